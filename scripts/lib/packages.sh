@@ -1,0 +1,19 @@
+# Installs the Debian packages the build, the tests and the demo need, only those missing,
+# so that a second run does not touch apt at all.
+QF_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
+	libbenchmark-dev qt6-base-dev fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev)
+
+qf_install_packages() {
+	local missing=() pkg
+	for pkg in "${QF_PACKAGES[@]}"; do
+		dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+			|| missing+=("$pkg")
+	done
+	[ ${#missing[@]} -eq 0 ] && return 0
+	echo "Installing: ${missing[*]}"
+	local sudo=""
+	[ "$(id -u)" -ne 0 ] && sudo="sudo"
+	$sudo apt-get update -qq
+	DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+		"${missing[@]}"
+}
