@@ -1,0 +1,17 @@
+#ifndef _APP_DEFS_H
+#define _APP_DEFS_H
+
+// System message codes.
+enum {
+	B_ABOUT_REQUESTED = '_ABR',
+	B_CANCEL = '_CNC',
+	B_KEY_DOWN = '_KYD',
+	B_MOUSE_DOWN = '_MDN',
+	B_PULSE = '_PUL',
+	B_QUIT_REQUESTED = '_QRQ',
+	B_READY_TO_RUN = '_RTR',
+	B_REFS_RECEIVED = '_RRC',
+	B_SIMPLE_DATA = 'DATA'
+};
+
+#endif // _APP_DEFS_H

@@ -1,0 +1,424 @@
+#include <Message.h>
+
+#include <cstring>
+
+#include <Entry.h>
+
+namespace {
+
+template<typename T>
+std::string
+bytes_of(const T& value)
+{
+	return std::string(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+std::string
+bytes_of_string(const char* string)
+{
+	// Kept with its terminator so that FindString can hand out a C string.
+	return std::string(string != nullptr ? string : "", strlen(string != nullptr ? string : ""))
+		+ '\0';
+}
+
+} // namespace
+
+BMessage::BMessage()
+	:
+	what(0)
+{
+}
+
+BMessage::BMessage(uint32 what)
+	:
+	what(what)
+{
+}
+
+BMessage::Field*
+BMessage::_Find(const char* name)
+{
+	if (name == nullptr)
+		return nullptr;
+	for (Field& field : fFields) {
+		if (field.name == name)
+			return &field;
+	}
+	return nullptr;
+}
+
+const BMessage::Field*
+BMessage::_Find(const char* name) const
+{
+	return const_cast<BMessage*>(this)->_Find(name);
+}
+
+const std::string*
+BMessage::_Value(const char* name, type_code type, int32 index) const
+{
+	const Field* field = _Find(name);
+	if (field == nullptr || index < 0 || (size_t)index >= field->values.size())
+		return nullptr;
+	if (type != B_ANY_TYPE && field->type != type)
+		return nullptr;
+	return &field->values[(size_t)index];
+}
+
+status_t
+BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) const
+{
+	const Field* field = _Find(name);
+	if (field == nullptr)
+		return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+	if (typeFound != nullptr)
+		*typeFound = field->type;
+	if (countFound != nullptr)
+		*countFound = (int32)field->values.size();
+	return B_OK;
+}
+
+status_t
+BMessage::GetInfo(type_code type, int32 index, const char** nameFound, type_code* typeFound,
+	int32* countFound) const
+{
+	if (index < 0)
+		return B_BAD_INDEX;
+	for (const Field& field : fFields) {
+		if (type != B_ANY_TYPE && field.type != type)
+			continue;
+		if (index-- > 0)
+			continue;
+		if (nameFound != nullptr)
+			*nameFound = field.name.c_str();
+		if (typeFound != nullptr)
+			*typeFound = field.type;
+		if (countFound != nullptr)
+			*countFound = (int32)field.values.size();
+		return B_OK;
+	}
+	return type == B_ANY_TYPE ? B_BAD_INDEX : B_BAD_TYPE;
+}
+
+int32
+BMessage::CountNames(type_code type) const
+{
+	int32 count = 0;
+	for (const Field& field : fFields) {
+		if (type == B_ANY_TYPE || field.type == type)
+			count++;
+	}
+	return count;
+}
+
+status_t
+BMessage::MakeEmpty()
+{
+	fFields.clear();
+	return B_OK;
+}
+
+status_t
+BMessage::RemoveName(const char* name)
+{
+	Field* field = _Find(name);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	fFields.erase(fFields.begin() + (field - fFields.data()));
+	return B_OK;
+}
+
+status_t
+BMessage::RemoveData(const char* name, int32 index)
+{
+	Field* field = _Find(name);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (index < 0 || (size_t)index >= field->values.size())
+		return B_BAD_INDEX;
+	field->values.erase(field->values.begin() + index);
+	if (field->values.empty())
+		return RemoveName(name);
+	return B_OK;
+}
+
+status_t
+BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes, bool,
+	int32)
+{
+	if (name == nullptr || type == B_ANY_TYPE || numBytes < 0
+			|| (data == nullptr && numBytes > 0))
+		return B_BAD_VALUE;
+	std::string value(static_cast<const char*>(data), (size_t)numBytes);
+	Field* field = _Find(name);
+	if (field == nullptr) {
+		fFields.push_back(Field{name, type, {}});
+		field = &fFields.back();
+	} else if (field->type != type) {
+		return B_BAD_TYPE;
+	}
+	field->values.push_back(std::move(value));
+	return B_OK;
+}
+
+template<typename T>
+status_t
+BMessage::_AddValue(const char* name, type_code type, const T& value)
+{
+	std::string bytes = bytes_of(value);
+	return AddData(name, type, bytes.data(), (ssize_t)bytes.size());
+}
+
+template<typename T>
+status_t
+BMessage::_FindValue(const char* name, type_code type, int32 index, T* value) const
+{
+	if (value == nullptr)
+		return B_BAD_VALUE;
+	const std::string* bytes = _Value(name, type, index);
+	if (bytes == nullptr || bytes->size() != sizeof(T))
+		return _Find(name) == nullptr ? B_NAME_NOT_FOUND : B_BAD_TYPE;
+	memcpy(value, bytes->data(), sizeof(T));
+	return B_OK;
+}
+
+template<typename T>
+status_t
+BMessage::_ReplaceValue(const char* name, type_code type, int32 index, const T& value)
+{
+	std::string bytes = bytes_of(value);
+	return ReplaceData(name, type, index, bytes.data(), (ssize_t)bytes.size());
+}
+
+status_t
+BMessage::AddString(const char* name, const char* string)
+{
+	std::string bytes = bytes_of_string(string);
+	return AddData(name, B_STRING_TYPE, bytes.data(), (ssize_t)bytes.size());
+}
+
+status_t
+BMessage::AddString(const char* name, const BString& string)
+{
+	return AddString(name, string.String());
+}
+
+status_t BMessage::AddBool(const char* n, bool v) { return _AddValue(n, B_BOOL_TYPE, v); }
+status_t BMessage::AddInt8(const char* n, int8 v) { return _AddValue(n, B_INT8_TYPE, v); }
+status_t BMessage::AddUInt8(const char* n, uint8 v) { return _AddValue(n, B_UINT8_TYPE, v); }
+status_t BMessage::AddInt16(const char* n, int16 v) { return _AddValue(n, B_INT16_TYPE, v); }
+status_t BMessage::AddUInt16(const char* n, uint16 v) { return _AddValue(n, B_UINT16_TYPE, v); }
+status_t BMessage::AddInt32(const char* n, int32 v) { return _AddValue(n, B_INT32_TYPE, v); }
+status_t BMessage::AddUInt32(const char* n, uint32 v) { return _AddValue(n, B_UINT32_TYPE, v); }
+status_t BMessage::AddInt64(const char* n, int64 v) { return _AddValue(n, B_INT64_TYPE, v); }
+status_t BMessage::AddUInt64(const char* n, uint64 v) { return _AddValue(n, B_UINT64_TYPE, v); }
+status_t BMessage::AddFloat(const char* n, float v) { return _AddValue(n, B_FLOAT_TYPE, v); }
+status_t BMessage::AddDouble(const char* n, double v) { return _AddValue(n, B_DOUBLE_TYPE, v); }
+
+status_t
+BMessage::AddPointer(const char* name, const void* pointer)
+{
+	return _AddValue(name, B_POINTER_TYPE, pointer);
+}
+
+status_t
+BMessage::AddRef(const char* name, const entry_ref* ref)
+{
+	if (ref == nullptr)
+		return B_BAD_VALUE;
+	return AddData(name, B_REF_TYPE, ref->path.data(), (ssize_t)ref->path.size());
+}
+
+status_t
+BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
+	ssize_t* numBytes) const
+{
+	if (data == nullptr)
+		return B_BAD_VALUE;
+	const std::string* bytes = _Value(name, type, index);
+	if (bytes == nullptr) {
+		const Field* field = _Find(name);
+		if (field == nullptr)
+			return B_NAME_NOT_FOUND;
+		return type != B_ANY_TYPE && field->type != type ? B_BAD_TYPE : B_BAD_INDEX;
+	}
+	*data = bytes->data();
+	if (numBytes != nullptr)
+		*numBytes = (ssize_t)bytes->size();
+	return B_OK;
+}
+
+status_t
+BMessage::FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const
+{
+	return FindData(name, type, 0, data, numBytes);
+}
+
+status_t
+BMessage::FindString(const char* name, int32 index, const char** string) const
+{
+	const void* data;
+	status_t result = FindData(name, B_STRING_TYPE, index, &data, nullptr);
+	if (result == B_OK && string != nullptr)
+		*string = static_cast<const char*>(data);
+	return string == nullptr ? B_BAD_VALUE : result;
+}
+
+status_t
+BMessage::FindString(const char* name, const char** string) const
+{
+	return FindString(name, 0, string);
+}
+
+status_t
+BMessage::FindString(const char* name, int32 index, BString* string) const
+{
+	const char* text;
+	status_t result = FindString(name, index, &text);
+	if (result == B_OK && string != nullptr)
+		string->SetTo(text);
+	return string == nullptr ? B_BAD_VALUE : result;
+}
+
+status_t
+BMessage::FindString(const char* name, BString* string) const
+{
+	return FindString(name, 0, string);
+}
+
+#define QF_FIND(Name, Type, Code) \
+	status_t BMessage::Find##Name(const char* n, Type* v) const \
+	{ return _FindValue(n, Code, 0, v); } \
+	status_t BMessage::Find##Name(const char* n, int32 i, Type* v) const \
+	{ return _FindValue(n, Code, i, v); }
+
+QF_FIND(Bool, bool, B_BOOL_TYPE)
+QF_FIND(Int8, int8, B_INT8_TYPE)
+QF_FIND(UInt8, uint8, B_UINT8_TYPE)
+QF_FIND(Int16, int16, B_INT16_TYPE)
+QF_FIND(UInt16, uint16, B_UINT16_TYPE)
+QF_FIND(Int32, int32, B_INT32_TYPE)
+QF_FIND(UInt32, uint32, B_UINT32_TYPE)
+QF_FIND(Int64, int64, B_INT64_TYPE)
+QF_FIND(UInt64, uint64, B_UINT64_TYPE)
+QF_FIND(Float, float, B_FLOAT_TYPE)
+QF_FIND(Double, double, B_DOUBLE_TYPE)
+QF_FIND(Pointer, void*, B_POINTER_TYPE)
+
+#undef QF_FIND
+
+status_t
+BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
+{
+	if (ref == nullptr)
+		return B_BAD_VALUE;
+	const void* data;
+	ssize_t size;
+	status_t result = FindData(name, B_REF_TYPE, index, &data, &size);
+	if (result == B_OK)
+		ref->path.assign(static_cast<const char*>(data), (size_t)size);
+	return result;
+}
+
+status_t
+BMessage::FindRef(const char* name, entry_ref* ref) const
+{
+	return FindRef(name, 0, ref);
+}
+
+const char*
+BMessage::GetString(const char* name, const char* defaultValue) const
+{
+	const char* value;
+	return FindString(name, &value) == B_OK ? value : defaultValue;
+}
+
+#define QF_GET(Name, Type) \
+	Type BMessage::Get##Name(const char* n, Type fallback) const \
+	{ Type v; return Find##Name(n, &v) == B_OK ? v : fallback; }
+
+QF_GET(Bool, bool)
+QF_GET(Int16, int16)
+QF_GET(UInt16, uint16)
+QF_GET(Int32, int32)
+QF_GET(UInt32, uint32)
+QF_GET(Int64, int64)
+
+#undef QF_GET
+
+void*
+BMessage::GetPointer(const char* name, const void* defaultValue) const
+{
+	void* value;
+	return FindPointer(name, &value) == B_OK ? value : const_cast<void*>(defaultValue);
+}
+
+bool
+BMessage::HasData(const char* name, type_code type, int32 index) const
+{
+	return _Value(name, type, index) != nullptr;
+}
+
+bool BMessage::HasString(const char* n, int32 i) const { return HasData(n, B_STRING_TYPE, i); }
+bool BMessage::HasBool(const char* n, int32 i) const { return HasData(n, B_BOOL_TYPE, i); }
+bool BMessage::HasInt16(const char* n, int32 i) const { return HasData(n, B_INT16_TYPE, i); }
+bool BMessage::HasUInt16(const char* n, int32 i) const { return HasData(n, B_UINT16_TYPE, i); }
+bool BMessage::HasInt32(const char* n, int32 i) const { return HasData(n, B_INT32_TYPE, i); }
+bool BMessage::HasUInt32(const char* n, int32 i) const { return HasData(n, B_UINT32_TYPE, i); }
+bool BMessage::HasInt64(const char* n, int32 i) const { return HasData(n, B_INT64_TYPE, i); }
+bool BMessage::HasPointer(const char* n, int32 i) const { return HasData(n, B_POINTER_TYPE, i); }
+bool BMessage::HasRef(const char* n, int32 i) const { return HasData(n, B_REF_TYPE, i); }
+
+status_t
+BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
+	ssize_t numBytes)
+{
+	if (numBytes < 0 || (data == nullptr && numBytes > 0))
+		return B_BAD_VALUE;
+	Field* field = _Find(name);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (field->type != type)
+		return B_BAD_TYPE;
+	if (index < 0 || (size_t)index >= field->values.size())
+		return B_BAD_INDEX;
+	field->values[(size_t)index].assign(static_cast<const char*>(data), (size_t)numBytes);
+	return B_OK;
+}
+
+status_t
+BMessage::ReplaceString(const char* name, int32 index, const char* string)
+{
+	std::string bytes = bytes_of_string(string);
+	return ReplaceData(name, B_STRING_TYPE, index, bytes.data(), (ssize_t)bytes.size());
+}
+
+status_t
+BMessage::ReplaceString(const char* name, const char* string)
+{
+	return ReplaceString(name, 0, string);
+}
+
+#define QF_REPLACE(Name, Type, Code) \
+	status_t BMessage::Replace##Name(const char* n, Type v) \
+	{ return _ReplaceValue(n, Code, 0, v); }
+
+QF_REPLACE(Bool, bool, B_BOOL_TYPE)
+QF_REPLACE(Int16, int16, B_INT16_TYPE)
+QF_REPLACE(UInt16, uint16, B_UINT16_TYPE)
+QF_REPLACE(Int32, int32, B_INT32_TYPE)
+QF_REPLACE(UInt32, uint32, B_UINT32_TYPE)
+QF_REPLACE(Int64, int64, B_INT64_TYPE)
+
+#undef QF_REPLACE
+
+status_t
+BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
+{
+	return _ReplaceValue(name, B_INT32_TYPE, index, value);
+}
+
+status_t
+BMessage::ReplacePointer(const char* name, const void* pointer)
+{
+	return _ReplaceValue(name, B_POINTER_TYPE, 0, pointer);
+}

@@ -1,0 +1,141 @@
+#ifndef _MESSAGE_H
+#define _MESSAGE_H
+
+#include <string>
+#include <vector>
+
+#include <AppDefs.h>
+#include <String.h>
+#include <SupportDefs.h>
+#include <TypeConstants.h>
+
+struct entry_ref;
+
+// A message: a what code and named, typed fields, each holding one or more values.
+// Find functions leave the output untouched when the field, type or index is missing.
+class BMessage {
+public:
+	BMessage();
+	BMessage(uint32 what);
+	BMessage(const BMessage& other) = default;
+	BMessage& operator=(const BMessage& other) = default;
+	virtual ~BMessage() = default;
+
+	uint32 what;
+
+	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
+	status_t GetInfo(type_code type, int32 index, const char** nameFound, type_code* typeFound,
+		int32* countFound = nullptr) const;
+	int32 CountNames(type_code type) const;
+	bool IsEmpty() const { return fFields.empty(); }
+	status_t MakeEmpty();
+	status_t RemoveName(const char* name);
+	status_t RemoveData(const char* name, int32 index = 0);
+
+	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
+		bool isFixedSize = true, int32 count = 1);
+	status_t AddString(const char* name, const char* string);
+	status_t AddString(const char* name, const BString& string);
+	status_t AddBool(const char* name, bool value);
+	status_t AddInt8(const char* name, int8 value);
+	status_t AddUInt8(const char* name, uint8 value);
+	status_t AddInt16(const char* name, int16 value);
+	status_t AddUInt16(const char* name, uint16 value);
+	status_t AddInt32(const char* name, int32 value);
+	status_t AddUInt32(const char* name, uint32 value);
+	status_t AddInt64(const char* name, int64 value);
+	status_t AddUInt64(const char* name, uint64 value);
+	status_t AddFloat(const char* name, float value);
+	status_t AddDouble(const char* name, double value);
+	status_t AddPointer(const char* name, const void* pointer);
+	status_t AddRef(const char* name, const entry_ref* ref);
+
+	status_t FindData(const char* name, type_code type, int32 index, const void** data,
+		ssize_t* numBytes) const;
+	status_t FindData(const char* name, type_code type, const void** data,
+		ssize_t* numBytes) const;
+	status_t FindString(const char* name, const char** string) const;
+	status_t FindString(const char* name, int32 index, const char** string) const;
+	status_t FindString(const char* name, BString* string) const;
+	status_t FindString(const char* name, int32 index, BString* string) const;
+	status_t FindBool(const char* name, bool* value) const;
+	status_t FindBool(const char* name, int32 index, bool* value) const;
+	status_t FindInt8(const char* name, int8* value) const;
+	status_t FindInt8(const char* name, int32 index, int8* value) const;
+	status_t FindUInt8(const char* name, uint8* value) const;
+	status_t FindUInt8(const char* name, int32 index, uint8* value) const;
+	status_t FindInt16(const char* name, int16* value) const;
+	status_t FindInt16(const char* name, int32 index, int16* value) const;
+	status_t FindUInt16(const char* name, uint16* value) const;
+	status_t FindUInt16(const char* name, int32 index, uint16* value) const;
+	status_t FindInt32(const char* name, int32* value) const;
+	status_t FindInt32(const char* name, int32 index, int32* value) const;
+	status_t FindUInt32(const char* name, uint32* value) const;
+	status_t FindUInt32(const char* name, int32 index, uint32* value) const;
+	status_t FindInt64(const char* name, int64* value) const;
+	status_t FindInt64(const char* name, int32 index, int64* value) const;
+	status_t FindUInt64(const char* name, uint64* value) const;
+	status_t FindUInt64(const char* name, int32 index, uint64* value) const;
+	status_t FindFloat(const char* name, float* value) const;
+	status_t FindFloat(const char* name, int32 index, float* value) const;
+	status_t FindDouble(const char* name, double* value) const;
+	status_t FindDouble(const char* name, int32 index, double* value) const;
+	status_t FindPointer(const char* name, void** pointer) const;
+	status_t FindPointer(const char* name, int32 index, void** pointer) const;
+	status_t FindRef(const char* name, entry_ref* ref) const;
+	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
+
+	// The value at index 0, or the fallback when there is none of that type.
+	const char* GetString(const char* name, const char* defaultValue = nullptr) const;
+	bool GetBool(const char* name, bool defaultValue = false) const;
+	int16 GetInt16(const char* name, int16 defaultValue) const;
+	uint16 GetUInt16(const char* name, uint16 defaultValue) const;
+	int32 GetInt32(const char* name, int32 defaultValue) const;
+	uint32 GetUInt32(const char* name, uint32 defaultValue) const;
+	int64 GetInt64(const char* name, int64 defaultValue) const;
+	void* GetPointer(const char* name, const void* defaultValue = nullptr) const;
+
+	bool HasData(const char* name, type_code type, int32 index = 0) const;
+	bool HasString(const char* name, int32 index = 0) const;
+	bool HasBool(const char* name, int32 index = 0) const;
+	bool HasInt16(const char* name, int32 index = 0) const;
+	bool HasUInt16(const char* name, int32 index = 0) const;
+	bool HasInt32(const char* name, int32 index = 0) const;
+	bool HasUInt32(const char* name, int32 index = 0) const;
+	bool HasInt64(const char* name, int32 index = 0) const;
+	bool HasPointer(const char* name, int32 index = 0) const;
+	bool HasRef(const char* name, int32 index = 0) const;
+
+	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
+		ssize_t numBytes);
+	status_t ReplaceString(const char* name, const char* string);
+	status_t ReplaceString(const char* name, int32 index, const char* string);
+	status_t ReplaceBool(const char* name, bool value);
+	status_t ReplaceInt16(const char* name, int16 value);
+	status_t ReplaceUInt16(const char* name, uint16 value);
+	status_t ReplaceInt32(const char* name, int32 value);
+	status_t ReplaceInt32(const char* name, int32 index, int32 value);
+	status_t ReplaceUInt32(const char* name, uint32 value);
+	status_t ReplaceInt64(const char* name, int64 value);
+	status_t ReplacePointer(const char* name, const void* pointer);
+
+private:
+	struct Field {
+		std::string name;
+		type_code type;
+		std::vector<std::string> values;
+	};
+
+	Field* _Find(const char* name);
+	const Field* _Find(const char* name) const;
+	const std::string* _Value(const char* name, type_code type, int32 index) const;
+	template<typename T> status_t _AddValue(const char* name, type_code type, const T& value);
+	template<typename T> status_t _FindValue(const char* name, type_code type, int32 index,
+		T* value) const;
+	template<typename T> status_t _ReplaceValue(const char* name, type_code type, int32 index,
+		const T& value);
+
+	std::vector<Field> fFields;
+};
+
+#endif // _MESSAGE_H

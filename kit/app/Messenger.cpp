@@ -1,0 +1,62 @@
+#include <Messenger.h>
+
+#include <Looper.h>
+
+BMessenger::BMessenger()
+	:
+	fLooperID(-1),
+	fHandler(nullptr)
+{
+}
+
+BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
+	:
+	fLooperID(-1),
+	fHandler(nullptr)
+{
+	if (looper == nullptr && handler != nullptr)
+		looper = handler->Looper();
+	if (looper != nullptr) {
+		fLooperID = looper->fID;
+		if (handler != nullptr && handler != looper)
+			fHandler = const_cast<BHandler*>(handler);
+	}
+	if (result != nullptr)
+		*result = looper != nullptr ? (status_t)B_OK : (status_t)B_BAD_HANDLER;
+}
+
+bool
+BMessenger::IsValid() const
+{
+	return fLooperID >= 0 && BLooper::_Find(fLooperID, nullptr);
+}
+
+status_t
+BMessenger::SendMessage(uint32 command, BHandler* replyTo) const
+{
+	BMessage message(command);
+	return SendMessage(&message, replyTo);
+}
+
+status_t
+BMessenger::SendMessage(BMessage* message, BHandler*, bigtime_t) const
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	if (fLooperID < 0)
+		return B_BAD_PORT_ID;
+	return BLooper::_Post(fLooperID, *message, fHandler);
+}
+
+bool
+BMessenger::LockTarget() const
+{
+	BLooper* looper = nullptr;
+	return fLooperID >= 0 && BLooper::_Find(fLooperID, &looper) && looper->Lock();
+}
+
+bool
+BMessenger::operator==(const BMessenger& other) const
+{
+	return fLooperID == other.fLooperID && fHandler == other.fHandler;
+}

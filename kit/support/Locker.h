@@ -1,0 +1,27 @@
+#ifndef _LOCKER_H
+#define _LOCKER_H
+
+#include <atomic>
+#include <mutex>
+
+#include <OS.h>
+
+// A recursive lock owned by the thread that holds it.
+class BLocker {
+public:
+	BLocker(const char* name = nullptr);
+
+	bool Lock();
+	status_t LockWithTimeout(bigtime_t timeout);
+	void Unlock();
+	bool IsLocked() const;
+	thread_id LockingThread() const { return fOwner.load(); }
+	int32 CountLocks() const { return fCount; }
+
+private:
+	std::recursive_timed_mutex fMutex;
+	std::atomic<thread_id> fOwner;
+	int32 fCount;
+};
+
+#endif // _LOCKER_H
