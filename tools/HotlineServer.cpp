@@ -1,0 +1,872 @@
+#include "HotlineServer.h"
+
+#include "LoopbackSocket.h"
+#include "WireDecoder.h"
+
+#include <chrono>
+#include <cstring>
+#include <sys/socket.h>
+
+
+namespace {
+
+// Transactions from clients.
+const uint16_t kLogin = 107;
+const uint16_t kChatSend = 105;
+const uint16_t kMessageSend = 108;
+const uint16_t kUserListGet = 300;
+const uint16_t kUserInfoGet = 303;
+const uint16_t kUserChangeSet = 304;
+const uint16_t kAgreed = 121;
+
+// Transactions from the server.
+const uint16_t kMessage = 104;
+const uint16_t kChat = 106;
+const uint16_t kAgreement = 109;
+const uint16_t kPoliteQuit = 111;
+const uint16_t kUserChange = 301;
+const uint16_t kUserLeave = 302;
+const uint16_t kUserAccess = 354;
+const uint16_t kBroadcast = 355;
+
+// Fields.
+const uint16_t kFieldError = 100;
+const uint16_t kFieldData = 101;
+const uint16_t kFieldNick = 102;
+const uint16_t kFieldSocket = 103;
+const uint16_t kFieldIcon = 104;
+const uint16_t kFieldLogin = 105;
+const uint16_t kFieldPassword = 106;
+const uint16_t kFieldAccess = 110;
+const uint16_t kFieldColor = 112;
+const uint16_t kFieldBannerFlag = 152;
+const uint16_t kFieldNoAgreement = 154;
+const uint16_t kFieldVersion = 160;
+const uint16_t kFieldBannerId = 161;
+const uint16_t kFieldServerName = 162;
+
+const size_t kMaxClients = 64;
+const size_t kMaxChatLength = 8192;
+const size_t kMaxNickLength = 255;
+const size_t kMaxRecorded = 10000;
+const int kPollSliceMs = 200;
+const auto kHandshakeTimeout = std::chrono::seconds(10);
+const uint16_t kColorAdmin = 0x0002;
+
+const std::vector<uint8_t> kAccessAdmin(8, 0xFF);
+const std::vector<uint8_t> kAccessGuest = {0x60, 0x70, 0x0C, 0x20, 0x03, 0x80, 0x00, 0x00};
+const char kHandshakeMagic[] = "TRTPHOTL";
+const char kIncorrectLogin[] = "Incorrect login.";
+const char kRejected[] = "Transaction rejected. (Unknown or non-authorised)";
+const char kNoSuchUser[] = "Can't find that user.";
+const char kNotSupported[] = "This server does not support that.";
+
+
+// The chat line as the common servers format it: "\r%13.13s:  %s".
+std::string
+FormatChatLine(const std::string& nick, const std::string& text)
+{
+	std::string name = nick.substr(0, 13);
+	std::string line = "\r";
+	line.append(13 - name.size(), ' ');
+	line += name;
+	line += ":  ";
+	line += text;
+	return line;
+}
+
+
+std::string
+CappedText(const WireTransaction& transaction, uint16_t field, size_t limit)
+{
+	std::string text = transaction.Text(field);
+	if (text.size() > limit)
+		text.resize(limit);
+	return text;
+}
+
+}	// namespace
+
+
+struct HotlineServer::Session {
+	// Written only by the serving thread; sendLock keeps it valid for
+	// writers on other threads.
+	int						fd = -1;
+	std::mutex				sendLock;
+	std::thread				thread;
+	uint16_t				socket = 0;
+	std::atomic<uint32_t>	nextTransaction {1};
+	std::atomic<bool>		closing {false};
+	std::atomic<bool>		done {false};
+	// Guarded by the server's lock.
+	bool					loggedIn = false;
+	bool					namedLogin = false;
+};
+
+
+HotlineServer::HotlineServer()
+	:
+	fNextSocket(1),
+	fRunning(false),
+	fListener(-1),
+	fPort(0)
+{
+}
+
+
+HotlineServer::~HotlineServer()
+{
+	Stop();
+}
+
+
+void
+HotlineServer::SetServerName(const std::string& name)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.serverName = name;
+}
+
+
+void
+HotlineServer::SetVersion(uint16_t version)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.version = version;
+}
+
+
+void
+HotlineServer::SetAgreement(const std::string& text, AgreementMode mode)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.agreement = text;
+	fConfig.agreementMode = mode;
+}
+
+
+void
+HotlineServer::SetLoginOrder(LoginOrder order)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.loginOrder = order;
+}
+
+
+void
+HotlineServer::SetGuestAllowed(bool allowed)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.guestAllowed = allowed;
+}
+
+
+void
+HotlineServer::AddAccount(const std::string& login, const std::string& password, bool admin)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.accounts[login] = Account {password, admin};
+}
+
+
+void
+HotlineServer::SetSilentLoginRefusal(bool silent)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.silentRefusal = silent;
+}
+
+
+void
+HotlineServer::SetRejectAgreedAfterNamedLogin(bool reject)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.rejectAgreedAfterNamedLogin = reject;
+}
+
+
+void
+HotlineServer::SetSendOwnSocket(bool send)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.sendOwnSocket = send;
+}
+
+
+bool
+HotlineServer::Start(uint16_t port)
+{
+	if (fRunning)
+		return false;
+	fListener = LoopbackListen(port, &fPort);
+	if (fListener < 0) {
+		fPort = 0;
+		return false;
+	}
+	fRunning = true;
+	fAcceptThread = std::thread(&HotlineServer::_AcceptLoop, this);
+	return true;
+}
+
+
+void
+HotlineServer::Stop()
+{
+	fRunning = false;
+	if (fAcceptThread.joinable())
+		fAcceptThread.join();
+	LoopbackClose(fListener);
+	fListener = -1;
+
+	std::vector<SessionPtr> sessions;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		sessions.swap(fSessions);
+	}
+	for (const SessionPtr& session : sessions) {
+		std::lock_guard<std::mutex> send(session->sendLock);
+		session->closing = true;
+		if (session->fd >= 0)
+			shutdown(session->fd, SHUT_RDWR);
+	}
+	for (const SessionPtr& session : sessions) {
+		if (session->thread.joinable())
+			session->thread.join();
+	}
+}
+
+
+uint16_t
+HotlineServer::AddSimulatedUser(const std::string& nick, uint16_t icon, uint16_t color)
+{
+	User user;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		user.socket = _NextSocket();
+		user.icon = icon;
+		user.color = color;
+		user.nick = nick;
+		user.simulated = true;
+		fUsers[user.socket] = user;
+	}
+	fChanged.notify_all();
+	_Announce(user, 0);
+	return user.socket;
+}
+
+
+bool
+HotlineServer::SimulatedChat(uint16_t socket, const std::string& text)
+{
+	User user;
+	if (!_FindUser(socket, &user) || !user.simulated)
+		return false;
+	_RelayChat(user.nick, text.substr(0, kMaxChatLength));
+	return true;
+}
+
+
+bool
+HotlineServer::SimulatedMessage(uint16_t fromSocket, uint16_t toSocket, const std::string& text)
+{
+	User sender;
+	SessionPtr target = _FindSession(toSocket);
+	if (!_FindUser(fromSocket, &sender) || !sender.simulated || target == nullptr)
+		return false;
+	_Send(target, WireRequest(kMessage, {WireInt16(kFieldSocket, sender.socket),
+		WireText(kFieldData, text), WireText(kFieldNick, sender.nick)}));
+	return true;
+}
+
+
+bool
+HotlineServer::RemoveSimulatedUser(uint16_t socket)
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fUsers.find(socket);
+		if (found == fUsers.end() || !found->second.simulated)
+			return false;
+		fUsers.erase(found);
+	}
+	fChanged.notify_all();
+	_AnnounceLeave(socket);
+	return true;
+}
+
+
+void
+HotlineServer::Broadcast(const std::string& text)
+{
+	_SendToAll(WireRequest(kBroadcast, {WireText(kFieldData, text)}));
+}
+
+
+bool
+HotlineServer::ServerMessage(uint16_t socket, const std::string& text)
+{
+	WireTransaction message = WireRequest(kMessage, {WireText(kFieldData, text)});
+	if (socket == 0) {
+		_SendToAll(message);
+		return true;
+	}
+	SessionPtr target = _FindSession(socket);
+	if (target == nullptr)
+		return false;
+	_Send(target, message);
+	return true;
+}
+
+
+bool
+HotlineServer::PoliteQuit(uint16_t socket, const std::string& reason)
+{
+	SessionPtr target = _FindSession(socket);
+	if (target == nullptr)
+		return false;
+	std::vector<WireParam> params;
+	if (!reason.empty())
+		params.push_back(WireText(kFieldData, reason));
+	_Send(target, WireRequest(kPoliteQuit, std::move(params)));
+	return true;
+}
+
+
+bool
+HotlineServer::DropClient(uint16_t socket)
+{
+	SessionPtr target = _FindSession(socket);
+	if (target == nullptr)
+		return false;
+	std::lock_guard<std::mutex> send(target->sendLock);
+	target->closing = true;
+	if (target->fd >= 0)
+		shutdown(target->fd, SHUT_RDWR);
+	return true;
+}
+
+
+std::vector<HotlineServer::User>
+HotlineServer::Users() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	std::vector<User> users;
+	for (const auto& [socket, user] : fUsers)
+		users.push_back(user);
+	return users;
+}
+
+
+bool
+HotlineServer::WaitUserCount(size_t count, int timeoutMs)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	return fChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+		[&] { return fUsers.size() == count; });
+}
+
+
+std::vector<HotlineServer::Received>
+HotlineServer::ReceivedTransactions() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fReceived;
+}
+
+
+bool
+HotlineServer::WaitReceived(uint16_t type, int timeoutMs, Received* out)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	size_t index = 0;
+	auto match = [&] {
+		for (index = 0; index < fReceived.size(); index++) {
+			if (!fTaken[index] && fReceived[index].transaction.type == type)
+				return true;
+		}
+		return false;
+	};
+	if (!fChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), match))
+		return false;
+	fTaken[index] = true;
+	if (out != nullptr)
+		*out = fReceived[index];
+	return true;
+}
+
+
+void
+HotlineServer::_AcceptLoop()
+{
+	while (fRunning) {
+		_ReapFinished();
+		int client = LoopbackAccept(fListener, kPollSliceMs);
+		if (client < 0)
+			continue;
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fSessions.size() >= kMaxClients) {
+			LoopbackClose(client);
+			continue;
+		}
+		SessionPtr session = std::make_shared<Session>();
+		session->fd = client;
+		session->socket = _NextSocket();
+		fSessions.push_back(session);
+		session->thread = std::thread(&HotlineServer::_Serve, this, session);
+	}
+}
+
+
+void
+HotlineServer::_Serve(SessionPtr session)
+{
+	WireDecoder decoder;
+	bool greeted = false;
+	auto handshakeDeadline = std::chrono::steady_clock::now() + kHandshakeTimeout;
+	uint8_t buffer[4096];
+	while (fRunning && !session->closing) {
+		int ready = LoopbackWaitReadable(session->fd, kPollSliceMs);
+		if (ready < 0)
+			break;
+		if (ready == 0) {
+			if (!greeted && std::chrono::steady_clock::now() > handshakeDeadline)
+				break;
+			continue;
+		}
+		ssize_t received = LoopbackReceive(session->fd, buffer, sizeof(buffer));
+		if (received <= 0)
+			break;
+		decoder.Feed(buffer, static_cast<size_t>(received));
+
+		if (!greeted) {
+			std::vector<uint8_t> handshake;
+			if (!decoder.Take(kWireHandshakeSize, &handshake))
+				continue;
+			if (memcmp(handshake.data(), kHandshakeMagic, 8) != 0)
+				break;
+			std::lock_guard<std::mutex> send(session->sendLock);
+			const uint8_t answer[] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
+			if (!LoopbackSendAll(session->fd, answer, sizeof(answer)))
+				break;
+			greeted = true;
+		}
+
+		WireTransaction request;
+		while (!session->closing && decoder.Next(&request))
+			_Dispatch(session, request);
+		if (decoder.Failed())
+			break;
+	}
+	_EndSession(session);
+}
+
+
+void
+HotlineServer::_EndSession(const SessionPtr& session)
+{
+	bool wasLoggedIn;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		wasLoggedIn = session->loggedIn;
+		session->loggedIn = false;
+		if (wasLoggedIn)
+			fUsers.erase(session->socket);
+	}
+	fChanged.notify_all();
+	{
+		std::lock_guard<std::mutex> send(session->sendLock);
+		// Unread input would turn the close into a reset, which can throw
+		// away a last reply still on its way to the client.
+		uint8_t buffer[4096];
+		while (recv(session->fd, buffer, sizeof(buffer), MSG_DONTWAIT) > 0)
+			;
+		LoopbackClose(session->fd);
+		session->fd = -1;
+	}
+	if (wasLoggedIn)
+		_AnnounceLeave(session->socket);
+	session->done = true;
+}
+
+
+void
+HotlineServer::_ReapFinished()
+{
+	std::vector<SessionPtr> finished;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (auto it = fSessions.begin(); it != fSessions.end();) {
+			if ((*it)->done) {
+				finished.push_back(*it);
+				it = fSessions.erase(it);
+			} else
+				++it;
+		}
+	}
+	for (const SessionPtr& session : finished)
+		session->thread.join();
+}
+
+
+void
+HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& request)
+{
+	bool loggedIn;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fReceived.size() < kMaxRecorded) {
+			fReceived.push_back(Received {session->socket, request});
+			fTaken.push_back(false);
+		}
+		loggedIn = session->loggedIn;
+	}
+	fChanged.notify_all();
+	if (request.isReply != 0)
+		return;
+	if (!loggedIn) {
+		if (request.type == kLogin)
+			_HandleLogin(session, request);
+		return;
+	}
+	switch (request.type) {
+		case kChatSend:
+			_HandleChat(session, request);
+			break;
+		case kMessageSend:
+			_HandleMessage(session, request);
+			break;
+		case kUserListGet:
+			_HandleUserList(session, request);
+			break;
+		case kUserChangeSet:
+			_HandleUserChange(session, request);
+			break;
+		case kAgreed:
+			_HandleAgreed(session, request);
+			break;
+		case kUserInfoGet:
+			_HandleUserInfo(session, request);
+			break;
+		default:
+			_ReplyError(session, request.id, kNotSupported);
+			break;
+	}
+}
+
+
+void
+HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& request)
+{
+	const WireParam* loginField = request.Find(kFieldLogin);
+	const WireParam* passwordField = request.Find(kFieldPassword);
+	std::string login = loginField != nullptr ? WireDecodeCredential(*loginField) : "";
+	std::string password = passwordField != nullptr ? WireDecodeCredential(*passwordField) : "";
+
+	bool accepted;
+	bool admin = false;
+	bool silent;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		silent = fConfig.silentRefusal;
+		auto account = fConfig.accounts.find(login);
+		if (login.empty())
+			accepted = fConfig.guestAllowed;
+		else {
+			accepted = account != fConfig.accounts.end() && account->second.password == password;
+			admin = accepted && account->second.admin;
+		}
+	}
+	if (!accepted) {
+		if (!silent)
+			_ReplyError(session, request.id, kIncorrectLogin);
+		std::lock_guard<std::mutex> send(session->sendLock);
+		session->closing = true;
+		shutdown(session->fd, SHUT_WR);
+		return;
+	}
+
+	User user;
+	user.socket = session->socket;
+	user.nick = CappedText(request, kFieldNick, kMaxNickLength);
+	if (user.nick.empty())
+		user.nick = "unnamed";
+	user.icon = static_cast<uint16_t>(request.Int(kFieldIcon, 0));
+	user.color = admin ? kColorAdmin : 0;
+
+	// The sequence goes out before the user is listed, so that nothing
+	// meant for logged-in users overtakes the login reply.
+	_SendLoginSequence(session, request.id, admin);
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		session->loggedIn = true;
+		session->namedLogin = request.Has(kFieldNick) && request.Has(kFieldIcon);
+		fUsers[user.socket] = user;
+	}
+	fChanged.notify_all();
+	_Announce(user, user.socket);
+}
+
+
+void
+HotlineServer::_SendLoginSequence(const SessionPtr& session, uint32_t requestId, bool admin)
+{
+	Config config;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		config = fConfig;
+	}
+	std::vector<WireParam> info;
+	if (config.version != 0)
+		info.push_back(WireInt16(kFieldVersion, config.version));
+	info.push_back(WireInt16(kFieldBannerId, 0));
+	info.push_back(WireText(kFieldServerName, config.serverName));
+	if (config.sendOwnSocket)
+		info.push_back(WireInt16(kFieldSocket, session->socket));
+	WireTransaction reply = WireReply(requestId, 0, std::move(info));
+	WireTransaction access = WireRequest(kUserAccess,
+		{WireBytes(kFieldAccess, admin ? kAccessAdmin : kAccessGuest)});
+
+	if (config.loginOrder == kAccessReplyAgreement)
+		_Send(session, access);
+	_Send(session, reply);
+	if (config.agreementMode != kAgreementNotSent)
+		_Send(session, _AgreementTransaction());
+	if (config.loginOrder == kReplyAgreementAccess)
+		_Send(session, access);
+}
+
+
+void
+HotlineServer::_HandleChat(const SessionPtr& session, const WireTransaction& request)
+{
+	std::string text = CappedText(request, kFieldData, kMaxChatLength);
+	User sender;
+	if (text.empty() || !_FindUser(session->socket, &sender))
+		return;
+	_RelayChat(sender.nick, text);
+}
+
+
+void
+HotlineServer::_HandleMessage(const SessionPtr& session, const WireTransaction& request)
+{
+	User sender;
+	User target;
+	uint16_t targetSocket = static_cast<uint16_t>(request.Int(kFieldSocket, 0));
+	if (!_FindUser(session->socket, &sender) || !_FindUser(targetSocket, &target)) {
+		_ReplyError(session, request.id, kNoSuchUser);
+		return;
+	}
+	SessionPtr targetSession = _FindSession(targetSocket);
+	if (targetSession != nullptr) {
+		_Send(targetSession, WireRequest(kMessage, {WireInt16(kFieldSocket, sender.socket),
+			WireText(kFieldData, CappedText(request, kFieldData, kMaxChatLength)),
+			WireText(kFieldNick, sender.nick)}));
+	}
+	_Reply(session, request.id);
+}
+
+
+void
+HotlineServer::_HandleUserList(const SessionPtr& session, const WireTransaction& request)
+{
+	std::vector<WireParam> entries;
+	for (const User& user : Users())
+		entries.push_back(WireUserEntry(user.socket, user.icon, user.color, user.nick));
+	_Reply(session, request.id, std::move(entries));
+}
+
+
+void
+HotlineServer::_HandleUserChange(const SessionPtr& session, const WireTransaction& request)
+{
+	User user;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		User& stored = fUsers[session->socket];
+		std::string nick = CappedText(request, kFieldNick, kMaxNickLength);
+		if (!nick.empty())
+			stored.nick = nick;
+		stored.icon = static_cast<uint16_t>(request.Int(kFieldIcon, stored.icon));
+		user = stored;
+	}
+	_SendToAll(_UserChangeTransaction(user));
+}
+
+
+void
+HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& request)
+{
+	User user;
+	bool reject;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		reject = fConfig.rejectAgreedAfterNamedLogin && session->namedLogin;
+		if (!reject) {
+			User& stored = fUsers[session->socket];
+			std::string nick = CappedText(request, kFieldNick, kMaxNickLength);
+			if (!nick.empty())
+				stored.nick = nick;
+			stored.icon = static_cast<uint16_t>(request.Int(kFieldIcon, stored.icon));
+			user = stored;
+		}
+	}
+	if (reject) {
+		_ReplyError(session, request.id, kRejected);
+		return;
+	}
+	_Reply(session, request.id);
+	_Announce(user, user.socket);
+}
+
+
+void
+HotlineServer::_HandleUserInfo(const SessionPtr& session, const WireTransaction& request)
+{
+	User user;
+	if (!_FindUser(static_cast<uint16_t>(request.Int(kFieldSocket, 0)), &user)) {
+		_ReplyError(session, request.id, kNoSuchUser);
+		return;
+	}
+	std::string info = "Nickname: " + user.nick + "\rSocket: " + std::to_string(user.socket)
+		+ "\rIcon: " + std::to_string(user.icon) + "\r";
+	_Reply(session, request.id, {WireText(kFieldNick, user.nick), WireText(kFieldData, info)});
+}
+
+
+WireTransaction
+HotlineServer::_AgreementTransaction() const
+{
+	std::string text;
+	AgreementMode mode;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		text = fConfig.agreement;
+		mode = fConfig.agreementMode;
+	}
+	std::vector<WireParam> params;
+	if (mode != kAgreementEmpty && !text.empty())
+		params.push_back(WireText(kFieldData, text));
+	if (mode == kAgreementNoAgreement)
+		params.push_back(WireBytes(kFieldNoAgreement, {1}));
+	if (mode == kAgreementFlag152)
+		params.push_back(WireBytes(kFieldBannerFlag, {1}));
+	return WireRequest(kAgreement, std::move(params));
+}
+
+
+WireTransaction
+HotlineServer::_UserChangeTransaction(const User& user) const
+{
+	return WireRequest(kUserChange, {WireInt16(kFieldSocket, user.socket),
+		WireInt16(kFieldIcon, user.icon), WireInt16(kFieldColor, user.color),
+		WireText(kFieldNick, user.nick)});
+}
+
+
+void
+HotlineServer::_Send(const SessionPtr& session, WireTransaction transaction)
+{
+	if (transaction.isReply == 0)
+		transaction.id = session->nextTransaction++;
+	std::vector<uint8_t> bytes = WireEncode(transaction);
+	std::lock_guard<std::mutex> send(session->sendLock);
+	if (session->fd < 0)
+		return;
+	if (!LoopbackSendAll(session->fd, bytes.data(), bytes.size())) {
+		session->closing = true;
+		shutdown(session->fd, SHUT_RDWR);
+	}
+}
+
+
+void
+HotlineServer::_Reply(const SessionPtr& session, uint32_t id, std::vector<WireParam> params)
+{
+	_Send(session, WireReply(id, 0, std::move(params)));
+}
+
+
+void
+HotlineServer::_ReplyError(const SessionPtr& session, uint32_t id, const std::string& text)
+{
+	_Send(session, WireReply(id, 1, {WireText(kFieldError, text)}));
+}
+
+
+void
+HotlineServer::_SendToAll(const WireTransaction& transaction, uint16_t exceptSocket)
+{
+	std::vector<SessionPtr> targets;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (const SessionPtr& session : fSessions) {
+			if (session->loggedIn && session->socket != exceptSocket)
+				targets.push_back(session);
+		}
+	}
+	for (const SessionPtr& target : targets)
+		_Send(target, transaction);
+}
+
+
+void
+HotlineServer::_RelayChat(const std::string& nick, const std::string& text)
+{
+	_SendToAll(WireRequest(kChat, {WireText(kFieldData, FormatChatLine(nick, text))}));
+}
+
+
+void
+HotlineServer::_Announce(const User& user, uint16_t exceptSocket)
+{
+	_SendToAll(_UserChangeTransaction(user), exceptSocket);
+}
+
+
+void
+HotlineServer::_AnnounceLeave(uint16_t socket)
+{
+	_SendToAll(WireRequest(kUserLeave, {WireInt16(kFieldSocket, socket)}));
+}
+
+
+HotlineServer::SessionPtr
+HotlineServer::_FindSession(uint16_t socket) const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	for (const SessionPtr& session : fSessions) {
+		if (session->socket == socket && session->loggedIn)
+			return session;
+	}
+	return nullptr;
+}
+
+
+bool
+HotlineServer::_FindUser(uint16_t socket, User* out) const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fUsers.find(socket);
+	if (found == fUsers.end())
+		return false;
+	*out = found->second;
+	return true;
+}
+
+
+uint16_t
+HotlineServer::_NextSocket()
+{
+	// Called with fLock held. Socket 0 means "nobody" on the wire.
+	for (;;) {
+		uint16_t socket = fNextSocket++;
+		if (fNextSocket == 0)
+			fNextSocket = 1;
+		bool inUse = fUsers.count(socket) != 0;
+		for (const SessionPtr& session : fSessions)
+			inUse = inUse || session->socket == socket;
+		if (socket != 0 && !inUse)
+			return socket;
+	}
+}

@@ -1,0 +1,180 @@
+/*
+ * A behaving Hotline server on 127.0.0.1, modelled on the servers people
+ * actually meet: handshake, accounts and login, agreement, user list, chat,
+ * private messages, nickname changes, broadcasts and server messages.
+ *
+ * One thread accepts, one thread serves each connection. Users can also be
+ * simulated: they are listed and chat like everyone else but have no
+ * connection. Configure before Start(); the other calls are thread-safe.
+ */
+#ifndef HOTLINE_SERVER_H
+#define HOTLINE_SERVER_H
+
+#include "HotlineWire.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+
+class HotlineServer {
+public:
+	enum AgreementMode {
+		kAgreementText,			// 109 with the text (101)
+		kAgreementNoAgreement,	// 109 with 154 = 01 (and the text when set)
+		kAgreementFlag152,		// 109 with 152 = 01 (and the text when set)
+		kAgreementEmpty,		// 109 without any field
+		kAgreementNotSent		// no 109 at all
+	};
+
+	enum LoginOrder {
+		kReplyAgreementAccess,	// login reply, 109, 354
+		kAccessReplyAgreement	// 354, login reply, 109
+	};
+
+	struct User {
+		uint16_t			socket = 0;
+		uint16_t			icon = 0;
+		uint16_t			color = 0;
+		std::string			nick;
+		bool				simulated = false;
+	};
+
+	// A transaction a client sent, with the socket of its sender.
+	struct Received {
+		uint16_t			socket = 0;
+		WireTransaction		transaction;
+	};
+
+							HotlineServer();
+							~HotlineServer();
+
+							HotlineServer(const HotlineServer&) = delete;
+			HotlineServer&	operator=(const HotlineServer&) = delete;
+
+			void			SetServerName(const std::string& name);
+			// 0 leaves the version field out, as old servers do.
+			void			SetVersion(uint16_t version);
+			void			SetAgreement(const std::string& text,
+								AgreementMode mode = kAgreementText);
+			void			SetLoginOrder(LoginOrder order);
+			void			SetGuestAllowed(bool allowed);
+			void			AddAccount(const std::string& login, const std::string& password,
+								bool admin = false);
+			// A wrong login is answered by closing at once, without a reply.
+			void			SetSilentLoginRefusal(bool silent);
+			// 121 is refused when the login already named a nick and an icon.
+			void			SetRejectAgreedAfterNamedLogin(bool reject);
+			// The login reply carries the user's own socket (103).
+			void			SetSendOwnSocket(bool send);
+
+			// Port 0 picks a free one.
+			bool			Start(uint16_t port = 0);
+			uint16_t		Port() const { return fPort; }
+			void			Stop();
+
+			uint16_t		AddSimulatedUser(const std::string& nick, uint16_t icon,
+								uint16_t color = 0);
+			bool			SimulatedChat(uint16_t socket, const std::string& text);
+			bool			SimulatedMessage(uint16_t fromSocket, uint16_t toSocket,
+								const std::string& text);
+			bool			RemoveSimulatedUser(uint16_t socket);
+
+			void			Broadcast(const std::string& text);
+			// A message from the server (104 without 103); socket 0 for everyone.
+			bool			ServerMessage(uint16_t socket, const std::string& text);
+			// 111 with the reason as 101; an empty reason sends no field.
+			bool			PoliteQuit(uint16_t socket, const std::string& reason);
+			// Closes a client's connection as a broken network would.
+			bool			DropClient(uint16_t socket);
+
+			std::vector<User> Users() const;
+			bool			WaitUserCount(size_t count, int timeoutMs);
+			std::vector<Received> ReceivedTransactions() const;
+			// Waits for a transaction of this type from any client.
+			bool			WaitReceived(uint16_t type, int timeoutMs,
+								Received* out = nullptr);
+
+private:
+	struct Account {
+		std::string			password;
+		bool				admin = false;
+	};
+	struct Config {
+		std::string			serverName = "Loopback";
+		uint16_t			version = 190;
+		std::string			agreement;
+		AgreementMode		agreementMode = kAgreementText;
+		LoginOrder			loginOrder = kReplyAgreementAccess;
+		bool				guestAllowed = true;
+		bool				silentRefusal = false;
+		bool				rejectAgreedAfterNamedLogin = false;
+		bool				sendOwnSocket = false;
+		std::map<std::string, Account> accounts;
+	};
+	struct Session;
+	using SessionPtr = std::shared_ptr<Session>;
+
+			void			_AcceptLoop();
+			void			_Serve(SessionPtr session);
+			bool			_Handshake(const SessionPtr& session);
+			void			_EndSession(const SessionPtr& session);
+			void			_ReapFinished();
+
+			void			_Dispatch(const SessionPtr& session, const WireTransaction& request);
+			void			_HandleLogin(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_SendLoginSequence(const SessionPtr& session, uint32_t requestId,
+								bool admin);
+			void			_HandleChat(const SessionPtr& session, const WireTransaction& request);
+			void			_HandleMessage(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleUserList(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleUserChange(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleAgreed(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleUserInfo(const SessionPtr& session,
+								const WireTransaction& request);
+
+			WireTransaction	_AgreementTransaction() const;
+			WireTransaction	_UserChangeTransaction(const User& user) const;
+			void			_Send(const SessionPtr& session, WireTransaction transaction);
+			void			_Reply(const SessionPtr& session, uint32_t id,
+								std::vector<WireParam> params = {});
+			void			_ReplyError(const SessionPtr& session, uint32_t id,
+								const std::string& text);
+			// To every logged-in client, except the one given.
+			void			_SendToAll(const WireTransaction& transaction,
+								uint16_t exceptSocket = 0);
+			void			_RelayChat(const std::string& nick, const std::string& text);
+			void			_Announce(const User& user, uint16_t exceptSocket);
+			void			_AnnounceLeave(uint16_t socket);
+			SessionPtr		_FindSession(uint16_t socket) const;
+			bool			_FindUser(uint16_t socket, User* out) const;
+			uint16_t		_NextSocket();
+
+	mutable std::mutex		fLock;
+			std::condition_variable fChanged;
+			Config			fConfig;
+			std::map<uint16_t, User> fUsers;
+			std::vector<SessionPtr> fSessions;
+			std::vector<Received> fReceived;
+			std::vector<bool> fTaken;
+			uint16_t		fNextSocket;
+
+			std::atomic<bool> fRunning;
+			int				fListener;
+			uint16_t		fPort;
+			std::thread		fAcceptThread;
+};
+
+
+#endif	// HOTLINE_SERVER_H

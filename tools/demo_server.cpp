@@ -1,0 +1,155 @@
+/*
+ * quillfen-demo-server: a small Hotline server on 127.0.0.1 with a few
+ * simulated users who chat now and then, for trying Quillfen by hand.
+ *
+ *	quillfen-demo-server [--port N]
+ */
+#include "HotlineServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+
+namespace {
+
+const uint16_t kDefaultDemoPort = 5500;
+
+const char kAgreement[] =
+	"Welcome to Quillfen Demo.\r"
+	"\r"
+	"This server runs on your own machine. The people here are simulated:\r"
+	"they chat now and then, and one of them steps out for a while.\r"
+	"\r"
+	"Be kind, and enjoy your stay.";
+
+struct DemoUser {
+	const char*		nick;
+	uint16_t		icon;
+	uint16_t		socket;
+};
+
+const char* const kLines[] = {
+	"Hello everyone!",
+	"Anyone tried the new build yet?",
+	"The kettle is on, who wants tea?",
+	"Nice to see some new faces here.",
+	"I just found an old folder of recipes.",
+	"Quiet day today.",
+	"Does anyone remember the old trackers?",
+	"Back from a walk, the weather is lovely.",
+	"Good evening, all.",
+	"I'm reading a book about lighthouses.",
+	"Welcome, newcomer!",
+	"Time for another cup of coffee."
+};
+
+using Clock = std::chrono::steady_clock;
+
+
+bool
+ParsePort(int argc, char** argv, uint16_t* port)
+{
+	for (int i = 1; i < argc; i++) {
+		if (strcmp(argv[i], "--port") != 0 || i + 1 >= argc)
+			return false;
+		char* end = nullptr;
+		long value = strtol(argv[++i], &end, 10);
+		if (end == argv[i] || *end != '\0' || value <= 0 || value > 65535)
+			return false;
+		*port = static_cast<uint16_t>(value);
+	}
+	return true;
+}
+
+
+// Waits up to one second for SIGINT or SIGTERM; true when one came.
+bool
+StopRequested(const sigset_t& signals)
+{
+	timespec second {1, 0};
+	return sigtimedwait(&signals, nullptr, &second) > 0;
+}
+
+
+Clock::time_point
+NextChatTime(std::mt19937& random)
+{
+	std::uniform_int_distribution<int> seconds(20, 40);
+	return Clock::now() + std::chrono::seconds(seconds(random));
+}
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	uint16_t port = kDefaultDemoPort;
+	if (!ParsePort(argc, argv, &port)) {
+		fprintf(stderr, "usage: %s [--port N]\n", argv[0]);
+		return 2;
+	}
+
+	// Blocked before any thread starts, so that only sigtimedwait sees them.
+	sigset_t signals;
+	sigemptyset(&signals);
+	sigaddset(&signals, SIGINT);
+	sigaddset(&signals, SIGTERM);
+	pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+	HotlineServer server;
+	server.SetServerName("Quillfen Demo");
+	server.SetAgreement(kAgreement);
+	server.AddAccount("admin", "admin", true);
+	if (!server.Start(port)) {
+		fprintf(stderr, "quillfen-demo-server: cannot listen on 127.0.0.1:%u\n", port);
+		return 1;
+	}
+
+	std::vector<DemoUser> users = {
+		{"Wren", 128, 0}, {"Tamsin", 139, 0}, {"Moss", 152, 0}, {"Juniper", 166, 0}
+	};
+	for (DemoUser& user : users)
+		user.socket = server.AddSimulatedUser(user.nick, user.icon);
+
+	printf("Quillfen Demo listening on 127.0.0.1:%u (guest, or login admin/admin)\n",
+		server.Port());
+	fflush(stdout);
+
+	std::mt19937 random(std::random_device {}());
+	std::uniform_int_distribution<size_t> pickUser(0, users.size() - 1);
+	std::uniform_int_distribution<size_t> pickLine(0, std::size(kLines) - 1);
+	Clock::time_point nextChat = NextChatTime(random);
+	// Moss steps out after a few minutes and comes back a little later.
+	DemoUser& wanderer = users[2];
+	Clock::time_point wanderAt = Clock::now() + std::chrono::minutes(3);
+	bool away = false;
+
+	while (!StopRequested(signals)) {
+		Clock::time_point now = Clock::now();
+		if (now >= wanderAt) {
+			if (away)
+				wanderer.socket = server.AddSimulatedUser(wanderer.nick, wanderer.icon);
+			else
+				server.RemoveSimulatedUser(wanderer.socket);
+			away = !away;
+			wanderAt = now + (away ? std::chrono::minutes(1) : std::chrono::minutes(4));
+		}
+		if (now >= nextChat) {
+			const DemoUser& speaker = users[pickUser(random)];
+			if (!(away && &speaker == &wanderer))
+				server.SimulatedChat(speaker.socket, kLines[pickLine(random)]);
+			nextChat = NextChatTime(random);
+		}
+	}
+
+	printf("Quillfen Demo stopping\n");
+	server.Stop();
+	return 0;
+}
