@@ -193,21 +193,27 @@ BLooper::_Loop()
 void
 BLooper::Quit()
 {
+	// Hold the lock whatever happens, so that the looper's thread cannot delete the looper
+	// before this function is done with it; after the last unlock only locals are touched.
+	std::shared_ptr<LockState> state = fLockState;
+	thread_id self = find_thread(nullptr);
+	if (state->owner != self)
+		_Acquire(*state);
 	_Retire();
 	{
 		std::lock_guard<std::mutex> guard(fQueueLock);
 		fQuitPending = true;
 	}
 	if (fThread < 0) {
-		_UnlockCompletely();
+		_ReleaseCompletely(*state);
 		delete this;
 		return;
 	}
-	if (fThread == find_thread(nullptr))
+	if (fThread == self)
 		return;
 	thread_id thread = fThread;
 	fQueueChanged.notify_one();
-	_UnlockCompletely();
+	_ReleaseCompletely(*state);
 	wait_for_thread(thread, nullptr);
 }
 
@@ -218,10 +224,26 @@ BLooper::QuitRequested()
 }
 
 void
-BLooper::_UnlockCompletely()
+BLooper::_Acquire(LockState& state)
 {
-	while (IsLocked())
-		Unlock();
+	state.mutex.lock();
+	state.owner = find_thread(nullptr);
+	state.count++;
+}
+
+void
+BLooper::_Release(LockState& state)
+{
+	if (--state.count == 0)
+		state.owner = -1;
+	state.mutex.unlock();
+}
+
+void
+BLooper::_ReleaseCompletely(LockState& state)
+{
+	while (state.owner == find_thread(nullptr))
+		_Release(state);
 }
 
 void
@@ -258,24 +280,19 @@ BLooper::Lock()
 			return false;
 		state = fLockState;
 	}
-	state->mutex.lock();
+	_Acquire(*state);
 	if (state->retired) {
-		state->mutex.unlock();
+		_Release(*state);
 		return false;
 	}
-	state->owner = find_thread(nullptr);
-	state->count++;
 	return true;
 }
 
 void
 BLooper::Unlock()
 {
-	if (!IsLocked())
-		return;
-	if (--fLockState->count == 0)
-		fLockState->owner = -1;
-	fLockState->mutex.unlock();
+	if (IsLocked())
+		_Release(*fLockState);
 }
 
 bool

@@ -71,7 +71,9 @@ private:
 	static bool _Find(int32 looperID, BLooper** looper);
 	static status_t _LoopThread(void* data);
 	void _Loop();
-	void _UnlockCompletely();
+	static void _Acquire(LockState& state);
+	static void _Release(LockState& state);
+	static void _ReleaseCompletely(LockState& state);
 
 	int32 fID;
 	int32 fPriority;

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <String.h>
+
+TEST(StringTest, BoundedConstructionStopsAtLengthOrTerminator)
+{
+	const char bytes[] = {'a', 'b', 'c', '\0', 'd'};
+	EXPECT_STREQ(BString(bytes, 2).String(), "ab");
+	EXPECT_STREQ(BString(bytes, 5).String(), "abc");
+	EXPECT_STREQ(BString(nullptr).String(), "");
+	EXPECT_EQ(BString("n\xC3\xA9").Length(), 3);
+}
+
+TEST(StringTest, EditingOperations)
+{
+	BString path("Files/Uploads/readme.txt");
+	BString leaf;
+	path.CopyInto(leaf, path.FindLast('/') + 1, path.Length());
+	EXPECT_STREQ(leaf.String(), "readme.txt");
+
+	BString text("a\rb\rc");
+	text.ReplaceAll("\r", "\n");
+	EXPECT_STREQ(text.String(), "a\nb\nc");
+
+	BString formatted;
+	formatted.SetToFormat("Connected to %s:%u", "localhost", 5500u);
+	EXPECT_STREQ(formatted.String(), "Connected to localhost:5500");
+
+	BString built;
+	built << "port " << (int32)-1 << ' ' << (uint32)5501;
+	EXPECT_STREQ(built.String(), "port -1 5501");
+	EXPECT_TRUE(leaf.EndsWith(".txt"));
+	EXPECT_EQ(leaf.ICompare("README.TXT"), 0);
+	EXPECT_STREQ(BString("  x y \n").Trim().String(), "x y");
+	EXPECT_STREQ(BString("abc").Truncate(1).String(), "a");
+}
