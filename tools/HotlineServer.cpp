@@ -469,8 +469,7 @@ HotlineServer::_EndSession(const SessionPtr& session)
 		std::lock_guard<std::mutex> lock(fLock);
 		wasLoggedIn = session->loggedIn;
 		session->loggedIn = false;
-		if (wasLoggedIn)
-			fUsers.erase(session->socket);
+		fUsers.erase(session->socket);
 	}
 	fChanged.notify_all();
 	{
@@ -593,22 +592,26 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 	user.icon = static_cast<uint16_t>(request.Int(kFieldIcon, 0));
 	user.color = admin ? kColorAdmin : 0;
 
-	// The sequence goes out before the user is listed, so that nothing
-	// meant for logged-in users overtakes the login reply.
-	_SendLoginSequence(session, request.id, admin);
+	// Whatever is sent to everyone from now on waits for the send lock, so
+	// nothing overtakes the login sequence.
 	{
-		std::lock_guard<std::mutex> lock(fLock);
-		session->loggedIn = true;
-		session->namedLogin = request.Has(kFieldNick) && request.Has(kFieldIcon);
-		fUsers[user.socket] = user;
+		std::lock_guard<std::mutex> send(session->sendLock);
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			session->namedLogin = request.Has(kFieldNick) && request.Has(kFieldIcon);
+			session->loggedIn = true;
+			fUsers[user.socket] = user;
+		}
+		for (WireTransaction& transaction : _LoginSequence(session, request.id, admin))
+			_SendLocked(session, std::move(transaction));
 	}
 	fChanged.notify_all();
 	_Announce(user, user.socket);
 }
 
 
-void
-HotlineServer::_SendLoginSequence(const SessionPtr& session, uint32_t requestId, bool admin)
+std::vector<WireTransaction>
+HotlineServer::_LoginSequence(const SessionPtr& session, uint32_t requestId, bool admin) const
 {
 	Config config;
 	{
@@ -626,13 +629,15 @@ HotlineServer::_SendLoginSequence(const SessionPtr& session, uint32_t requestId,
 	WireTransaction access = WireRequest(kUserAccess,
 		{WireBytes(kFieldAccess, admin ? kAccessAdmin : kAccessGuest)});
 
+	std::vector<WireTransaction> sequence;
 	if (config.loginOrder == kAccessReplyAgreement)
-		_Send(session, access);
-	_Send(session, reply);
+		sequence.push_back(access);
+	sequence.push_back(reply);
 	if (config.agreementMode != kAgreementNotSent)
-		_Send(session, _AgreementTransaction());
+		sequence.push_back(_AgreementTransaction(config));
 	if (config.loginOrder == kReplyAgreementAccess)
-		_Send(session, access);
+		sequence.push_back(access);
+	return sequence;
 }
 
 
@@ -735,15 +740,10 @@ HotlineServer::_HandleUserInfo(const SessionPtr& session, const WireTransaction&
 
 
 WireTransaction
-HotlineServer::_AgreementTransaction() const
+HotlineServer::_AgreementTransaction(const Config& config) const
 {
-	std::string text;
-	AgreementMode mode;
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		text = fConfig.agreement;
-		mode = fConfig.agreementMode;
-	}
+	const std::string& text = config.agreement;
+	AgreementMode mode = config.agreementMode;
 	std::vector<WireParam> params;
 	if (mode != kAgreementEmpty && !text.empty())
 		params.push_back(WireText(kFieldData, text));
@@ -767,10 +767,17 @@ HotlineServer::_UserChangeTransaction(const User& user) const
 void
 HotlineServer::_Send(const SessionPtr& session, WireTransaction transaction)
 {
+	std::lock_guard<std::mutex> send(session->sendLock);
+	_SendLocked(session, std::move(transaction));
+}
+
+
+void
+HotlineServer::_SendLocked(const SessionPtr& session, WireTransaction transaction)
+{
 	if (transaction.isReply == 0)
 		transaction.id = session->nextTransaction++;
 	std::vector<uint8_t> bytes = WireEncode(transaction);
-	std::lock_guard<std::mutex> send(session->sendLock);
 	if (session->fd < 0)
 		return;
 	if (!LoopbackSendAll(session->fd, bytes.data(), bytes.size())) {

@@ -130,8 +130,8 @@ private:
 			void			_Dispatch(const SessionPtr& session, const WireTransaction& request);
 			void			_HandleLogin(const SessionPtr& session,
 								const WireTransaction& request);
-			void			_SendLoginSequence(const SessionPtr& session, uint32_t requestId,
-								bool admin);
+			std::vector<WireTransaction> _LoginSequence(const SessionPtr& session,
+								uint32_t requestId, bool admin) const;
 			void			_HandleChat(const SessionPtr& session, const WireTransaction& request);
 			void			_HandleMessage(const SessionPtr& session,
 								const WireTransaction& request);
@@ -144,9 +144,12 @@ private:
 			void			_HandleUserInfo(const SessionPtr& session,
 								const WireTransaction& request);
 
-			WireTransaction	_AgreementTransaction() const;
+			WireTransaction	_AgreementTransaction(const Config& config) const;
 			WireTransaction	_UserChangeTransaction(const User& user) const;
 			void			_Send(const SessionPtr& session, WireTransaction transaction);
+			// With the session's send lock held.
+			void			_SendLocked(const SessionPtr& session,
+								WireTransaction transaction);
 			void			_Reply(const SessionPtr& session, uint32_t id,
 								std::vector<WireParam> params = {});
 			void			_ReplyError(const SessionPtr& session, uint32_t id,
