@@ -1,0 +1,52 @@
+#include "HotlineProtocol.h"
+
+
+void
+HotlineEncodeCredential(uint8* data, uint32 len)
+{
+	for (uint32 i = 0; i < len; i++)
+		data[i] = (uint8)~data[i];
+}
+
+
+void
+HotlineCR2LF(char* text, uint32 len)
+{
+	for (uint32 i = 0; i < len; i++) {
+		if (text[i] == '\r')
+			text[i] = '\n';
+	}
+}
+
+
+uint16
+HotlineRead16(const uint8* bytes)
+{
+	return (uint16)((bytes[0] << 8) | bytes[1]);
+}
+
+
+uint32
+HotlineRead32(const uint8* bytes)
+{
+	return ((uint32)bytes[0] << 24) | ((uint32)bytes[1] << 16) | ((uint32)bytes[2] << 8)
+		| bytes[3];
+}
+
+
+void
+HotlineWrite16(uint8* bytes, uint16 value)
+{
+	bytes[0] = (uint8)(value >> 8);
+	bytes[1] = (uint8)value;
+}
+
+
+void
+HotlineWrite32(uint8* bytes, uint32 value)
+{
+	bytes[0] = (uint8)(value >> 24);
+	bytes[1] = (uint8)(value >> 16);
+	bytes[2] = (uint8)(value >> 8);
+	bytes[3] = (uint8)value;
+}

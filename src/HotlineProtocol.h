@@ -1,0 +1,188 @@
+/*
+ * Hotline control protocol: handshake bytes, transaction layout, command and
+ * field numbers, and the notifications a HotlineClient posts to its target.
+ *
+ * Every multi-byte integer on the wire is big-endian; texts are raw bytes
+ * without a terminator and without any character-set conversion.
+ */
+#ifndef HOTLINE_PROTOCOL_H
+#define HOTLINE_PROTOCOL_H
+
+#include <cstddef>
+
+#include <SupportDefs.h>
+
+
+const uint8 kClientMagic[] = {'T', 'R', 'T', 'P', 'H', 'O', 'T', 'L', 0x00, 0x01, 0x00, 0x02};
+const uint32 kClientMagicLen = 12;
+// Only the first four bytes of the server's answer are compared.
+const uint8 kServerMagic[] = {'T', 'R', 'T', 'P', 0x00, 0x00, 0x00, 0x00};
+const uint32 kServerMagicLen = 8;
+
+const uint16 kDefaultPort = 5500;
+const uint16 kTrackerPort = 5498;
+const uint16 kTrackerUDPPort = 5499;
+// Transfer connections always use the control port plus one.
+const uint16 kTransferPort = 5501;
+
+const uint32 kHeaderSize = 22;
+const uint32 kParamHeaderSize = 4;
+const uint32 kUserEntryHeaderSize = 8;
+const uint32 kFileEntryHeaderSize = 20;
+
+
+// The 22-byte transaction header as it lies on the wire (big-endian fields).
+struct __attribute__((packed)) HotlineHeader {
+	uint32	type;
+	uint32	trans;
+	uint32	flags;
+	uint32	totalSize;
+	uint32	dataSize;
+	uint16	paramCount;
+};
+static_assert(sizeof(HotlineHeader) == kHeaderSize);
+
+
+// A parameter header; `len` data bytes follow it.
+struct __attribute__((packed)) HotlineParam {
+	uint16	type;
+	uint16	len;
+};
+static_assert(sizeof(HotlineParam) == kParamHeaderSize);
+
+
+enum HotlineClientCmd : uint32 {
+	kCmdLogin = 107,
+	kCmdSendChat = 105,
+	kCmdSendMsg = 108,
+	kCmdGetUserList = 300,
+	kCmdUserChange = 304,
+	kCmdGetNews = 101,
+	kCmdPostNews = 103,
+	kCmdGetFileList = 200,
+	kCmdGetFile = 202,
+	kCmdPutFile = 203,
+	kCmdDeleteFile = 204,
+	kCmdMakeDir = 205,
+	kCmdGetFileInfo = 206,
+	kCmdSetFileInfo = 207,
+	kCmdMoveFile = 208,
+	kCmdCreateChat = 112,
+	kCmdInviteToChat = 113,
+	kCmdDeclineChat = 114,
+	kCmdJoinChat = 115,
+	kCmdLeaveChat = 116,
+	kCmdSetChatSubject = 120,
+	kCmdKickUser = 110,
+	kCmdGetUserInfo = 303,
+	kCmdDownloadBanner = 212,
+	kCmdAgreed = 121
+};
+
+
+// Compared with the whole header type word.
+enum HotlineServerCmd : uint32 {
+	kSrvTask = 0x00010000,
+	kSrvAgreement = 109,
+	kSrvMsg = 104,
+	kSrvChat = 106,
+	kSrvUserChange = 301,
+	kSrvUserLeave = 302,
+	kSrvNewsPost = 102,
+	kSrvChatInvite = 113,
+	kSrvChatUserChange = 117,
+	kSrvChatUserLeave = 118,
+	kSrvChatSubject = 119,
+	kSrvPoliteQuit = 111,
+	kSrvBroadcast = 355,
+	kSrvServerBanner = 122
+};
+
+
+enum HotlineFieldID : uint16 {
+	kFieldError = 100,
+	kFieldData = 101,
+	kFieldNick = 102,
+	kFieldSocket = 103,
+	kFieldIcon = 104,
+	kFieldLogin = 105,
+	kFieldPassword = 106,
+	kFieldTransferRef = 107,
+	kFieldTransferSize = 108,
+	kFieldOption = 109,
+	kFieldColor = 112,
+	kFieldBan = 113,
+	kFieldChatRef = 114,
+	kFieldChatSubject = 115,
+	kFieldVersion = 160,
+	kFieldServerName = 162,
+	kFieldFileList = 200,
+	kFieldFileName = 201,
+	kFieldFilePath = 202,
+	kFieldFileType = 205,
+	kFieldFileCreator = 206,
+	kFieldFileSize = 207,
+	kFieldBannerType = 152,
+	kFieldNoAgreement = 154,
+	kFieldUserList = 300
+};
+
+
+// What a HotlineClient posts to its target; the fields of each are listed
+// beside it.
+enum HotlineNotification : uint32 {
+	kHLConnected = 'HLcn',			// none
+	kHLConnectFailed = 'HLcf',		// "error"
+	kHLLoggedIn = 'HLli',			// none
+	kHLDisconnected = 'HLdc',		// none
+	kHLChatReceived = 'HLch',		// "text", "chatRef"
+	kHLMsgReceived = 'HLmg',		// "text", "nick", "socket", "icon"
+	kHLUserJoined = 'HLuj',			// "socket", "icon", "color", "nick"
+	kHLUserChanged = 'HLuc',		// "socket", "icon", "color", "nick"
+	kHLUserLeft = 'HLul',			// "socket"
+	kHLAgreement = 'HLag',			// "text"
+	kHLServerInfo = 'HLsi',			// "serverName", "version"
+	kHLTaskError = 'HLte',			// "error"
+	kHLPoliteQuit = 'HLpq',			// none
+	kHLBroadcast = 'HLbc',			// "text"
+	kHLFileListReceived = 'HLfl',	// "path", then per entry "name", "type", "creator", "size"
+	kHLDownloadReady = 'HLdl',		// "ref", "size", "filename", "address", "port"
+	kHLUploadReady = 'HLup',		// "ref", "filename", "localpath", "address", "port"
+	kHLBannerReady = 'HLbr',		// "ref", "size", "address", "port"
+	kHLServerBanner = 'HLsb'		// none
+};
+
+
+// Complements each byte in place; login and password travel this way.
+void HotlineEncodeCredential(uint8* data, uint32 len);
+// Turns every carriage return among the first len bytes into a line feed.
+void HotlineCR2LF(char* text, uint32 len);
+
+uint16 HotlineRead16(const uint8* bytes);
+uint32 HotlineRead32(const uint8* bytes);
+void HotlineWrite16(uint8* bytes, uint16 value);
+void HotlineWrite32(uint8* bytes, uint32 value);
+
+
+// Calls visitor(type, data, len) for each parameter of a payload, in order. A
+// parameter whose data would run past the payload ends the walk, as does a
+// visitor returning false; the header's parameter count plays no part.
+template<typename Visitor>
+void
+HotlineIterateParams(const uint8* payload, size_t length, Visitor&& visitor)
+{
+	size_t position = 0;
+	while (length - position >= kParamHeaderSize) {
+		uint16 type = HotlineRead16(payload + position);
+		uint16 len = HotlineRead16(payload + position + 2);
+		size_t dataStart = position + kParamHeaderSize;
+		if (length - dataStart < len)
+			return;
+		if (!visitor(type, payload + dataStart, len))
+			return;
+		position = dataStart + len;
+	}
+}
+
+
+#endif	// HOTLINE_PROTOCOL_H
