@@ -213,6 +213,9 @@ void
 HotlineServer::Stop()
 {
 	fRunning = false;
+	// Wakes the accept loop out of its wait at once.
+	if (fListener >= 0)
+		shutdown(fListener, SHUT_RDWR);
 	if (fAcceptThread.joinable())
 		fAcceptThread.join();
 	LoopbackClose(fListener);

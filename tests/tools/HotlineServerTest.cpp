@@ -324,3 +324,52 @@ TEST_F(HotlineServerTest, HostileInputClosesOnlyThatConnection)
 	ASSERT_TRUE(sloppy.ReadFrameOfType(kReply, &reply));
 	EXPECT_EQ(reply.error, 0u);
 }
+
+
+TEST_F(HotlineServerTest, RecordsWhatClientsSentByteForByte)
+{
+	RawClient alice;
+	LogIn(&alice, "Alice");
+	Bytes chat = Frame(105, 6, {Param(101, Str("logged"))});
+	ASSERT_TRUE(alice.Send(chat));
+	HotlineServer::Received received;
+	ASSERT_TRUE(fServer.WaitReceived(105, kRawTimeoutMs, &received));
+	EXPECT_EQ(received.socket, SocketOf("Alice"));
+	EXPECT_EQ(received.transaction.raw, chat);
+	EXPECT_FALSE(fServer.WaitReceived(105, 0));
+}
+
+
+TEST_F(HotlineServerTest, RefusesAgreedAfterNamedLoginWhenAsked)
+{
+	fServer.SetRejectAgreedAfterNamedLogin(true);
+	RawClient bob;
+	LogIn(&bob, "Bob");
+	ASSERT_TRUE(bob.Send(Frame(121, 2, {Param16(104, 160), Param16(113, 0)})));
+	RawFrame reply;
+	ASSERT_TRUE(bob.ReadFrameOfType(kReply, &reply));
+	EXPECT_EQ(reply.error, 1u);
+	EXPECT_EQ(reply.Text(100), "Transaction rejected. (Unknown or non-authorised)");
+}
+
+
+TEST_F(HotlineServerTest, DropAndStopCloseLiveConnections)
+{
+	RawClient alice;
+	RawClient bob;
+	RawClient silent;
+	LogIn(&alice, "Alice");
+	LogIn(&bob, "Bob");
+	ASSERT_TRUE(silent.Connect(fServer.Port()));
+	uint16_t bobSocket = SocketOf("Bob");
+
+	ASSERT_TRUE(fServer.DropClient(bobSocket));
+	EXPECT_TRUE(bob.WaitClosed());
+	RawFrame left;
+	ASSERT_TRUE(alice.ReadFrameOfType(302, &left));
+	EXPECT_EQ(left.params, Param16(103, bobSocket));
+
+	fServer.Stop();
+	EXPECT_TRUE(alice.WaitClosed());
+	EXPECT_TRUE(silent.WaitClosed());
+}
