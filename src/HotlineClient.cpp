@@ -1,0 +1,1330 @@
+#include "HotlineClient.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include <Autolock.h>
+#include <Looper.h>
+#include <Message.h>
+
+
+namespace {
+
+const int32 kMaxNickLength = 63;
+const int32 kMaxServerNameLength = 255;
+const uint32 kMaxFolderNameLength = 255;
+const uint32 kMaxPathParamSize = 511;
+const uint32 kUploadNameLimit = 128;
+// The information fork without its name, and the object and fork headers.
+const uint32 kUploadInfoForkFixed = 74;
+const uint32 kUploadObjectHeaders = 56;
+const uint16 kLoginVersion = 151;
+const int kSocketTimeoutSeconds = 10;
+const int kReceiveWaitMs = 1000;
+
+// Sent with every download request: both forks, from their start.
+const uint16 kFieldResumeInfo = 203;
+const uint8 kResumeInfo[74] = {
+	'R', 'F', 'L', 'T', 0x00, 0x01,
+	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	0, 0, 0, 0, 0, 0,
+	0x00, 0x02,
+	'D', 'A', 'T', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	'M', 'A', 'C', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+};
+static_assert(sizeof(kResumeInfo) == 74);
+
+enum {
+	kStateHeader = 0,
+	kStateChat = 1,
+	kStateMessage = 2,
+	kStateUserChange = 3,
+	kStateUserLeave = 4,
+	kStateTask = 5,
+	kStateNews = 6,
+	kStateAgreement = 7,
+	kStatePoliteQuit = 8,
+	kStateBroadcast = 9,
+	kStateBanner = 10,
+	kStateDiscard = 99
+};
+
+
+int32
+ParseStateFor(uint32 type)
+{
+	switch (type) {
+		case kSrvChat:
+			return kStateChat;
+		case kSrvMsg:
+			return kStateMessage;
+		case kSrvUserChange:
+			return kStateUserChange;
+		case kSrvUserLeave:
+			return kStateUserLeave;
+		case kSrvTask:
+			return kStateTask;
+		case kSrvNewsPost:
+			return kStateNews;
+		case kSrvAgreement:
+			return kStateAgreement;
+		case kSrvPoliteQuit:
+			return kStatePoliteQuit;
+		case kSrvBroadcast:
+			return kStateBroadcast;
+		case kSrvServerBanner:
+			return kStateBanner;
+		default:
+			return kStateDiscard;
+	}
+}
+
+
+uint16
+CappedLength(size_t length)
+{
+	return (uint16)std::min<size_t>(length, kMaxParamDataSize);
+}
+
+
+ssize_t
+SendAll(int socket, const void* data, size_t len)
+{
+	if (socket < 0)
+		return -1;
+	const uint8* bytes = static_cast<const uint8*>(data);
+	size_t sent = 0;
+	while (sent < len) {
+		ssize_t result = send(socket, bytes + sent, len - sent, MSG_NOSIGNAL);
+		if (result < 0 && errno == EINTR)
+			continue;
+		if (result <= 0)
+			return -1;
+		sent += (size_t)result;
+	}
+	return (ssize_t)len;
+}
+
+
+ssize_t
+RecvFull(int socket, void* buffer, size_t len)
+{
+	uint8* bytes = static_cast<uint8*>(buffer);
+	size_t received = 0;
+	while (received < len) {
+		ssize_t result = recv(socket, bytes + received, len - received, 0);
+		if (result < 0 && errno == EINTR)
+			continue;
+		if (result <= 0)
+			return -1;
+		received += (size_t)result;
+	}
+	return (ssize_t)len;
+}
+
+
+void
+SetTimeouts(int socket)
+{
+	timeval timeout = {kSocketTimeoutSeconds, 0};
+	setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+	setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+}
+
+
+// Integer decodings; a field too short for one leaves the value as it was.
+void
+ReadWide16(const uint8* data, uint16 len, uint16* value)
+{
+	if (len >= 4)
+		*value = HotlineRead16(data + 2);
+	else if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadWide32(const uint8* data, uint16 len, uint32* value)
+{
+	if (len >= 4)
+		*value = HotlineRead32(data);
+	else if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadInt16(const uint8* data, uint16 len, uint16* value)
+{
+	if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadInt32(const uint8* data, uint16 len, uint32* value)
+{
+	if (len >= 4)
+		*value = HotlineRead32(data);
+}
+
+
+// At most maxLength bytes; a NUL among them ends the text.
+BString
+ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
+{
+	return BString(reinterpret_cast<const char*>(data), std::min<int32>((int32)len, maxLength));
+}
+
+
+BString
+ReadLines(const uint8* data, uint16 len)
+{
+	std::string text(reinterpret_cast<const char*>(data), len);
+	HotlineCR2LF(text.data(), (uint32)text.size());
+	return BString(text.c_str());
+}
+
+
+// Writes the folder path parameter into out (512 bytes) and returns its
+// length, or 0 when no parameter is to be sent. A name longer than its
+// one-byte length can say is cut to 255 bytes; a name that no longer fits the
+// parameter is left out.
+uint32
+EncodeFolderPath(const char* path, uint8* out)
+{
+	if (path == nullptr || path[0] == '\0')
+		return 0;
+	uint32 written = 2;
+	uint16 count = 0;
+	const char* cursor = path;
+	while (*cursor == '/')
+		cursor++;
+	while (*cursor != '\0') {
+		const char* end = strchr(cursor, '/');
+		if (end == nullptr)
+			end = cursor + strlen(cursor);
+		uint32 length = std::min<uint32>((uint32)(end - cursor), kMaxFolderNameLength);
+		if (written + 3 + length <= kMaxPathParamSize) {
+			out[written] = 0;
+			out[written + 1] = 0;
+			out[written + 2] = (uint8)length;
+			memcpy(out + written + 3, cursor, length);
+			written += 3 + length;
+			count++;
+		}
+		cursor = end;
+		while (*cursor == '/')
+			cursor++;
+	}
+	HotlineWrite16(out, count);
+	return written;
+}
+
+
+std::vector<uint8>
+EncodedCredential(const BString& text)
+{
+	std::vector<uint8> bytes(text.String(), text.String() + CappedLength(text.Length()));
+	HotlineEncodeCredential(bytes.data(), (uint32)bytes.size());
+	return bytes;
+}
+
+}	// namespace
+
+
+HotlineClient::HotlineClient(BLooper* target)
+	:
+	fTarget(target),
+	fSocket(-1),
+	fSendLock("HL send"),
+	fRecvThread(-1),
+	fConnectThread(-1),
+	fConnected(false),
+	fRunning(false),
+	fConnectPort(kDefaultPort),
+	fConnIcon(128),
+	fTransID(1),
+	fLoginTrans(0),
+	fBuffer(nullptr),
+	fBufferSize(0),
+	fBufferPos(0),
+	fBufferNeeded(kHeaderSize),
+	fParseState(kStateHeader),
+	fServerVersion(0),
+	fPort(0),
+	fTaskLock("HL tasks"),
+	fStateLock("HL state"),
+	fStopped(false),
+	fConnectingSocket(-1)
+{
+	_ResetBuffer();
+}
+
+
+HotlineClient::~HotlineClient()
+{
+	_Stop();
+	if (fConnectThread >= 0)
+		wait_for_thread(fConnectThread, nullptr);
+	if (fRecvThread >= 0)
+		wait_for_thread(fRecvThread, nullptr);
+	// Only now that no thread can still be waiting on it is the descriptor
+	// given back, so that its number cannot be reused under a reader.
+	if (fSocket >= 0)
+		close(fSocket);
+	free(fBuffer);
+	_DeleteTasks();
+}
+
+
+void
+HotlineClient::Connect(const char* address, uint16 port, const char* login,
+	const char* password, const char* nick, uint16 icon)
+{
+	if (fConnectThread >= 0)
+		return;
+	fConnectAddress.SetTo(address);
+	fConnectPort = port;
+	fConnLogin.SetTo(login);
+	fConnPassword.SetTo(password);
+	fConnNick.SetTo(nick != nullptr ? nick : "HaikuUser");
+	fConnIcon = icon;
+
+	thread_id thread = spawn_thread(_ConnectThreadEntry, "HL:Connect", B_NORMAL_PRIORITY,
+		this);
+	if (thread < 0) {
+		BMessage failed(kHLConnectFailed);
+		failed.AddString("error", "Could not create connect thread");
+		_Notify(&failed);
+		return;
+	}
+	fConnectThread = thread;
+	resume_thread(thread);
+}
+
+
+void
+HotlineClient::Disconnect()
+{
+	_Stop();
+	_DeleteTasks();
+}
+
+
+void
+HotlineClient::_Stop()
+{
+	BAutolock lock(fStateLock);
+	fStopped = true;
+	fRunning = false;
+	fConnected = false;
+	// Shutting down wakes a thread blocked on the socket; the descriptor
+	// itself stays open until the destructor.
+	if (fSocket >= 0)
+		shutdown(fSocket, SHUT_RDWR);
+	if (fConnectingSocket >= 0)
+		shutdown(fConnectingSocket, SHUT_RDWR);
+}
+
+
+// #pragma mark - connecting
+
+
+status_t
+HotlineClient::_ConnectThreadEntry(void* data)
+{
+	return static_cast<HotlineClient*>(data)->_ConnectThread();
+}
+
+
+status_t
+HotlineClient::_ConnectThread()
+{
+	const char* error = nullptr;
+	int socket = _OpenSocket(&error);
+	if (socket < 0)
+		return _FailConnect(-1, error);
+	if (!_Handshake(socket, &error))
+		return _FailConnect(socket, error);
+
+	// Created before anything is sent, so that a thread that cannot be made
+	// fails the attempt while nothing has been posted yet.
+	thread_id receiver = spawn_thread(_ReceiveThreadEntry, "HL:Receive", B_NORMAL_PRIORITY,
+		this);
+	if (receiver < 0)
+		return _FailConnect(socket, "Could not create receive thread");
+	fRecvThread = receiver;
+
+	bool published = _Publish(socket);
+	if (published) {
+		_SendLogin();
+		_Notify(kHLConnected);
+	} else
+		close(socket);
+	resume_thread(receiver);
+	return published ? B_OK : B_ERROR;
+}
+
+
+// Resolves, creates and connects the socket; -1 on failure, with error null
+// when the attempt was called off.
+int
+HotlineClient::_OpenSocket(const char** error)
+{
+	BString service;
+	service << (uint32)fConnectPort;
+	addrinfo hints = {};
+	hints.ai_family = AF_INET;
+	hints.ai_socktype = SOCK_STREAM;
+	addrinfo* result = nullptr;
+	if (getaddrinfo(fConnectAddress.String(), service.String(), &hints, &result) != 0
+		|| result == nullptr) {
+		*error = "Could not resolve address";
+		return -1;
+	}
+
+	int socket = -1;
+	if (!fStopped)
+		socket = ::socket(result->ai_family, result->ai_socktype, result->ai_protocol);
+	if (socket < 0) {
+		freeaddrinfo(result);
+		*error = fStopped ? nullptr : "Could not create socket";
+		return -1;
+	}
+	SetTimeouts(socket);
+
+	bool registered;
+	{
+		BAutolock lock(fStateLock);
+		registered = !fStopped;
+		if (registered)
+			fConnectingSocket = socket;
+	}
+	bool connected = registered && connect(socket, result->ai_addr, result->ai_addrlen) == 0;
+	freeaddrinfo(result);
+	if (!connected) {
+		_ReleaseConnecting(socket);
+		close(socket);
+		*error = registered ? "Could not connect to server" : nullptr;
+		return -1;
+	}
+	return socket;
+}
+
+
+bool
+HotlineClient::_Handshake(int socket, const char** error)
+{
+	if (SendAll(socket, kClientMagic, kClientMagicLen) != (ssize_t)kClientMagicLen) {
+		*error = "Failed to send handshake";
+		return false;
+	}
+	uint8 answer[kServerMagicLen];
+	if (RecvFull(socket, answer, sizeof(answer)) != (ssize_t)sizeof(answer)) {
+		*error = "Server did not respond to handshake";
+		return false;
+	}
+	if (memcmp(answer, kServerMagic, 4) != 0) {
+		*error = "Invalid server response";
+		return false;
+	}
+	return true;
+}
+
+
+// Makes the handshaken socket the connection's, unless the attempt has been
+// called off meanwhile.
+bool
+HotlineClient::_Publish(int socket)
+{
+	BAutolock lock(fStateLock);
+	fConnectingSocket = -1;
+	if (fStopped)
+		return false;
+	fSocket = socket;
+	fConnected = true;
+	fTransID = 1;
+	fAddress = fConnectAddress;
+	fPort = fConnectPort;
+	fServerName = "";
+	fServerVersion = 0;
+	fRunning = true;
+	return true;
+}
+
+
+status_t
+HotlineClient::_FailConnect(int socket, const char* error)
+{
+	if (socket >= 0) {
+		_ReleaseConnecting(socket);
+		close(socket);
+	}
+	if (error != nullptr) {
+		BMessage failed(kHLConnectFailed);
+		failed.AddString("error", error);
+		_Notify(&failed);
+	}
+	return B_ERROR;
+}
+
+
+void
+HotlineClient::_ReleaseConnecting(int socket)
+{
+	BAutolock lock(fStateLock);
+	if (fConnectingSocket == socket)
+		fConnectingSocket = -1;
+}
+
+
+// The login frame grows with what it carries; each text is cut to the 65535
+// bytes a parameter can hold.
+void
+HotlineClient::_SendLogin()
+{
+	std::vector<uint8> frame(kHeaderSize);
+	frame.reserve(1024);
+	uint16 count = 0;
+
+	uint8 icon[2];
+	HotlineWrite16(icon, fConnIcon);
+	_AppendParam(&frame, kFieldIcon, icon, sizeof(icon));
+	count++;
+	std::vector<uint8> login = EncodedCredential(fConnLogin);
+	if (!login.empty()) {
+		_AppendParam(&frame, kFieldLogin, login.data(), (uint16)login.size());
+		count++;
+	}
+	std::vector<uint8> password = EncodedCredential(fConnPassword);
+	if (!password.empty()) {
+		_AppendParam(&frame, kFieldPassword, password.data(), (uint16)password.size());
+		count++;
+	}
+	if (!fConnNick.IsEmpty()) {
+		_AppendParam(&frame, kFieldNick, fConnNick.String(), CappedLength(fConnNick.Length()));
+		count++;
+	}
+	uint8 version[2];
+	HotlineWrite16(version, kLoginVersion);
+	_AppendParam(&frame, kFieldVersion, version, sizeof(version));
+	count++;
+
+	uint32 trans = _BuildHeader(frame.data(), kCmdLogin,
+		(uint32)(frame.size() - kHeaderSize + 2), count);
+	fLoginTrans = trans;
+	_AddTask(trans, kTaskLogin, nullptr, nullptr);
+	_SendFrame(frame);
+}
+
+
+// #pragma mark - receiving
+
+
+status_t
+HotlineClient::_ReceiveThreadEntry(void* data)
+{
+	return static_cast<HotlineClient*>(data)->_ReceiveLoop();
+}
+
+
+status_t
+HotlineClient::_ReceiveLoop()
+{
+	_ResetBuffer();
+	int socket = fSocket;
+	bool broken = fBuffer == nullptr;
+	while (!broken && fRunning && socket >= 0) {
+		pollfd readable = {socket, POLLIN, 0};
+		int ready = poll(&readable, 1, kReceiveWaitMs);
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready < 0)
+			break;
+		if (ready == 0)
+			continue;
+		ssize_t received = recv(socket, fBuffer + fBufferPos, fBufferNeeded, 0);
+		if (received < 0 && errno == EINTR)
+			continue;
+		if (received <= 0)
+			break;
+		broken = !_Received((size_t)received);
+	}
+	fConnected = false;
+	if (fRunning)
+		_Notify(kHLDisconnected);
+	fRunning = false;
+	return B_OK;
+}
+
+
+bool
+HotlineClient::_Received(size_t count)
+{
+	fBufferPos += (uint32)count;
+	fBufferNeeded -= (uint32)count;
+	if (fBufferNeeded > 0)
+		return true;
+	if (fParseState == kStateHeader)
+		return _ProcessHeader();
+	_ProcessPayload();
+	return true;
+}
+
+
+bool
+HotlineClient::_ProcessHeader()
+{
+	uint32 type = HotlineRead32(fBuffer + offsetof(HotlineHeader, type));
+	uint32 totalSize = HotlineRead32(fBuffer + offsetof(HotlineHeader, totalSize));
+	uint32 payload = totalSize >= 2 ? totalSize - 2 : totalSize;
+	if (payload == 0) {
+		_ResetBuffer();
+		return true;
+	}
+	// Checked before any arithmetic, so that the sizes below cannot wrap.
+	if (payload > kMaxPayloadSize)
+		return false;
+	uint32 size = kHeaderSize + payload;
+	uint8* grown = static_cast<uint8*>(realloc(fBuffer, size + 16));
+	if (grown == nullptr)
+		return false;
+	fBuffer = grown;
+	fBufferSize = size;
+	fBufferNeeded = payload;
+	fParseState = ParseStateFor(type);
+	return true;
+}
+
+
+void
+HotlineClient::_ProcessPayload()
+{
+	switch (fParseState) {
+		case kStateChat:
+			_HandleChat();
+			break;
+		case kStateMessage:
+			_HandleMessage();
+			break;
+		case kStateUserChange:
+			_HandleUserChange();
+			break;
+		case kStateUserLeave:
+			_HandleUserLeave();
+			break;
+		case kStateTask:
+			_HandleTask();
+			break;
+		case kStateAgreement:
+			_HandleAgreement();
+			break;
+		case kStatePoliteQuit:
+			_HandlePoliteQuit();
+			break;
+		case kStateBroadcast:
+			_HandleBroadcast();
+			break;
+		case kStateBanner:
+			_HandleServerBanner();
+			break;
+		default:
+			break;
+	}
+	_ResetBuffer();
+}
+
+
+void
+HotlineClient::_ResetBuffer()
+{
+	const uint32 size = kHeaderSize + 16;
+	uint8* shrunk = static_cast<uint8*>(realloc(fBuffer, size));
+	// A block that cannot be shrunk is still large enough.
+	if (shrunk != nullptr)
+		fBuffer = shrunk;
+	fBufferSize = size;
+	fBufferPos = 0;
+	fBufferNeeded = kHeaderSize;
+	fParseState = kStateHeader;
+}
+
+
+// #pragma mark - encoding and sending
+
+
+uint32
+HotlineClient::_BuildHeader(uint8* buf, uint32 type, uint32 totalDataLen, uint16 paramCount)
+{
+	uint32 trans = fTransID.fetch_add(1);
+	HotlineWrite32(buf + offsetof(HotlineHeader, type), type);
+	HotlineWrite32(buf + offsetof(HotlineHeader, trans), trans);
+	HotlineWrite32(buf + offsetof(HotlineHeader, flags), 0);
+	HotlineWrite32(buf + offsetof(HotlineHeader, totalSize), totalDataLen);
+	HotlineWrite32(buf + offsetof(HotlineHeader, dataSize), totalDataLen);
+	HotlineWrite16(buf + offsetof(HotlineHeader, paramCount), paramCount);
+	return trans;
+}
+
+
+void
+HotlineClient::_BuildParam(uint8* buf, uint16 type, const void* data, uint16 len)
+{
+	HotlineWrite16(buf + offsetof(HotlineParam, type), type);
+	HotlineWrite16(buf + offsetof(HotlineParam, len), len);
+	if (data != nullptr && len != 0)
+		memcpy(buf + kParamHeaderSize, data, len);
+}
+
+
+void
+HotlineClient::_BuildParamInt16(uint8* buf, uint16 type, uint16 value)
+{
+	uint8 bytes[2];
+	HotlineWrite16(bytes, value);
+	_BuildParam(buf, type, bytes, sizeof(bytes));
+}
+
+
+void
+HotlineClient::_BuildParamInt32(uint8* buf, uint16 type, uint32 value)
+{
+	uint8 bytes[4];
+	HotlineWrite32(bytes, value);
+	_BuildParam(buf, type, bytes, sizeof(bytes));
+}
+
+
+void
+HotlineClient::_AppendParam(std::vector<uint8>* frame, uint16 type, const void* data,
+	uint16 len)
+{
+	size_t start = frame->size();
+	frame->resize(start + kParamHeaderSize + len);
+	_BuildParam(frame->data() + start, type, data, len);
+}
+
+
+void
+HotlineClient::_SendFrame(const std::vector<uint8>& frame)
+{
+	BAutolock lock(fSendLock);
+	_Send(frame.data(), frame.size());
+}
+
+
+ssize_t
+HotlineClient::_Send(const void* data, size_t len)
+{
+	if (fStopped)
+		return -1;
+	return SendAll(fSocket, data, len);
+}
+
+
+// #pragma mark - pending requests
+
+
+void
+HotlineClient::_AddTask(uint32 trans, uint32 type, const char* path, const char* extra)
+{
+	auto task = std::make_unique<TaskInfo>();
+	task->transID = trans;
+	task->type = type;
+	task->path.SetTo(path);
+	task->extra.SetTo(extra);
+	BAutolock lock(fTaskLock);
+	fTasks.push_back(std::move(task));
+}
+
+
+// The entry leaves the table before its handler runs, so that Disconnect()
+// on another thread cannot delete it under the handler.
+std::unique_ptr<HotlineClient::TaskInfo>
+HotlineClient::_TakeTask(uint32 trans)
+{
+	BAutolock lock(fTaskLock);
+	auto found = std::find_if(fTasks.begin(), fTasks.end(),
+		[trans](const std::unique_ptr<TaskInfo>& task) { return task->transID == trans; });
+	if (found == fTasks.end())
+		return nullptr;
+	std::unique_ptr<TaskInfo> task = std::move(*found);
+	fTasks.erase(found);
+	return task;
+}
+
+
+void
+HotlineClient::_DeleteTasks()
+{
+	BAutolock lock(fTaskLock);
+	while (!fTasks.empty())
+		fTasks.pop_back();
+}
+
+
+// #pragma mark - notifications
+
+
+void
+HotlineClient::_Notify(uint32 what)
+{
+	BMessage message(what);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_Notify(BMessage* msg)
+{
+	BAutolock lock(fStateLock);
+	if (fStopped)
+		return;
+	fTarget.SendMessage(msg);
+}
+
+
+// #pragma mark - requests
+
+
+void
+HotlineClient::SendChat(const char* text)
+{
+	if (!fConnected || text == nullptr)
+		return;
+	uint16 len = CappedLength(strlen(text));
+	uint8 head[kHeaderSize + kParamHeaderSize];
+	_BuildHeader(head, kCmdSendChat, 2 + kParamHeaderSize + len, 1);
+	_BuildParam(head + kHeaderSize, kFieldData, nullptr, len);
+	BAutolock lock(fSendLock);
+	_Send(head, sizeof(head));
+	_Send(text, len);
+}
+
+
+void
+HotlineClient::SendPrivateMsg(uint16 socket, const char* text)
+{
+	if (!fConnected || text == nullptr)
+		return;
+	uint16 len = CappedLength(strlen(text));
+	uint8 head[kHeaderSize + 6 + kParamHeaderSize];
+	_BuildHeader(head, kCmdSendMsg, 2 + 6 + kParamHeaderSize + len, 2);
+	_BuildParamInt16(head + kHeaderSize, kFieldSocket, socket);
+	_BuildParam(head + kHeaderSize + 6, kFieldData, nullptr, len);
+	BAutolock lock(fSendLock);
+	_Send(head, sizeof(head));
+	_Send(text, len);
+}
+
+
+void
+HotlineClient::RequestUserList()
+{
+	uint8 head[kHeaderSize];
+	uint32 trans = _BuildHeader(head, kCmdGetUserList, 2, 0);
+	_AddTask(trans, kTaskUserList, nullptr, nullptr);
+	BAutolock lock(fSendLock);
+	_Send(head, sizeof(head));
+}
+
+
+void
+HotlineClient::ChangeNickAndIcon(const char* nick, uint16 icon)
+{
+	if (!fConnected)
+		return;
+	uint16 nickLength = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
+	uint8 frame[kHeaderSize + 6 + kParamHeaderSize + kMaxNickLength];
+	uint32 size = kHeaderSize + 6;
+	_BuildParamInt16(frame + kHeaderSize, kFieldIcon, icon);
+	if (nickLength > 0) {
+		_BuildParam(frame + size, kFieldNick, nick, nickLength);
+		size += kParamHeaderSize + nickLength;
+	}
+	_BuildHeader(frame, kCmdUserChange, size - kHeaderSize + 2, nickLength > 0 ? 2 : 1);
+	BAutolock lock(fSendLock);
+	_Send(frame, size);
+}
+
+
+void
+HotlineClient::GetUserInfo(uint16 socket)
+{
+	uint8 frame[kHeaderSize + 6];
+	uint32 trans = _BuildHeader(frame, kCmdGetUserInfo, 2 + 6, 1);
+	_BuildParamInt16(frame + kHeaderSize, kFieldSocket, socket);
+	_AddTask(trans, kTaskUserInfo, nullptr, nullptr);
+	BAutolock lock(fSendLock);
+	_Send(frame, sizeof(frame));
+}
+
+
+void
+HotlineClient::SendAgreed(const char* nick, uint16 icon)
+{
+	if (!fConnected)
+		return;
+	uint16 nickLength = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
+	uint8 frame[kHeaderSize + kParamHeaderSize + kMaxNickLength + 6 + 6];
+	uint32 size = kHeaderSize;
+	if (nickLength > 0) {
+		_BuildParam(frame + size, kFieldNick, nick, nickLength);
+		size += kParamHeaderSize + nickLength;
+	}
+	_BuildParamInt16(frame + size, kFieldIcon, icon);
+	size += 6;
+	_BuildParamInt16(frame + size, kFieldBan, 0);
+	size += 6;
+	_BuildHeader(frame, kCmdAgreed, size - kHeaderSize + 2, nickLength > 0 ? 3 : 2);
+	BAutolock lock(fSendLock);
+	_Send(frame, size);
+}
+
+
+void
+HotlineClient::RequestFileList(const char* path)
+{
+	uint8 pathParam[kMaxPathParamSize + 1];
+	uint32 pathLength = EncodeFolderPath(path, pathParam);
+	std::vector<uint8> frame(kHeaderSize);
+	if (pathLength > 0)
+		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
+	uint32 trans = _BuildHeader(frame.data(), kCmdGetFileList,
+		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 1 : 0);
+	_AddTask(trans, kTaskFileList, path, nullptr);
+	_SendFrame(frame);
+}
+
+
+// A file name longer than a parameter can carry would name another file, so
+// such a request is not sent at all.
+void
+HotlineClient::RequestDownload(const char* dirPath, const char* fileName)
+{
+	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
+		return;
+	size_t nameLength = strlen(fileName);
+	if (nameLength > kMaxParamDataSize)
+		return;
+	uint8 pathParam[kMaxPathParamSize + 1];
+	uint32 pathLength = EncodeFolderPath(dirPath, pathParam);
+
+	std::vector<uint8> frame(kHeaderSize);
+	_AppendParam(&frame, kFieldFileName, fileName, (uint16)nameLength);
+	if (pathLength > 0)
+		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
+	_AppendParam(&frame, kFieldResumeInfo, kResumeInfo, sizeof(kResumeInfo));
+	uint32 trans = _BuildHeader(frame.data(), kCmdGetFile,
+		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 3 : 2);
+
+	BString taskPath;
+	if (dirPath != nullptr && dirPath[0] != '\0')
+		taskPath.SetToFormat("%s/%s", dirPath, fileName);
+	else
+		taskPath = fileName;
+	_AddTask(trans, kTaskDownload, taskPath.String(), nullptr);
+	_SendFrame(frame);
+}
+
+
+void
+HotlineClient::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
+	const char* localPath)
+{
+	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
+		return;
+	size_t nameLength = strlen(fileName);
+	if (nameLength > kMaxParamDataSize)
+		return;
+	uint8 pathParam[kMaxPathParamSize + 1];
+	uint32 pathLength = EncodeFolderPath(dirPath, pathParam);
+	uint32 transferSize = fileSize + (uint32)std::min<size_t>(nameLength, kUploadNameLimit)
+		+ kUploadInfoForkFixed + kUploadObjectHeaders;
+
+	std::vector<uint8> frame(kHeaderSize);
+	_AppendParam(&frame, kFieldFileName, fileName, (uint16)nameLength);
+	if (pathLength > 0)
+		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
+	size_t sizeParam = frame.size();
+	frame.resize(sizeParam + kParamHeaderSize + 4);
+	_BuildParamInt32(frame.data() + sizeParam, kFieldTransferSize, transferSize);
+	uint32 trans = _BuildHeader(frame.data(), kCmdPutFile,
+		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 3 : 2);
+	_AddTask(trans, kTaskUpload, fileName, localPath);
+	_SendFrame(frame);
+}
+
+
+void
+HotlineClient::RequestBanner()
+{
+	if (!fConnected)
+		return;
+	uint8 head[kHeaderSize];
+	uint32 trans = _BuildHeader(head, kCmdDownloadBanner, 2, 0);
+	_AddTask(trans, kTaskBanner, nullptr, nullptr);
+	BAutolock lock(fSendLock);
+	_Send(head, sizeof(head));
+}
+
+
+// #pragma mark - reply routing
+
+
+void
+HotlineClient::_HandleTask()
+{
+	uint32 trans = HotlineRead32(fBuffer + offsetof(HotlineHeader, trans));
+	uint32 error = HotlineRead32(fBuffer + offsetof(HotlineHeader, flags));
+
+	// Number 0 is never one of ours, so a stray reply 0 cannot pass for the
+	// login reply once that has been handled.
+	if (fLoginTrans != 0 && trans == fLoginTrans) {
+		fLoginTrans = 0;
+		if (error == 0) {
+			RequestUserList();
+			_HandleServerInfo();
+			_Notify(kHLLoggedIn);
+		} else
+			_HandleTaskError();
+		_TakeTask(trans);
+		return;
+	}
+	if (error == 1) {
+		_HandleTaskError();
+		_TakeTask(trans);
+		return;
+	}
+	std::unique_ptr<TaskInfo> task = _TakeTask(trans);
+	if (task == nullptr)
+		return;
+	switch (task->type) {
+		case kTaskUserList:
+			_HandleUserList();
+			break;
+		case kTaskFileList:
+			_HandleFileList(task->path.String());
+			break;
+		case kTaskDownload:
+			_HandleDownload(task.get());
+			break;
+		case kTaskUpload:
+			_HandleUpload(task.get());
+			break;
+		case kTaskBanner:
+			_HandleBannerDownload(task.get());
+			break;
+		default:
+			break;
+	}
+}
+
+
+// #pragma mark - server transactions
+
+
+void
+HotlineClient::_HandleChat()
+{
+	BString text;
+	uint32 chatRef = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(data, len);
+		else if (type == kFieldChatRef)
+			ReadWide32(data, len, &chatRef);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLChatReceived);
+	message.AddString("text", text);
+	message.AddUInt32("chatRef", chatRef);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleMessage()
+{
+	BString text;
+	BString nick;
+	uint16 socket = 0;
+	uint16 icon = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(data, len);
+		else if (type == kFieldNick)
+			nick = ReadText(data, len, kMaxNickLength);
+		else if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		else if (type == kFieldIcon)
+			ReadInt16(data, len, &icon);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLMsgReceived);
+	message.AddString("text", text);
+	message.AddString("nick", nick);
+	message.AddUInt16("socket", socket);
+	message.AddUInt16("icon", icon);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleUserChange()
+{
+	BString nick;
+	uint16 socket = 0;
+	uint16 icon = 0;
+	uint16 color = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldNick)
+			nick = ReadText(data, len, kMaxNickLength);
+		else if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		else if (type == kFieldIcon)
+			ReadInt16(data, len, &icon);
+		else if (type == kFieldColor)
+			ReadInt16(data, len, &color);
+		return true;
+	});
+	BMessage message(kHLUserChanged);
+	message.AddUInt16("socket", socket);
+	message.AddUInt16("icon", icon);
+	message.AddUInt16("color", color);
+	message.AddString("nick", nick);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleUserLeave()
+{
+	uint16 socket = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		return true;
+	});
+	BMessage message(kHLUserLeft);
+	message.AddUInt16("socket", socket);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleAgreement()
+{
+	BString text;
+	bool noAgreement = false;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(data, len);
+		else if (type == kFieldNoAgreement && len >= 1 && data[0] != 0)
+			noAgreement = true;
+		return true;
+	});
+	if (noAgreement || text.IsEmpty()) {
+		SendAgreed(fConnNick.String(), fConnIcon);
+		return;
+	}
+	BMessage message(kHLAgreement);
+	message.AddString("text", text);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandlePoliteQuit()
+{
+	_Notify(kHLPoliteQuit);
+}
+
+
+void
+HotlineClient::_HandleBroadcast()
+{
+	BString text;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadText(data, len);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLBroadcast);
+	message.AddString("text", text);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleServerBanner()
+{
+	_Notify(kHLServerBanner);
+	RequestBanner();
+}
+
+
+// #pragma mark - replies
+
+
+void
+HotlineClient::_HandleUserList()
+{
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type != kFieldUserList || len < kUserEntryHeaderSize)
+			return true;
+		// The name is cut to the bytes its parameter really holds.
+		uint32 nameLength = std::min<uint32>(HotlineRead16(data + 6),
+			len - kUserEntryHeaderSize);
+		BMessage message(kHLUserJoined);
+		message.AddUInt16("socket", HotlineRead16(data));
+		message.AddUInt16("icon", HotlineRead16(data + 2));
+		message.AddUInt16("color", HotlineRead16(data + 4));
+		message.AddString("nick", ReadText(data + kUserEntryHeaderSize, nameLength,
+			kMaxNickLength));
+		_Notify(&message);
+		return true;
+	});
+}
+
+
+void
+HotlineClient::_HandleServerInfo()
+{
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldVersion)
+			ReadInt16(data, len, &fServerVersion);
+		else if (type == kFieldServerName)
+			fServerName = ReadText(data, len, kMaxServerNameLength);
+		return true;
+	});
+	BMessage message(kHLServerInfo);
+	message.AddString("serverName", fServerName);
+	message.AddUInt16("version", fServerVersion);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleTaskError()
+{
+	BString error;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldError)
+			error = ReadText(data, len);
+		return true;
+	});
+	BMessage message(kHLTaskError);
+	message.AddString("error", error);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleFileList(const char* path)
+{
+	BMessage message(kHLFileListReceived);
+	message.AddString("path", path != nullptr ? path : "");
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type != kFieldFileList || len < kFileEntryHeaderSize)
+			return true;
+		uint32 nameLength = std::min<uint32>(HotlineRead16(data + 18), kMaxFolderNameLength);
+		if (len < kFileEntryHeaderSize + nameLength)
+			return true;
+		message.AddString("name", ReadText(data + kFileEntryHeaderSize, nameLength));
+		message.AddString("type", ReadText(data, 4));
+		message.AddString("creator", ReadText(data + 4, 4));
+		message.AddInt32("size", (int32)HotlineRead32(data + 8));
+		return true;
+	});
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleDownload(TaskInfo* task)
+{
+	uint32 ref = 0;
+	uint32 size = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, &ref);
+		else if (type == kFieldTransferSize)
+			ReadInt32(data, len, &size);
+		return true;
+	});
+	if (ref == 0)
+		return;
+	BString fileName = task->path;
+	int32 slash = fileName.FindLast('/');
+	if (slash >= 0)
+		fileName.Remove(0, slash + 1);
+	BMessage message(kHLDownloadReady);
+	message.AddUInt32("ref", ref);
+	message.AddUInt32("size", size);
+	message.AddString("filename", fileName);
+	message.AddString("address", fAddress);
+	message.AddUInt16("port", fPort);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleUpload(TaskInfo* task)
+{
+	uint32 ref = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, &ref);
+		return true;
+	});
+	if (ref == 0)
+		return;
+	BMessage message(kHLUploadReady);
+	message.AddUInt32("ref", ref);
+	message.AddString("filename", task->path);
+	message.AddString("localpath", task->extra);
+	message.AddString("address", fAddress);
+	message.AddUInt16("port", fPort);
+	_Notify(&message);
+}
+
+
+void
+HotlineClient::_HandleBannerDownload(TaskInfo*)
+{
+	uint32 ref = 0;
+	uint32 size = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, &ref);
+		else if (type == kFieldTransferSize)
+			ReadInt32(data, len, &size);
+		return true;
+	});
+	if (ref == 0 || size == 0)
+		return;
+	BMessage message(kHLBannerReady);
+	message.AddUInt32("ref", ref);
+	message.AddUInt32("size", size);
+	message.AddString("address", fAddress);
+	message.AddUInt16("port", fPort);
+	_Notify(&message);
+}

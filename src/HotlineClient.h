@@ -1,0 +1,193 @@
+/*
+ * The control connection to one Hotline server.
+ *
+ * A client serves one connection attempt: Connect() resolves, connects,
+ * handshakes and logs in on a thread of its own, then a receive thread reads
+ * transactions until the connection ends. Every event is reported by posting a
+ * HotlineNotification to the target looper; nothing else is called back.
+ * Disconnect() closes at once and does not wait; after it the client posts
+ * nothing more. The destructor waits for the client's threads, so it must not
+ * run on one of them.
+ */
+#ifndef HOTLINE_CLIENT_H
+#define HOTLINE_CLIENT_H
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <Locker.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <String.h>
+
+#include "HotlineProtocol.h"
+
+
+class BLooper;
+class BMessage;
+
+
+// The largest payload a transaction may announce (a listing of some hundred
+// thousand files); a larger announcement is taken as a broken connection.
+const uint32 kMaxPayloadSize = 8 * 1024 * 1024;
+// Chat and message texts are cut to what a 16-bit parameter length can carry.
+const uint32 kMaxParamDataSize = 65535;
+
+
+class HotlineClient {
+public:
+								HotlineClient(BLooper* target);
+								~HotlineClient();
+
+								HotlineClient(const HotlineClient&) = delete;
+			HotlineClient&		operator=(const HotlineClient&) = delete;
+
+			void				Connect(const char* address, uint16 port, const char* login,
+									const char* password, const char* nick, uint16 icon);
+			void				Disconnect();
+
+			bool				IsConnected() const { return fConnected; }
+			const char*			ServerName() const { return fServerName.String(); }
+			uint16				ServerVersion() const { return fServerVersion; }
+			const char*			Address() const { return fAddress.String(); }
+			uint16				Port() const { return fPort; }
+
+			void				SendChat(const char* text);
+			void				SendPrivateMsg(uint16 socket, const char* text);
+			void				RequestUserList();
+			void				ChangeNickAndIcon(const char* nick, uint16 icon);
+			void				GetUserInfo(uint16 socket);
+			void				SendAgreed(const char* nick, uint16 icon);
+
+			void				RequestFileList(const char* path);
+			void				RequestDownload(const char* dirPath, const char* fileName);
+			void				RequestUpload(const char* dirPath, const char* fileName,
+									uint32 fileSize, const char* localPath);
+			void				RequestBanner();
+
+private:
+	// Feeds received bytes straight to the transaction reader, for fuzzing.
+	friend class HotlineStreamFeeder;
+
+	struct TaskInfo {
+			uint32				transID;
+			uint32				type;
+			BString				path;
+			BString				extra;
+	};
+
+	enum {
+		kTaskUserList = 1,
+		kTaskLogin = 2,
+		kTaskFileList = 3,
+		kTaskUserInfo = 4,
+		kTaskDownload = 5,
+		kTaskUpload = 6,
+		kTaskBanner = 7
+	};
+
+	static	status_t			_ConnectThreadEntry(void* data);
+	static	status_t			_ReceiveThreadEntry(void* data);
+
+			status_t			_ConnectThread();
+			int					_OpenSocket(const char** error);
+			bool				_Handshake(int socket, const char** error);
+			bool				_Publish(int socket);
+			status_t			_FailConnect(int socket, const char* error);
+			void				_ReleaseConnecting(int socket);
+			void				_SendLogin();
+			void				_Stop();
+
+			status_t			_ReceiveLoop();
+			// Takes count bytes that arrived at fBufferPos; false when the
+			// connection must be treated as broken.
+			bool				_Received(size_t count);
+			bool				_ProcessHeader();
+			void				_ProcessPayload();
+			void				_ResetBuffer();
+
+			uint32				_BuildHeader(uint8* buf, uint32 type, uint32 totalDataLen,
+									uint16 paramCount);
+			void				_BuildParam(uint8* buf, uint16 type, const void* data,
+									uint16 len);
+			void				_BuildParamInt16(uint8* buf, uint16 type, uint16 value);
+			void				_BuildParamInt32(uint8* buf, uint16 type, uint32 value);
+			void				_AppendParam(std::vector<uint8>* frame, uint16 type,
+									const void* data, uint16 len);
+			void				_SendFrame(const std::vector<uint8>& frame);
+
+			template<typename Visitor>
+			void				_IterateParams(Visitor&& visitor) const
+								{
+									HotlineIterateParams(fBuffer + kHeaderSize,
+										fBufferPos - kHeaderSize, visitor);
+								}
+
+			ssize_t				_Send(const void* data, size_t len);
+
+			void				_AddTask(uint32 trans, uint32 type, const char* path,
+									const char* extra);
+			std::unique_ptr<TaskInfo> _TakeTask(uint32 trans);
+			void				_DeleteTasks();
+
+			void				_Notify(uint32 what);
+			void				_Notify(BMessage* msg);
+
+			void				_HandleTask();
+			void				_HandleChat();
+			void				_HandleMessage();
+			void				_HandleUserChange();
+			void				_HandleUserLeave();
+			void				_HandleAgreement();
+			void				_HandlePoliteQuit();
+			void				_HandleBroadcast();
+			void				_HandleServerBanner();
+			void				_HandleUserList();
+			void				_HandleServerInfo();
+			void				_HandleTaskError();
+			void				_HandleFileList(const char* path);
+			void				_HandleDownload(TaskInfo* task);
+			void				_HandleUpload(TaskInfo* task);
+			void				_HandleBannerDownload(TaskInfo* task);
+
+			// Posting goes through the looper's id, so a target that has gone
+			// is never touched.
+			BMessenger			fTarget;
+			std::atomic<int>	fSocket;
+			BLocker				fSendLock;
+			thread_id			fRecvThread;
+			thread_id			fConnectThread;
+			std::atomic<bool>	fConnected;
+			std::atomic<bool>	fRunning;
+			BString				fConnectAddress;
+			uint16				fConnectPort;
+			BString				fConnLogin;
+			BString				fConnPassword;
+			BString				fConnNick;
+			uint16				fConnIcon;
+			std::atomic<uint32>	fTransID;
+			uint32				fLoginTrans;
+			uint8*				fBuffer;
+			uint32				fBufferSize;
+			uint32				fBufferPos;
+			uint32				fBufferNeeded;
+			int32				fParseState;
+			BString				fServerName;
+			uint16				fServerVersion;
+			BString				fAddress;
+			uint16				fPort;
+
+			BLocker				fTaskLock;
+			std::vector<std::unique_ptr<TaskInfo>> fTasks;
+
+			// Guards fStopped and the socket's hand-over between the connect
+			// thread and Disconnect(), and is held while a notification is
+			// posted: once Disconnect() has returned, nothing more is posted.
+			BLocker				fStateLock;
+			std::atomic<bool>	fStopped;
+			int					fConnectingSocket;
+};
+
+
+#endif	// HOTLINE_CLIENT_H
