@@ -49,6 +49,7 @@ const size_t kMaxClients = 64;
 const size_t kMaxChatLength = 8192;
 const size_t kMaxNickLength = 255;
 const size_t kMaxRecorded = 10000;
+const size_t kMaxRecordedBytes = 16 * 1024 * 1024;
 const int kPollSliceMs = 200;
 const auto kHandshakeTimeout = std::chrono::seconds(10);
 const uint16_t kColorAdmin = 0x0002;
@@ -106,6 +107,7 @@ struct HotlineServer::Session {
 
 HotlineServer::HotlineServer()
 	:
+	fRecordedBytes(0),
 	fNextSocket(1),
 	fRunning(false),
 	fListener(-1),
@@ -516,9 +518,11 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 	bool loggedIn;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		if (fReceived.size() < kMaxRecorded) {
+		if (fReceived.size() < kMaxRecorded
+			&& fRecordedBytes + request.raw.size() <= kMaxRecordedBytes) {
 			fReceived.push_back(Received {session->socket, request});
 			fTaken.push_back(false);
+			fRecordedBytes += request.raw.size();
 		}
 		loggedIn = session->loggedIn;
 	}

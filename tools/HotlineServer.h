@@ -96,6 +96,7 @@ public:
 
 			std::vector<User> Users() const;
 			bool			WaitUserCount(size_t count, int timeoutMs);
+			// The first transactions clients sent (up to 10000 of them, 16 MiB).
 			std::vector<Received> ReceivedTransactions() const;
 			// Waits for a transaction of this type from any client.
 			bool			WaitReceived(uint16_t type, int timeoutMs,
@@ -171,6 +172,7 @@ private:
 			std::vector<SessionPtr> fSessions;
 			std::vector<Received> fReceived;
 			std::vector<bool> fTaken;
+			size_t			fRecordedBytes;
 			uint16_t		fNextSocket;
 
 			std::atomic<bool> fRunning;
