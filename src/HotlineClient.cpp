@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -134,11 +136,15 @@ RecvFull(int socket, void* buffer, size_t len)
 
 
 void
-SetTimeouts(int socket)
+SetOptions(int socket)
 {
 	timeval timeout = {kSocketTimeoutSeconds, 0};
 	setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
 	setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+	// A chat line goes out as a header piece and a text piece; without this
+	// the text would wait for the server's delayed acknowledgement.
+	int noDelay = 1;
+	setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 }
 
 
@@ -402,7 +408,7 @@ HotlineClient::_OpenSocket(const char** error)
 		*error = fStopped ? nullptr : "Could not create socket";
 		return -1;
 	}
-	SetTimeouts(socket);
+	SetOptions(socket);
 
 	bool registered;
 	{
@@ -1071,7 +1077,7 @@ HotlineClient::_HandleMessage()
 		else if (type == kFieldSocket)
 			ReadWide16(data, len, &socket);
 		else if (type == kFieldIcon)
-			ReadInt16(data, len, &icon);
+			ReadWide16(data, len, &icon);
 		return true;
 	});
 	if (text.IsEmpty())
@@ -1098,7 +1104,7 @@ HotlineClient::_HandleUserChange()
 		else if (type == kFieldSocket)
 			ReadWide16(data, len, &socket);
 		else if (type == kFieldIcon)
-			ReadInt16(data, len, &icon);
+			ReadWide16(data, len, &icon);
 		else if (type == kFieldColor)
 			ReadInt16(data, len, &color);
 		return true;

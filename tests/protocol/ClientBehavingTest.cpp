@@ -1,0 +1,182 @@
+// The client against a server that behaves like the ones people meet.
+
+#include "ClientHarness.h"
+
+#include "HotlineServer.h"
+
+
+namespace {
+
+bool
+HasMessage(const std::vector<BMessage>& messages, uint32 what, const char* field,
+	const std::string& value)
+{
+	for (const BMessage& message : messages) {
+		if (message.what == what && value == message.GetString(field, ""))
+			return true;
+	}
+	return false;
+}
+
+
+class ClientBehavingTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		fServer.SetServerName("Loopback Test");
+		fServer.SetAgreement("Be nice.\rNo spam.");
+	}
+
+	void TearDown() override
+	{
+		fClient.reset();
+		fServer.Stop();
+	}
+
+	void Connect(const char* login = nullptr, const char* password = nullptr)
+	{
+		ASSERT_TRUE(fServer.Start());
+		fClient = std::make_unique<HotlineClient>(fRecorder.Looper());
+		fClient->Connect("127.0.0.1", fServer.Port(), login, password, "Tester", 140);
+	}
+
+	bool WaitFor(uint32 what, const char* field, const std::string& value)
+	{
+		return fRecorder.Log().WaitFor([&](const std::vector<BMessage>& messages) {
+			return HasMessage(messages, what, field, value);
+		});
+	}
+
+	uint16 OwnSocket()
+	{
+		for (const HotlineServer::User& user : fServer.Users()) {
+			if (user.nick == "Tester")
+				return user.socket;
+		}
+		return 0;
+	}
+
+	HotlineServer	fServer;
+	Recorder		fRecorder;
+	std::unique_ptr<HotlineClient> fClient;
+};
+
+}	// namespace
+
+
+TEST_F(ClientBehavingTest, LogsInAgreesChatsAndExchangesMessages)
+{
+	uint16 alice = fServer.AddSimulatedUser("Alice", 130, 2);
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement));
+	std::vector<std::string> start = Describe(fRecorder.Log().Messages());
+	ASSERT_GE(start.size(), 4u);
+	EXPECT_EQ(std::vector<std::string>(start.begin(), start.begin() + 4),
+		(std::vector<std::string> {"HLcn", "HLsi serverName=\"Loopback Test\" version=190",
+			"HLli", "HLag text=\"Be nice.\\nNo spam.\""}));
+	EXPECT_EQ(std::string(fClient->ServerName()), "Loopback Test");
+
+	fClient->SendAgreed("Tester", 140);
+	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Alice"));
+	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Tester"));
+	for (const BMessage& message : fRecorder.Log().Messages()) {
+		if (message.what == kHLUserJoined && std::string(message.GetString("nick", "")) == "Alice") {
+			EXPECT_EQ(message.GetUInt16("socket", 0), alice);
+			EXPECT_EQ(message.GetUInt16("icon", 0), 130);
+			EXPECT_EQ(message.GetUInt16("color", 0), 2);
+		}
+	}
+
+	fClient->SendChat("hello there");
+	EXPECT_TRUE(WaitFor(kHLChatReceived, "text", "\n       Tester:  hello there"));
+	ASSERT_TRUE(fServer.SimulatedChat(alice, "hi\rall"));
+	EXPECT_TRUE(WaitFor(kHLChatReceived, "text", "\n        Alice:  hi\nall"));
+
+	fClient->SendPrivateMsg(alice, "just you");
+	HotlineServer::Received sent;
+	ASSERT_TRUE(fServer.WaitReceived(kCmdSendMsg, kWaitMs, &sent));
+	EXPECT_EQ(sent.transaction.Int(kFieldSocket), alice);
+	EXPECT_EQ(sent.transaction.Text(kFieldData), "just you");
+	ASSERT_TRUE(fServer.SimulatedMessage(alice, OwnSocket(), "back\rat you"));
+	ASSERT_TRUE(WaitFor(kHLMsgReceived, "text", "back\nat you"));
+	for (const BMessage& message : fRecorder.Log().Messages()) {
+		if (message.what == kHLMsgReceived) {
+			EXPECT_STREQ(message.GetString("nick", ""), "Alice");
+			EXPECT_EQ(message.GetUInt16("socket", 0), alice);
+		}
+	}
+
+	fServer.Broadcast("Server going down");
+	EXPECT_TRUE(WaitFor(kHLBroadcast, "text", "Server going down"));
+	ASSERT_TRUE(fServer.PoliteQuit(OwnSocket(), "Bye"));
+	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLPoliteQuit));
+	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLDisconnected));
+	EXPECT_EQ(fRecorder.Drain().back().what, kHLDisconnected);
+}
+
+
+TEST_F(ClientBehavingTest, FileRequestsReachTheServerAndItsRefusalIsReported)
+{
+	// This server has no files: it refuses listings, downloads and banners
+	// with error 1, which the client reports (the replies themselves are
+	// checked against a scripted server).
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement));
+	fClient->RequestFileList("Uploads");
+	fClient->RequestDownload("Uploads", "a.txt");
+	fClient->RequestBanner();
+	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFileList, kWaitMs));
+	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFile, kWaitMs));
+	ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
+	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLTaskError, 3));
+	EXPECT_EQ(fRecorder.Log().Count(kHLFileListReceived), 0u);
+}
+
+
+TEST_F(ClientBehavingTest, AgreementThatNeedsNoAnswerIsAcceptedByItself)
+{
+	struct AgreementCase {
+		HotlineServer::AgreementMode mode;
+		bool			accepted;
+	};
+	// An agreement without any field has no payload and is dropped unread,
+	// like every transaction without one.
+	const AgreementCase cases[] = {{HotlineServer::kAgreementNoAgreement, true},
+		{HotlineServer::kAgreementEmpty, false}};
+	for (const AgreementCase& test : cases) {
+		SCOPED_TRACE(test.mode);
+		fServer.SetAgreement("Rules", test.mode);
+		ASSERT_NO_FATAL_FAILURE(Connect());
+		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+		HotlineServer::Received agreed;
+		EXPECT_EQ(fServer.WaitReceived(kCmdAgreed, test.accepted ? kWaitMs : 300, &agreed),
+			test.accepted);
+		if (test.accepted) {
+			EXPECT_EQ(agreed.transaction.Text(kFieldNick), "Tester");
+			EXPECT_EQ(agreed.transaction.Int(kFieldIcon), 140u);
+		}
+		fRecorder.Drain();
+		EXPECT_EQ(fRecorder.Log().Count(kHLAgreement), 0u);
+		fClient.reset();
+		fServer.Stop();
+	}
+}
+
+
+TEST_F(ClientBehavingTest, WrongPasswordIsReportedThenTheServerCloses)
+{
+	fServer.AddAccount("admin", "secret", true);
+	ASSERT_NO_FATAL_FAILURE(Connect("admin", "wrong"));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLDisconnected));
+	EXPECT_EQ(Describe(fRecorder.Drain()), (std::vector<std::string> {"HLcn",
+		"HLte error=\"Incorrect login.\"", "HLdc"}));
+}
+
+
+TEST_F(ClientBehavingTest, RightPasswordLogsIn)
+{
+	fServer.AddAccount("admin", "secret", true);
+	ASSERT_NO_FATAL_FAILURE(Connect("admin", "secret"));
+	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+}

@@ -1,0 +1,264 @@
+// Connecting, the handshake, the login transaction and the routing of its reply.
+
+#include "ClientHarness.h"
+
+#include <thread>
+
+
+namespace {
+
+using ByteVector = std::vector<uint8_t>;
+
+
+struct HandshakeCase {
+	const char*		name;
+	// What the server does once the client's 12 bytes are in.
+	ByteVector		answer;
+	bool			closeAfterAnswer;
+	// Empty when the connection is accepted.
+	const char*		error;
+};
+
+}	// namespace
+
+
+TEST(ClientConnectFailureTest, UnresolvableAddressFailsOnceAndPostsNothingElse)
+{
+	Recorder recorder;
+	{
+		HotlineClient client(recorder.Looper());
+		client.Connect("no such host", 5500, nullptr, nullptr, nullptr, 137);
+		ASSERT_TRUE(recorder.Log().WaitForCode(kHLConnectFailed));
+	}
+	EXPECT_EQ(Describe(recorder.Drain()),
+		(std::vector<std::string> {"HLcf error=\"Could not resolve address\""}));
+}
+
+
+TEST(ClientConnectFailureTest, RefusedConnectionFails)
+{
+	ScriptedServer server;
+	uint16 port = server.Port();
+	server.CloseListener();
+	Recorder recorder;
+	{
+		HotlineClient client(recorder.Looper());
+		client.Connect("127.0.0.1", port, nullptr, nullptr, nullptr, 137);
+		ASSERT_TRUE(recorder.Log().WaitForCode(kHLConnectFailed));
+	}
+	EXPECT_EQ(Describe(recorder.Drain()),
+		(std::vector<std::string> {"HLcf error=\"Could not connect to server\""}));
+}
+
+
+TEST(ClientConnectFailureTest, HandshakeAnswersDecideTheOutcome)
+{
+	const HandshakeCase cases[] = {
+		{"accepted", {'T', 'R', 'T', 'P', 0, 0, 0, 0}, false, ""},
+		{"version error still accepted", {'T', 'R', 'T', 'P', 0, 0, 0, 1}, false, ""},
+		{"other bytes after the magic", {'T', 'R', 'T', 'P', 0xDE, 0xAD, 0xBE, 0xEF}, false, ""},
+		{"closed after half", {'T', 'R', 'T', 'P'}, true, "Server did not respond to handshake"},
+		{"closed at once", {}, true, "Server did not respond to handshake"},
+		{"wrong magic", {'H', 'T', 'T', 'P', '/', '1', '.', '1'}, false,
+			"Invalid server response"},
+	};
+	for (const HandshakeCase& test : cases) {
+		SCOPED_TRACE(test.name);
+		ScriptedServer server;
+		Recorder recorder;
+		{
+			HotlineClient client(recorder.Looper());
+			client.Connect("127.0.0.1", server.Port(), nullptr, nullptr, nullptr, 137);
+			ASSERT_TRUE(server.WaitConnection());
+			ByteVector handshake;
+			ASSERT_TRUE(server.ReadHandshake(&handshake));
+			EXPECT_EQ(handshake, ByteVector(kClientMagic, kClientMagic + kClientMagicLen));
+			ASSERT_TRUE(test.answer.empty() || server.Send(test.answer));
+			if (test.closeAfterAnswer)
+				server.CloseConnection();
+			uint32 outcome = test.error[0] == '\0' ? kHLConnected : kHLConnectFailed;
+			ASSERT_TRUE(recorder.Log().WaitForCode(outcome));
+		}
+		std::string expected = test.error[0] == '\0'
+			? "HLcn" : std::string("HLcf error=\"") + test.error + "\"";
+		EXPECT_EQ(Describe(recorder.Drain()), std::vector<std::string> {expected});
+	}
+}
+
+
+TEST(ClientConnectFailureTest, SilentServerIsLeftAtDisconnectWithoutAnyNotification)
+{
+	ScriptedServer server;
+	Recorder recorder;
+	{
+		HotlineClient client(recorder.Looper());
+		client.Connect("127.0.0.1", server.Port(), nullptr, nullptr, nullptr, 137);
+		ASSERT_TRUE(server.WaitConnection());
+		ByteVector handshake;
+		ASSERT_TRUE(server.ReadHandshake(&handshake));
+		// The connect thread is now waiting for the answer; Disconnect wakes it.
+		client.Disconnect();
+		ASSERT_TRUE(server.WaitPeerClosed());
+	}
+	EXPECT_TRUE(recorder.Drain().empty());
+}
+
+
+// #pragma mark - login
+
+
+namespace {
+
+struct LoginCase {
+	const char*		name;
+	const char*		login;
+	const char*		password;
+	const char*		nick;
+	uint16			icon;
+	// Field ids in wire order, and the values of the text fields as sent.
+	std::vector<uint16> fields;
+	std::string		sentLogin;
+	std::string		sentPassword;
+	std::string		sentNick;
+};
+
+}	// namespace
+
+
+class ClientLoginTest : public ScriptedClientTest {
+};
+
+
+TEST_F(ClientLoginTest, DefaultLoginIsByteExact)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect(nullptr, nullptr, nullptr, 137));
+	const ByteVector expected = {
+		0x00, 0x00, 0x00, 0x6B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+		0x00, 0x00, 0x00, 0x1B, 0x00, 0x00, 0x00, 0x1B, 0x00, 0x03,
+		0x00, 0x68, 0x00, 0x02, 0x00, 0x89,
+		0x00, 0x66, 0x00, 0x09, 'H', 'a', 'i', 'k', 'u', 'U', 's', 'e', 'r',
+		0x00, 0xA0, 0x00, 0x02, 0x00, 0x97};
+	EXPECT_EQ(fLogin.raw, expected);
+}
+
+
+TEST_F(ClientLoginTest, CredentialsAreComplementedAndEmptyFieldsLeftOut)
+{
+	const std::string longText(700, 'x');
+	const LoginCase cases[] = {
+		{"all given", "abc", "pw", "Al", 5, {104, 105, 106, 102, 160}, "abc", "pw", "Al"},
+		{"empty nick", "", "", "", 1, {104, 160}, "", "", ""},
+		{"password only", nullptr, "secret", "N", 2, {104, 106, 102, 160}, "", "secret", "N"},
+		// Together far beyond a 1024-byte frame: sent whole.
+		{"long", longText.c_str(), longText.c_str(), longText.c_str(), 3,
+			{104, 105, 106, 102, 160}, longText, longText, longText},
+	};
+	for (const LoginCase& test : cases) {
+		SCOPED_TRACE(test.name);
+		ASSERT_NO_FATAL_FAILURE(Connect(test.login, test.password, test.nick, test.icon));
+		std::vector<uint16> fields;
+		for (const WireParam& param : fLogin.params)
+			fields.push_back(param.type);
+		EXPECT_EQ(fields, test.fields);
+		EXPECT_EQ(fLogin.paramCount, test.fields.size());
+		EXPECT_EQ(fLogin.id, 1u);
+		EXPECT_EQ(fLogin.totalSize, fLogin.raw.size() - kHeaderSize + 2);
+		EXPECT_EQ(fLogin.dataSize, fLogin.totalSize);
+		EXPECT_EQ(fLogin.Int(kFieldIcon), test.icon);
+		EXPECT_EQ(fLogin.Int(kFieldVersion), 151u);
+		const WireParam* login = fLogin.Find(kFieldLogin);
+		EXPECT_EQ(login != nullptr ? WireDecodeCredential(*login) : "", test.sentLogin);
+		const WireParam* password = fLogin.Find(kFieldPassword);
+		EXPECT_EQ(password != nullptr ? WireDecodeCredential(*password) : "",
+			test.sentPassword);
+		EXPECT_EQ(fLogin.Text(kFieldNick), test.sentNick);
+		fClient.reset();
+	}
+}
+
+
+TEST_F(ClientLoginTest, LoginOfAbcTravelsComplemented)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect("abc", nullptr, nullptr, 137));
+	const WireParam* login = fLogin.Find(kFieldLogin);
+	ASSERT_NE(login, nullptr);
+	EXPECT_EQ(login->data, (ByteVector {0x9E, 0x9D, 0x9C}));
+}
+
+
+TEST_F(ClientLoginTest, AcceptedLoginReportsServerThenLoginThenAsksForUsers)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	const std::string longName(300, 'n');
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0, {
+		WireInt16(kFieldVersion, 191), WireText(kFieldServerName, longName),
+		WireInt16(kFieldSocket, 9)})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+	EXPECT_EQ(Describe(fRecorder.Drain()), (std::vector<std::string> {"HLcn",
+		"HLsi serverName=\"" + longName.substr(0, 255) + "\" version=191", "HLli"}));
+	EXPECT_EQ(std::string(fClient->ServerName()), longName.substr(0, 255));
+	EXPECT_EQ(fClient->ServerVersion(), 191);
+	EXPECT_EQ(std::string(fClient->Address()), "127.0.0.1");
+	EXPECT_EQ(fClient->Port(), fServer.Port());
+
+	WireTransaction request;
+	ASSERT_TRUE(fServer.NextTransaction(&request));
+	EXPECT_EQ(request.raw, (ByteVector {0x00, 0x00, 0x01, 0x2C, 0x00, 0x00, 0x00, 0x02,
+		0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0}));
+}
+
+
+TEST_F(ClientLoginTest, OldServerReplyWithoutFieldsReportsEmptyNameAndVersionZero)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	// Only a field the client does not read, so that the reply has a payload.
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0, {WireInt16(161, 0)})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+	EXPECT_EQ(Describe(fRecorder.Drain()), (std::vector<std::string> {"HLcn",
+		"HLsi serverName=\"\" version=0", "HLli"}));
+}
+
+
+TEST_F(ClientLoginTest, RefusedLoginReportsTheErrorAndKeepsTheConnection)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	// Any non-zero code refuses a login, not only 1.
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 2,
+		{WireText(kFieldError, "Incorrect login.")})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLTaskError));
+	EXPECT_TRUE(fClient->IsConnected());
+	std::vector<std::string> later = Exchange(Encode(WireRequest(kSrvChat,
+		{WireText(kFieldData, "still here")})));
+	EXPECT_EQ(later, (std::vector<std::string> {"HLch text=\"still here\" chatRef=0"}));
+	EXPECT_EQ(Describe(fRecorder.Drain()).front(), "HLcn");
+	EXPECT_EQ(fRecorder.Log().Count(kHLLoggedIn), 0u);
+	// No user-list request followed the refusal: the next thing the server
+	// sees is the client closing.
+	fClient->Disconnect();
+	WireTransaction none;
+	EXPECT_FALSE(fServer.NextTransaction(&none, 500));
+}
+
+
+TEST_F(ClientLoginTest, LoginReplyWithoutPayloadIsDroppedAndTheLoginStaysPending)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	WireTransaction empty = WireReply(fLogin.id, 0);
+	empty.totalSize = empty.dataSize = 2;
+	std::vector<std::string> posted = Exchange(WireEncodeAsIs(empty));
+	EXPECT_TRUE(posted.empty());
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0,
+		{WireText(kFieldServerName, "Late")})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+	EXPECT_EQ(fRecorder.Log().Count(kHLServerInfo), 1u);
+}
+
+
+TEST_F(ClientLoginTest, StrayReplyNumberedZeroIsNotTakenForASecondLogin)
+{
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	std::vector<std::string> posted = Exchange(Encode(WireReply(0, 0,
+		{WireText(kFieldServerName, "Again")})));
+	EXPECT_TRUE(posted.empty());
+	EXPECT_EQ(fRecorder.Log().Count(kHLLoggedIn), 1u);
+}

@@ -1,0 +1,110 @@
+// The end of a connection: who reports it, and that a client the controller has
+// let go stays silent, whatever moment it is let go at.
+
+#include "ClientHarness.h"
+
+#include "HotlineServer.h"
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+
+class ClientLifecycleTest : public ScriptedClientTest {
+};
+
+
+TEST_F(ClientLifecycleTest, ServerClosingIsReportedOnceAndDisconnectAddsNothing)
+{
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	fServer.CloseConnection();
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLDisconnected));
+	EXPECT_FALSE(fClient->IsConnected());
+	fClient->Disconnect();
+	fClient.reset();
+	std::vector<std::string> posted = Describe(fRecorder.Drain());
+	EXPECT_EQ(posted, (std::vector<std::string> {"HLcn", "HLsi serverName=\"Scripted\""
+		" version=190", "HLli", "HLdc"}));
+}
+
+
+TEST_F(ClientLifecycleTest, NothingIsPostedAfterDisconnectWhileTheServerGoesOnSending)
+{
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	std::atomic<bool> sending(true);
+	std::thread server([&] {
+		std::vector<uint8_t> chat = Encode(WireRequest(kSrvChat,
+			{WireText(kFieldData, "flood")}));
+		while (sending && fServer.Send(chat))
+			;
+	});
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLChatReceived, 20));
+	fClient->Disconnect();
+	fRecorder.Drain();
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	fClient.reset();
+	sending = false;
+	fServer.CloseConnection();
+	server.join();
+	fRecorder.Drain();
+	EXPECT_TRUE(fRecorder.AfterMarker(1).empty());
+}
+
+
+TEST_F(ClientLifecycleTest, DestructionWithoutDisconnectEndsAndPostsNothing)
+{
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	size_t before = fRecorder.Drain().size();
+	fClient.reset();
+	ASSERT_TRUE(fServer.WaitPeerClosed());
+	EXPECT_EQ(fRecorder.Drain().size(), before);
+}
+
+
+// Connect and let go at random moments: while resolving, connecting, during
+// the handshake and the login, and while chat flows. After Disconnect (or the
+// destructor) has returned, the client posts nothing; the controller destroys
+// it on another thread later, as it does.
+TEST(ClientCycleTest, RandomlyTimedDisconnectsLeaveNoTrace)
+{
+	HotlineServer server;
+	server.SetAgreement("Rules");
+	ASSERT_TRUE(server.Start());
+	uint16 chatter = server.AddSimulatedUser("Chatter", 130);
+	Recorder recorder;
+	std::mt19937 random(20261218);
+	std::vector<std::thread> cleanups;
+
+	for (size_t cycle = 1; cycle <= 40; cycle++) {
+		SCOPED_TRACE(cycle);
+		auto* client = new HotlineClient(recorder.Looper());
+		client->Connect("127.0.0.1", server.Port(), nullptr, nullptr, "Cycler", 140);
+		int wait = std::uniform_int_distribution<int>(0, 4)(random) == 0
+			? std::uniform_int_distribution<int>(5, 30)(random)
+			: std::uniform_int_distribution<int>(0, 2000)(random) / 1000;
+		std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+		server.SimulatedChat(chatter, "tick");
+		bool destroyAtOnce = cycle % 5 == 0;
+		if (destroyAtOnce)
+			delete client;
+		else
+			client->Disconnect();
+		recorder.Drain();
+		if (!destroyAtOnce) {
+			int pause = std::uniform_int_distribution<int>(0, 20)(random);
+			cleanups.emplace_back([client, pause] {
+				snooze(pause * 1000);
+				delete client;
+			});
+		}
+		server.SimulatedChat(chatter, "tock");
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		recorder.Drain();
+		EXPECT_TRUE(recorder.AfterMarker(2 * cycle - 1).empty());
+	}
+	for (std::thread& cleanup : cleanups)
+		cleanup.join();
+	recorder.Drain();
+	EXPECT_EQ(recorder.Log().Count(kHLDisconnected), 0u);
+	EXPECT_EQ(recorder.Log().Count(kHLConnectFailed), 0u);
+}

@@ -1,0 +1,402 @@
+// What the client makes of the server's transactions and replies: the
+// notifications, their fields and their order, and the ends of malformed input.
+
+#include "ClientHarness.h"
+
+#include <functional>
+
+
+namespace {
+
+using ByteVector = std::vector<uint8_t>;
+using Texts = std::vector<std::string>;
+
+
+// A transaction whose payload is given byte for byte; totalSize counts it.
+ByteVector
+Raw(uint32_t type, const ByteVector& payload, uint32_t id = 0, uint32_t error = 0)
+{
+	ByteVector bytes;
+	WireAppend32(&bytes, type);
+	WireAppend32(&bytes, id);
+	WireAppend32(&bytes, error);
+	WireAppend32(&bytes, (uint32_t)payload.size() + 2);
+	WireAppend32(&bytes, (uint32_t)payload.size() + 2);
+	WireAppend16(&bytes, 1);
+	bytes.insert(bytes.end(), payload.begin(), payload.end());
+	return bytes;
+}
+
+
+// A header announcing totalSize, followed by exactly the bytes given.
+ByteVector
+Announcing(uint32_t type, uint32_t totalSize, const ByteVector& following = {})
+{
+	ByteVector bytes;
+	WireAppend32(&bytes, type);
+	WireAppend32(&bytes, 0);
+	WireAppend32(&bytes, 0);
+	WireAppend32(&bytes, totalSize);
+	WireAppend32(&bytes, totalSize);
+	WireAppend16(&bytes, 0);
+	bytes.insert(bytes.end(), following.begin(), following.end());
+	return bytes;
+}
+
+
+ByteVector
+Server(uint16_t type, std::vector<WireParam> params)
+{
+	return Encode(WireRequest(type, std::move(params)));
+}
+
+
+WireParam
+UserEntry(uint16_t socket, uint16_t icon, uint16_t color, uint16_t nameLength,
+	const std::string& nameBytes)
+{
+	ByteVector data;
+	WireAppend16(&data, socket);
+	WireAppend16(&data, icon);
+	WireAppend16(&data, color);
+	WireAppend16(&data, nameLength);
+	data.insert(data.end(), nameBytes.begin(), nameBytes.end());
+	return WireBytes(kFieldUserList, data);
+}
+
+
+WireParam
+FileEntry(const std::string& type, const std::string& creator, uint32_t size,
+	uint16_t nameLength, const std::string& nameBytes)
+{
+	ByteVector data(type.begin(), type.end());
+	data.resize(4);
+	data.insert(data.end(), creator.begin(), creator.end());
+	data.resize(8);
+	WireAppend32(&data, size);
+	WireAppend32(&data, 0);
+	WireAppend16(&data, 0);
+	WireAppend16(&data, nameLength);
+	data.insert(data.end(), nameBytes.begin(), nameBytes.end());
+	return WireBytes(kFieldFileList, data);
+}
+
+
+struct TransactionCase {
+	const char*		name;
+	ByteVector		bytes;
+	Texts			expected;
+};
+
+
+const std::string kLongNick(100, 'n');
+
+
+std::vector<TransactionCase>
+ServerTransactionCases()
+{
+	return {
+		{"chat, CR to LF, 4-byte reference",
+			Server(kSrvChat, {WireText(kFieldData, "a\rb"), WireInt32(kFieldChatRef, 7)}),
+			{"HLch text=\"a\\nb\" chatRef=7"}},
+		{"chat, 2-byte reference", Server(kSrvChat, {WireInt16(kFieldChatRef, 9),
+			WireText(kFieldData, "x")}), {"HLch text=\"x\" chatRef=9"}},
+		{"chat without reference", Server(kSrvChat, {WireText(kFieldData, "hi")}),
+			{"HLch text=\"hi\" chatRef=0"}},
+		{"chat, later text wins", Server(kSrvChat, {WireText(kFieldData, "one"),
+			WireText(kFieldData, "two")}), {"HLch text=\"two\" chatRef=0"}},
+		{"chat, NUL ends the text", Server(kSrvChat, {WireBytes(kFieldData,
+			{'a', 'b', 0, 'c'})}), {"HLch text=\"ab\" chatRef=0"}},
+		{"chat with empty text", Server(kSrvChat, {WireText(kFieldData, ""),
+			WireInt32(kFieldChatRef, 1)}), {}},
+		{"chat, parameter claims more than follows",
+			Raw(kSrvChat, {0x00, 0x65, 0x00, 0x05, 'a', 'b'}), {}},
+		{"chat, one-byte payload", Announcing(kSrvChat, 1, {0x00}), {}},
+		{"chat, no payload (0)", Announcing(kSrvChat, 0), {}},
+		{"chat, no payload (2)", Announcing(kSrvChat, 2), {}},
+		{"reply-flagged chat is not a chat", Raw(0x0001006A, {0x00, 0x65, 0x00, 0x01, 'x'}),
+			{}},
+		{"message from a user", Server(kSrvMsg, {WireBytes(kFieldSocket, {0, 0, 0, 0x2A}),
+			WireText(kFieldData, "x\ry"), WireText(kFieldNick, "Bob"),
+			WireInt16(kFieldIcon, 7)}),
+			{"HLmg text=\"x\\ny\" nick=\"Bob\" socket=42 icon=7"}},
+		{"message, 1-byte socket, long nick", Server(kSrvMsg, {WireBytes(kFieldSocket, {5}),
+			WireText(kFieldNick, kLongNick), WireText(kFieldData, "m")}),
+			{"HLmg text=\"m\" nick=\"" + kLongNick.substr(0, 63) + "\" socket=0 icon=0"}},
+		{"server message", Server(kSrvMsg, {WireText(kFieldData, "Maintenance")}),
+			{"HLmg text=\"Maintenance\" nick=\"\" socket=0 icon=0"}},
+		{"message without text", Server(kSrvMsg, {WireInt16(kFieldSocket, 3)}), {}},
+		{"user change", Server(kSrvUserChange, {WireInt16(kFieldSocket, 5),
+			WireInt16(kFieldIcon, 128), WireInt16(kFieldColor, 2), WireText(kFieldNick, "Al")}),
+			{"HLuc socket=5 icon=128 color=2 nick=\"Al\""}},
+		{"user change, 4-byte icon and socket use their low half", Server(kSrvUserChange,
+			{WireInt32(kFieldSocket, 0x00070006), WireInt32(kFieldIcon, 0x00010090)}),
+			{"HLuc socket=6 icon=144 color=0 nick=\"\""}},
+		{"user change of other fields only", Server(kSrvUserChange,
+			{WireText(kFieldData, "z"), WireBytes(kFieldColor, {1})}),
+			{"HLuc socket=0 icon=0 color=0 nick=\"\""}},
+		{"user leave without socket", Server(kSrvUserLeave, {WireText(kFieldData, "x")}),
+			{"HLul socket=0"}},
+		{"broadcast keeps CR", Server(kSrvBroadcast, {WireText(kFieldData, "a\rb")}),
+			{"HLbc text=\"a\\rb\""}},
+		{"broadcast without text", Server(kSrvBroadcast, {WireText(kFieldNick, "x")}), {}},
+		{"polite quit, reason not passed on", Server(kSrvPoliteQuit,
+			{WireText(kFieldData, "bye")}), {"HLpq"}},
+		{"polite quit without payload", Announcing(kSrvPoliteQuit, 2), {}},
+		{"agreement", Server(kSrvAgreement, {WireText(kFieldData, "Rules\rhere")}),
+			{"HLag text=\"Rules\\nhere\""}},
+		{"agreement, flag 00 01 is not set", Server(kSrvAgreement, {WireText(kFieldData, "R"),
+			WireBytes(kFieldNoAgreement, {0, 1})}), {"HLag text=\"R\""}},
+		{"news post read and discarded", Server(kSrvNewsPost, {WireText(kFieldData, "news")}),
+			{}},
+		{"unknown type discarded", Server(999, {WireText(kFieldData, "x")}), {}},
+		{"server banner without payload", Announcing(kSrvServerBanner, 2), {}},
+	};
+}
+
+}	// namespace
+
+
+class ClientTransactionTest : public ScriptedClientTest {
+protected:
+	void SetUp() override
+	{
+		ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	}
+
+	// The request the client just sent; its number is what a reply answers.
+	WireTransaction NextRequest()
+	{
+		WireTransaction request;
+		EXPECT_TRUE(fServer.NextTransaction(&request));
+		return request;
+	}
+};
+
+
+TEST_F(ClientTransactionTest, ServerTransactionsBecomeNotifications)
+{
+	for (const TransactionCase& test : ServerTransactionCases())
+		EXPECT_EQ(Exchange(test.bytes), test.expected) << test.name;
+}
+
+
+TEST_F(ClientTransactionTest, StreamInSingleBytesGivesWhatItGivesWhole)
+{
+	ByteVector stream;
+	Texts expected;
+	for (const TransactionCase& test : ServerTransactionCases()) {
+		stream.insert(stream.end(), test.bytes.begin(), test.bytes.end());
+		expected.insert(expected.end(), test.expected.begin(), test.expected.end());
+	}
+	stream = Join({stream, Encode(WireReply(fUserListRequest.id, 0,
+		{UserEntry(1, 2, 3, 2, "Al")}))});
+	expected.push_back("HLuj socket=1 icon=2 color=3 nick=\"Al\"");
+
+	EXPECT_EQ(Exchange(stream), expected);
+	// A second session, fed one byte at a time.
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	EXPECT_EQ(Exchange(stream, 1), expected);
+}
+
+
+TEST_F(ClientTransactionTest, AgreementIsAcceptedByItselfWhenNoneIsNeeded)
+{
+	const TransactionCase cases[] = {
+		{"no-agreement flag with text", Server(kSrvAgreement, {WireText(kFieldData, "R"),
+			WireBytes(kFieldNoAgreement, {1})}), {}},
+		{"no text", Server(kSrvAgreement, {WireInt16(kFieldBannerType, 1)}), {}},
+		{"flag set once stays set", Server(kSrvAgreement, {WireBytes(kFieldNoAgreement, {1}),
+			WireBytes(kFieldNoAgreement, {0}), WireText(kFieldData, "R")}), {}},
+	};
+	for (const TransactionCase& test : cases) {
+		SCOPED_TRACE(test.name);
+		EXPECT_EQ(Exchange(test.bytes), test.expected);
+		WireTransaction agreed = NextRequest();
+		EXPECT_EQ(agreed.type, kCmdAgreed);
+		EXPECT_EQ(agreed.paramCount, 3);
+		EXPECT_EQ(agreed.totalSize, 18u + 9u);
+		ASSERT_EQ(agreed.params.size(), 3u);
+		EXPECT_EQ(agreed.params[0].type, kFieldNick);
+		EXPECT_EQ(agreed.Text(kFieldNick), "HaikuUser");
+		EXPECT_EQ(agreed.params[1].type, kFieldIcon);
+		EXPECT_EQ(agreed.Int(kFieldIcon), 137u);
+		EXPECT_EQ(agreed.params[2].type, kFieldBan);
+		EXPECT_EQ(agreed.params[2].data, (ByteVector {0, 0}));
+	}
+}
+
+
+TEST_F(ClientTransactionTest, BannerAnnouncementIsFollowedByABannerRequest)
+{
+	EXPECT_EQ(Exchange(Server(kSrvServerBanner, {WireBytes(kFieldBannerType,
+		{'J', 'P', 'E', 'G'})})), (Texts {"HLsb"}));
+	WireTransaction request = NextRequest();
+	EXPECT_EQ(request.type, kCmdDownloadBanner);
+	EXPECT_EQ(request.id, fUserListRequest.id + 1);
+	EXPECT_EQ(request.totalSize, 2u);
+
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(request.id, 0,
+		{WireInt32(kFieldTransferRef, 77), WireInt32(kFieldTransferSize, 2048)})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLBannerReady));
+	EXPECT_EQ(Describe(fRecorder.Drain()).back(), "HLbr ref=77 size=2048 address=\"127.0.0.1\""
+		" port=" + std::to_string(fServer.Port()));
+}
+
+
+TEST_F(ClientTransactionTest, UserListEntriesAreReportedInOrderWithinTheirParameters)
+{
+	ByteVector shortEntry = {0, 1, 0, 2, 0, 3};
+	EXPECT_EQ(Exchange(Encode(WireReply(fUserListRequest.id, 0, {
+		UserEntry(1, 128, 0, 2, "Al"),
+		WireBytes(kFieldChatSubject, {}),
+		WireBytes(kFieldUserList, shortEntry),
+		// The name claims 40 bytes; the parameter holds 4.
+		UserEntry(2, 129, 1, 40, "Bobb"),
+		UserEntry(3, 130, 8, 100, kLongNick),
+	}))), (Texts {
+		"HLuj socket=1 icon=128 color=0 nick=\"Al\"",
+		"HLuj socket=2 icon=129 color=1 nick=\"Bobb\"",
+		"HLuj socket=3 icon=130 color=8 nick=\"" + kLongNick.substr(0, 63) + "\"",
+	}));
+}
+
+
+TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
+{
+	fClient->GetUserInfo(4);
+	uint32 userInfo = NextRequest().id;
+	fClient->RequestUserList();
+	uint32 userList = NextRequest().id;
+	WireTransaction emptyUserList = WireReply(userList, 0);
+	emptyUserList.totalSize = emptyUserList.dataSize = 2;
+
+	const TransactionCase cases[] = {
+		{"unknown number", Encode(WireReply(999, 0, {UserEntry(1, 1, 1, 1, "x")})), {}},
+		{"no payload: dropped, the request stays pending", WireEncodeAsIs(emptyUserList), {}},
+		{"error 1 without text", Encode(WireReply(userInfo, 1, {WireInt16(kFieldSocket, 4)})),
+			{"HLte error=\"\""}},
+		{"answered request is gone", Encode(WireReply(userInfo, 1,
+			{WireText(kFieldError, "x")})), {"HLte error=\"x\""}},
+		{"error 2 handled as success", Encode(WireReply(userList, 2,
+			{UserEntry(9, 1, 0, 3, "Eve")})), {"HLuj socket=9 icon=1 color=0 nick=\"Eve\""}},
+		{"success for a request now done", Encode(WireReply(userList, 0,
+			{UserEntry(9, 1, 0, 3, "Eve")})), {}},
+		{"the automatic user-list request was still pending",
+			Encode(WireReply(fUserListRequest.id, 0, {UserEntry(5, 1, 0, 1, "Z")})),
+			{"HLuj socket=5 icon=1 color=0 nick=\"Z\""}},
+	};
+	for (const TransactionCase& test : cases)
+		EXPECT_EQ(Exchange(test.bytes), test.expected) << test.name;
+}
+
+
+TEST_F(ClientTransactionTest, ErrorReplyWithoutPayloadPostsNothing)
+{
+	fClient->GetUserInfo(4);
+	WireTransaction empty = WireReply(NextRequest().id, 1);
+	empty.totalSize = empty.dataSize = 2;
+	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
+}
+
+
+TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
+{
+	const std::string port = std::to_string(fServer.Port());
+	const std::string name300(300, 'f');
+	struct FileCase {
+		const char*		name;
+		std::function<void()> request;
+		std::vector<WireParam> reply;
+		Texts			expected;
+	};
+	const FileCase cases[] = {
+		{"listing", [&] { fClient->RequestFileList("Uploads//New/"); }, {
+			FileEntry("fldr", "", 3, 3, "Sub"),
+			FileEntry("TEXT", "ttxt", 0xFFFFFFFF, 5, "a.txt"),
+			WireBytes(kFieldFileList, ByteVector(19, 'x')),
+			FileEntry("JPEG", "8BIM", 9, 300, name300.substr(0, 255)),
+			FileEntry("JPEG", "8BIM", 9, 300, name300.substr(0, 254)),
+			FileEntry("TEXT", "ttxt", 1, 5, "abc"),
+			WireText(kFieldFileName, "ignored")},
+			{"HLfl path=\"Uploads//New/\" name=\"Sub\" name=\"a.txt\" name=\""
+				+ name300.substr(0, 255) + "\" type=\"fldr\" type=\"TEXT\" type=\"JPEG\""
+				" creator=\"\" creator=\"ttxt\" creator=\"8BIM\" size=i3 size=i-1 size=i9"}},
+		{"listing without entries", [&] { fClient->RequestFileList(nullptr); },
+			{WireBytes(kFieldChatSubject, {})}, {"HLfl path=\"\""}},
+		{"download", [&] { fClient->RequestDownload("Docs/Old", "readme.txt"); },
+			{WireInt32(kFieldTransferRef, 0x1234), WireInt32(kFieldTransferSize, 5000),
+				WireInt16(116, 0)},
+			{"HLdl ref=4660 size=5000 filename=\"readme.txt\" address=\"127.0.0.1\" port="
+				+ port}},
+		{"download, short size counts as none",
+			[&] { fClient->RequestDownload(nullptr, "b.bin"); },
+			{WireInt32(kFieldTransferRef, 8), WireInt16(kFieldTransferSize, 5)},
+			{"HLdl ref=8 size=0 filename=\"b.bin\" address=\"127.0.0.1\" port=" + port}},
+		{"download without reference", [&] { fClient->RequestDownload("", "c"); },
+			{WireInt32(kFieldTransferSize, 5)}, {}},
+		{"upload", [&] { fClient->RequestUpload("In", "a.txt", 10, "/tmp/a.txt"); },
+			{WireInt32(kFieldTransferRef, 3)},
+			{"HLup ref=3 filename=\"a.txt\" localpath=\"/tmp/a.txt\" address=\"127.0.0.1\""
+				" port=" + port}},
+		{"upload with zero reference", [&] { fClient->RequestUpload("", "a", 1, "/a"); },
+			{WireInt32(kFieldTransferRef, 0)}, {}},
+		{"banner of size 0", [&] { fClient->RequestBanner(); },
+			{WireInt32(kFieldTransferRef, 3), WireInt32(kFieldTransferSize, 0)}, {}},
+		{"banner, 2-byte reference", [&] { fClient->RequestBanner(); },
+			{WireInt16(kFieldTransferRef, 3), WireInt32(kFieldTransferSize, 10)}, {}},
+	};
+	for (const FileCase& test : cases) {
+		SCOPED_TRACE(test.name);
+		test.request();
+		uint32 id = NextRequest().id;
+		EXPECT_EQ(Exchange(Encode(WireReply(id, 0, test.reply))), test.expected);
+	}
+}
+
+
+TEST_F(ClientTransactionTest, FileListingWithoutParametersPostsNothing)
+{
+	fClient->RequestFileList("Empty");
+	WireTransaction empty = WireReply(NextRequest().id, 0);
+	empty.totalSize = empty.dataSize = 2;
+	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
+}
+
+
+TEST_F(ClientTransactionTest, LargestPayloadIsReadAndDiscarded)
+{
+	ByteVector news = Announcing(kSrvNewsPost, kMaxPayloadSize + 2,
+		ByteVector(kMaxPayloadSize, 0));
+	EXPECT_EQ(Exchange(Join({news, Server(kSrvChat, {WireText(kFieldData, "after")})})),
+		(Texts {"HLch text=\"after\" chatRef=0"}));
+}
+
+
+TEST_F(ClientTransactionTest, OversizeAnnouncementEndsTheConnection)
+{
+	const uint32 sizes[] = {kMaxPayloadSize + 3, 0xFFFFFFFF};
+	for (uint32 totalSize : sizes) {
+		SCOPED_TRACE(totalSize);
+		size_t before = fRecorder.Drain().size();
+		size_t ended = fRecorder.Log().Count(kHLDisconnected);
+		// The chat behind the announcement must never be read.
+		ASSERT_TRUE(fServer.Send(Join({Announcing(kSrvChat, totalSize),
+			Server(kSrvChat, {WireText(kFieldData, "x")})})));
+		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLDisconnected, ended + 1));
+		std::vector<BMessage> after = fRecorder.Drain();
+		after.erase(after.begin(), after.begin() + before);
+		EXPECT_EQ(Describe(after), (Texts {"HLdc"}));
+		EXPECT_FALSE(fClient->IsConnected());
+
+		// Ended: requests that need a connection are refused, the others still
+		// go out on the socket that stays open.
+		fClient->SendChat("refused");
+		fClient->RequestUserList();
+		WireTransaction sent = NextRequest();
+		EXPECT_EQ(sent.type, kCmdGetUserList);
+		fClient->Disconnect();
+		EXPECT_EQ(fRecorder.Drain().size() - before, 1u);
+		ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	}
+}
