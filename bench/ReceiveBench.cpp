@@ -1,0 +1,205 @@
+// The client's receive path against its limit: a stream of chat transactions
+// read, handled and posted to a target that drops them, beside plain recv() of
+// the same bytes into one buffer over the same kind of loopback connection.
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <Looper.h>
+
+#include "HotlineClient.h"
+#include "HotlineWire.h"
+#include "ScriptedServer.h"
+
+
+namespace {
+
+const int kChatsPerStream = 20000;
+const char* kChatLine = "\r        Alice:  a chat line of ordinary length, as people type them";
+
+using Clock = std::chrono::steady_clock;
+
+
+std::vector<uint8_t>
+ChatStream()
+{
+	std::vector<uint8_t> stream;
+	WireTransaction chat = WireRequest(106, {WireText(101, kChatLine),
+		WireInt16(114, 0)});
+	std::vector<uint8_t> one = WireEncode(chat);
+	for (int i = 0; i < kChatsPerStream; i++)
+		stream.insert(stream.end(), one.begin(), one.end());
+	// The end of the stream: the one notification the target waits for.
+	std::vector<uint8_t> quit = WireEncode(WireRequest(111, {WireText(101, "end")}));
+	stream.insert(stream.end(), quit.begin(), quit.end());
+	return stream;
+}
+
+
+const std::vector<uint8_t>&
+Stream()
+{
+	static const std::vector<uint8_t> stream = ChatStream();
+	return stream;
+}
+
+
+// Drops every notification; tells the benchmark when the end has come.
+class DroppingLooper : public BLooper {
+public:
+	DroppingLooper()
+		:
+		BLooper("dropping target"),
+		fEnded(false)
+	{
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kHLPoliteQuit)
+			return;
+		std::lock_guard<std::mutex> lock(fLock);
+		fEnded = true;
+		fChanged.notify_all();
+	}
+
+	void WaitForEnd()
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		fChanged.wait(lock, [this] { return fEnded; });
+		fEnded = false;
+	}
+
+private:
+	std::mutex				fLock;
+	std::condition_variable	fChanged;
+	bool					fEnded;
+};
+
+
+double sClientSeconds = 0;
+double sRecvSeconds = 0;
+
+
+void
+BM_ClientReceivePath(benchmark::State& state)
+{
+	const std::vector<uint8_t>& stream = Stream();
+	auto* target = new DroppingLooper;
+	target->Run();
+	double best = 0;
+	for (auto _ : state) {
+		ScriptedServer server;
+		HotlineClient client(target);
+		client.Connect("127.0.0.1", server.Port(), nullptr, nullptr, "Bench", 1);
+		WireTransaction login;
+		std::vector<uint8_t> handshake;
+		if (!server.WaitConnection() || !server.ReadHandshake(&handshake)
+			|| !server.AnswerHandshake() || !server.NextTransaction(&login)) {
+			state.SkipWithError("no connection");
+			break;
+		}
+		Clock::time_point start = Clock::now();
+		server.Send(stream);
+		target->WaitForEnd();
+		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		best = best == 0 ? seconds : std::min(best, seconds);
+	}
+	sClientSeconds = best;
+	state.SetBytesProcessed(state.iterations() * (int64_t)stream.size());
+	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
+	if (target->Lock())
+		target->Quit();
+}
+
+
+int
+ConnectTo(uint16_t port)
+{
+	int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(port);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+		close(socket);
+		return -1;
+	}
+	return socket;
+}
+
+
+void
+BM_PlainRecv(benchmark::State& state)
+{
+	const std::vector<uint8_t>& stream = Stream();
+	std::vector<uint8_t> buffer(stream.size());
+	double best = 0;
+	for (auto _ : state) {
+		ScriptedServer server;
+		int socket = ConnectTo(server.Port());
+		if (socket < 0 || !server.WaitConnection()) {
+			state.SkipWithError("no connection");
+			break;
+		}
+		Clock::time_point start = Clock::now();
+		std::thread reader([&] {
+			size_t received = 0;
+			while (received < buffer.size()) {
+				ssize_t count = recv(socket, buffer.data() + received, buffer.size() - received,
+					0);
+				if (count <= 0)
+					break;
+				received += (size_t)count;
+			}
+		});
+		server.Send(stream);
+		reader.join();
+		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		best = best == 0 ? seconds : std::min(best, seconds);
+		close(socket);
+	}
+	sRecvSeconds = best;
+	state.SetBytesProcessed(state.iterations() * (int64_t)stream.size());
+	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
+}
+
+}	// namespace
+
+
+BENCHMARK(BM_ClientReceivePath)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRecv)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+
+int
+main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	if (sClientSeconds > 0 && sRecvSeconds > 0) {
+		double megabytes = Stream().size() / 1e6;
+		printf("\nBest of each, %d chat transactions (%.2f MB):\n", kChatsPerStream, megabytes);
+		printf("  receive path   %8.1f MB/s  %10.0f transactions/s\n",
+			megabytes / sClientSeconds, kChatsPerStream / sClientSeconds);
+		printf("  plain recv     %8.1f MB/s  %10.0f transactions/s\n",
+			megabytes / sRecvSeconds, kChatsPerStream / sRecvSeconds);
+		printf("  receive path / plain recv = %.3f\n", sRecvSeconds / sClientSeconds);
+	}
+	return 0;
+}
