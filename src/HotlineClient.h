@@ -48,8 +48,10 @@ public:
 			void				Disconnect();
 
 			bool				IsConnected() const { return fConnected; }
+			// Set by the login reply: read them once kHLLoggedIn has arrived.
 			const char*			ServerName() const { return fServerName.String(); }
 			uint16				ServerVersion() const { return fServerVersion; }
+			// Set at the handshake: read them once kHLConnected has arrived.
 			const char*			Address() const { return fAddress.String(); }
 			uint16				Port() const { return fPort; }
 

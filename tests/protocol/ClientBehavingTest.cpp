@@ -80,7 +80,8 @@ TEST_F(ClientBehavingTest, LogsInAgreesChatsAndExchangesMessages)
 	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Alice"));
 	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Tester"));
 	for (const BMessage& message : fRecorder.Log().Messages()) {
-		if (message.what == kHLUserJoined && std::string(message.GetString("nick", "")) == "Alice") {
+		if (message.what == kHLUserJoined
+			&& std::string(message.GetString("nick", "")) == "Alice") {
 			EXPECT_EQ(message.GetUInt16("socket", 0), alice);
 			EXPECT_EQ(message.GetUInt16("icon", 0), 130);
 			EXPECT_EQ(message.GetUInt16("color", 0), 2);
