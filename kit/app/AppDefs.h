@@ -7,10 +7,13 @@ enum {
 	B_CANCEL = '_CNC',
 	B_KEY_DOWN = '_KYD',
 	B_MOUSE_DOWN = '_MDN',
+	B_MOUSE_MOVED = '_MMV',
+	B_MOUSE_UP = '_MUP',
 	B_PULSE = '_PUL',
 	B_QUIT_REQUESTED = '_QRQ',
 	B_READY_TO_RUN = '_RTR',
 	B_REFS_RECEIVED = '_RRC',
+	B_SAVE_REQUESTED = '_SVR',
 	B_SIMPLE_DATA = 'DATA'
 };
 

@@ -1,0 +1,239 @@
+#include <Application.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <Font.h>
+#include <GuiThread.h>
+#include <Roster.h>
+#include <Window.h>
+
+BApplication* be_app = nullptr;
+BMessenger be_app_messenger;
+
+namespace {
+
+std::string
+ExecutablePath()
+{
+	std::error_code error;
+	std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+	return error ? std::string() : path.string();
+}
+
+// Lets a window see each key pressed in it before the focused widget does, as the platform's
+// windows do for shortcuts, the default button and Escape.
+class KeyFilter : public QObject {
+public:
+	bool eventFilter(QObject* watched, QEvent* event) override
+	{
+		if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+			return false;
+		BWindow* window = BWindow::_FromWidget(static_cast<QWidget*>(watched)->window());
+		return window != nullptr && window->_HandleKey(static_cast<QKeyEvent*>(event));
+	}
+};
+
+} // namespace
+
+BApplication::BApplication(const char* signature)
+	:
+	BLooper(signature)
+{
+	_Init(signature, nullptr);
+}
+
+BApplication::BApplication(const char* signature, status_t* error)
+	:
+	BLooper(signature)
+{
+	_Init(signature, error);
+}
+
+void
+BApplication::_Init(const char* signature, status_t* error)
+{
+	fSignature = signature;
+	fInitError = signature != nullptr && strncasecmp(signature, "application/", 12) == 0
+		? B_OK : B_BAD_VALUE;
+	fOwnQApplication = nullptr;
+	fWakePending = false;
+	fRunning = false;
+	fQuitting = false;
+	fReadyToRunCalled = false;
+	if (error != nullptr)
+		*error = fInitError;
+
+	if (QApplication::instance() == nullptr) {
+		static std::string name = std::filesystem::path(ExecutablePath()).filename().string();
+		static char* argv[] = {name.data(), nullptr};
+		static int argc = 1;
+		fOwnQApplication = new QApplication(argc, argv);
+	}
+	QApplication::setQuitOnLastWindowClosed(false);
+	GuiThread::Init();
+	BFont::InitSystemFonts();
+	fKeyFilter = new KeyFilter();
+	qApp->installEventFilter(fKeyFilter);
+	be_app = this;
+	be_app_messenger = BMessenger(this);
+}
+
+BApplication::~BApplication()
+{
+	_Retire();
+	BWindow::_DeleteAll();
+	qApp->removeEventFilter(fKeyFilter);
+	delete fKeyFilter;
+	GuiThread::Shutdown();
+	be_app_messenger = BMessenger();
+	be_app = nullptr;
+	delete fOwnQApplication;
+}
+
+thread_id
+BApplication::Run()
+{
+	if (!fQuitting) {
+		if (Lock()) {
+			fReadyToRunCalled = true;
+			ReadyToRun();
+			Unlock();
+		}
+	}
+	fRunning = true;
+	_Wake();
+	if (!fQuitting)
+		QApplication::exec();
+	fRunning = false;
+	return GuiThread::Thread();
+}
+
+void
+BApplication::Quit()
+{
+	fQuitting = true;
+	GuiThread::Run([] { QApplication::quit(); });
+}
+
+bool
+BApplication::QuitRequested()
+{
+	for (BWindow* window : BWindow::_Windows()) {
+		if (!window->Lock())
+			continue;
+		if (!window->QuitRequested()) {
+			window->Unlock();
+			return false;
+		}
+		window->Quit();
+	}
+	return true;
+}
+
+void
+BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (handler != this) {
+		BLooper::DispatchMessage(message, handler);
+		return;
+	}
+	switch (message->what) {
+		case B_READY_TO_RUN:
+			fReadyToRunCalled = true;
+			ReadyToRun();
+			break;
+		case B_ABOUT_REQUESTED:
+			AboutRequested();
+			break;
+		case B_REFS_RECEIVED:
+			RefsReceived(message);
+			break;
+		default:
+			BLooper::DispatchMessage(message, handler);
+			break;
+	}
+}
+
+void
+BApplication::ReadyToRun()
+{
+}
+
+void
+BApplication::AboutRequested()
+{
+}
+
+void
+BApplication::RefsReceived(BMessage*)
+{
+}
+
+status_t
+BApplication::GetAppInfo(app_info* info) const
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	std::string path = ExecutablePath();
+	if (path.empty())
+		return B_ENTRY_NOT_FOUND;
+	*info = app_info();
+	info->thread = GuiThread::Thread();
+	info->team = (team_id)getpid();
+	info->ref = entry_ref(path.c_str());
+	snprintf(info->signature, sizeof(info->signature), "%s", fSignature.String());
+	return B_OK;
+}
+
+int32
+BApplication::CountWindows() const
+{
+	return (int32)BWindow::_Windows().size();
+}
+
+BWindow*
+BApplication::WindowAt(int32 index) const
+{
+	std::vector<BWindow*> windows = BWindow::_Windows();
+	if (index < 0 || index >= (int32)windows.size())
+		return nullptr;
+	return windows[index];
+}
+
+void
+BApplication::_MessagePosted()
+{
+	if (fRunning)
+		_Wake();
+}
+
+void
+BApplication::_Wake()
+{
+	if (fWakePending.exchange(true))
+		return;
+	GuiThread::Post([] {
+		if (be_app != nullptr)
+			be_app->_DrainQueue();
+	});
+}
+
+void
+BApplication::_DrainQueue()
+{
+	fWakePending = false;
+	int32 count = CountQueuedMessages();
+	while (count-- > 0 && _DispatchNextMessage()) {
+	}
+	if (CountQueuedMessages() > 0)
+		_Wake();
+}

@@ -1,0 +1,24 @@
+#include <GroupView.h>
+
+BGroupView::BGroupView(orientation orientation, float spacing)
+	:
+	BGroupView(nullptr, orientation, spacing)
+{
+}
+
+BGroupView::BGroupView(const char* name, orientation orientation, float spacing)
+	:
+	BView(name, 0, new BGroupLayout(orientation, spacing))
+{
+	SetViewColor(B_TRANSPARENT_COLOR);
+}
+
+BGroupView::~BGroupView()
+{
+}
+
+BGroupLayout*
+BGroupView::GroupLayout() const
+{
+	return static_cast<BGroupLayout*>(GetLayout());
+}

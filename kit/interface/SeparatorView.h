@@ -1,0 +1,24 @@
+#ifndef _SEPARATOR_VIEW_H
+#define _SEPARATOR_VIEW_H
+
+#include <View.h>
+
+// A line that separates parts of a window: horizontal lines stretch in width, vertical ones
+// in height.
+class BSeparatorView : public BView {
+public:
+	BSeparatorView(orientation orientation = B_HORIZONTAL,
+		border_style border = B_FANCY_BORDER);
+	BSeparatorView(const char* name, orientation orientation = B_HORIZONTAL,
+		border_style border = B_FANCY_BORDER);
+	virtual ~BSeparatorView();
+
+	orientation Orientation() const { return fOrientation; }
+	border_style BorderStyle() const { return fBorder; }
+
+private:
+	orientation fOrientation;
+	border_style fBorder;
+};
+
+#endif // _SEPARATOR_VIEW_H

@@ -1,0 +1,251 @@
+#ifndef _VIEW_H
+#define _VIEW_H
+
+#include <vector>
+
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <Handler.h>
+#include <InterfaceDefs.h>
+#include <Rect.h>
+
+class BBitmap;
+class BLayout;
+class BMessage;
+class BWindow;
+class QPainter;
+class QWidget;
+
+// View flags.
+enum {
+	B_FULL_UPDATE_ON_RESIZE = 0x80000000UL,
+	_B_RESERVED1_ = 0x40000000UL,
+	B_WILL_DRAW = 0x20000000UL,
+	B_PULSE_NEEDED = 0x10000000UL,
+	B_NAVIGABLE_JUMP = 0x08000000UL,
+	B_FRAME_EVENTS = 0x04000000UL,
+	B_NAVIGABLE = 0x02000000UL,
+	B_SUBPIXEL_PRECISE = 0x01000000UL,
+	B_DRAW_ON_CHILDREN = 0x00800000UL,
+	B_INPUT_METHOD_AWARE = 0x00400000UL,
+	B_SCROLL_VIEW_AWARE = 0x00200000UL,
+	B_SUPPORTS_LAYOUT = 0x00100000UL,
+	B_INVALIDATE_AFTER_LAYOUT = 0x00080000UL
+};
+
+// Resizing modes of views placed by frame (no layout).
+enum {
+	B_FOLLOW_NONE = 0,
+	B_FOLLOW_LEFT = 0x0001,
+	B_FOLLOW_RIGHT = 0x0002,
+	B_FOLLOW_LEFT_RIGHT = 0x0003,
+	B_FOLLOW_H_CENTER = 0x0004,
+	B_FOLLOW_TOP = 0x0010,
+	B_FOLLOW_BOTTOM = 0x0020,
+	B_FOLLOW_TOP_BOTTOM = 0x0030,
+	B_FOLLOW_V_CENTER = 0x0040,
+	B_FOLLOW_ALL_SIDES = 0x0033,
+	B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES
+};
+
+// Mouse transit codes for MouseMoved().
+enum {
+	B_ENTERED_VIEW = 0,
+	B_INSIDE_VIEW,
+	B_EXITED_VIEW,
+	B_OUTSIDE_VIEW
+};
+
+// A rectangular area of a window that draws itself and takes input. Each view is one QWidget:
+// the base class makes a plain widget whose painting calls Draw() with the drawing calls below
+// going to a QPainter; controls adopt a Qt widget of their own through the protected
+// constructor. Sizes given to the layout (MinSize(), MaxSize(), PreferredSize()) count pixels.
+class BView : public BHandler {
+public:
+	BView(const char* name, uint32 flags, BLayout* layout = nullptr);
+	BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	virtual ~BView();
+
+	// Hooks.
+	virtual void AttachedToWindow();
+	virtual void AllAttached();
+	virtual void DetachedFromWindow();
+	virtual void AllDetached();
+	virtual void Draw(BRect updateRect);
+	virtual void FrameResized(float newWidth, float newHeight);
+	virtual void FrameMoved(BPoint newPosition);
+	virtual void MouseDown(BPoint where);
+	virtual void MouseUp(BPoint where);
+	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+	virtual void KeyDown(const char* bytes, int32 numBytes);
+	virtual void MakeFocus(bool focus = true);
+	virtual void SetViewColor(rgb_color color);
+	virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
+	virtual void Show();
+	virtual void Hide();
+
+	// Tree.
+	void AddChild(BView* child, BView* before = nullptr);
+	bool RemoveChild(BView* child);
+	int32 CountChildren() const { return (int32)fChildren.size(); }
+	BView* ChildAt(int32 index) const;
+	BView* FindView(const char* name) const;
+	// The parent view, or null for a view placed directly in a window.
+	BView* Parent() const;
+	BWindow* Window() const { return fWindow; }
+	bool RemoveSelf();
+
+	// Geometry.
+	BRect Bounds() const;
+	BRect Frame() const;
+	void MoveTo(BPoint where);
+	void MoveTo(float x, float y);
+	void MoveBy(float dx, float dy);
+	void ResizeTo(float width, float height);
+	void ResizeBy(float dx, float dy);
+	void ResizeToPreferred();
+	BPoint ConvertToScreen(BPoint point) const;
+	BPoint ConvertFromScreen(BPoint point) const;
+	BRect ConvertToScreen(BRect rect) const;
+	BRect ConvertFromScreen(BRect rect) const;
+
+	uint32 Flags() const { return fFlags; }
+	void SetFlags(uint32 flags);
+	bool IsHidden() const;
+	bool IsFocus() const;
+
+	// Layout.
+	virtual BSize MinSize();
+	virtual BSize MaxSize();
+	virtual BSize PreferredSize();
+	void SetExplicitMinSize(BSize size);
+	void SetExplicitMaxSize(BSize size);
+	void SetExplicitPreferredSize(BSize size);
+	void SetExplicitSize(BSize size);
+	BSize ExplicitMinSize() const { return fExplicitMinSize; }
+	BSize ExplicitMaxSize() const { return fExplicitMaxSize; }
+	BSize ExplicitPreferredSize() const { return fExplicitPreferredSize; }
+	virtual void SetLayout(BLayout* layout);
+	BLayout* GetLayout() const { return fLayout; }
+	// Makes the layout ask the view's sizes again and lay the window out anew.
+	virtual void InvalidateLayout(bool descendants = false);
+	virtual void GetPreferredSize(float* width, float* height);
+
+	// Drawing state.
+	void SetHighColor(rgb_color color);
+	void SetHighColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
+	void SetLowColor(rgb_color color);
+	void SetLowColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
+	void SetViewColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
+	void SetHighUIColor(color_which which, float tint = B_NO_TINT);
+	void SetLowUIColor(color_which which, float tint = B_NO_TINT);
+	void SetViewUIColor(color_which which, float tint = B_NO_TINT);
+	rgb_color HighColor() const { return fHighColor; }
+	rgb_color LowColor() const { return fLowColor; }
+	rgb_color ViewColor() const { return fViewColor; }
+	void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
+	drawing_mode DrawingMode() const { return fDrawingMode; }
+	void SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc);
+	void GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) const;
+	void SetPenSize(float size) { fPenSize = size; }
+	float PenSize() const { return fPenSize; }
+	void MovePenTo(BPoint point) { fPenLocation = point; }
+	void MovePenTo(float x, float y) { fPenLocation = BPoint(x, y); }
+	void MovePenBy(float x, float y) { fPenLocation += BPoint(x, y); }
+	BPoint PenLocation() const { return fPenLocation; }
+
+	void GetFont(BFont* font) const;
+	void SetFontSize(float size);
+	void GetFontHeight(font_height* height) const;
+	float StringWidth(const char* string) const;
+	float StringWidth(const char* string, int32 length) const;
+	void TruncateString(BString* string, uint32 mode, float width) const;
+
+	// Drawing; these work inside Draw() (or wherever the kit has given the view a painter).
+	void FillRect(BRect rect, const pattern& pattern = B_SOLID_HIGH);
+	void StrokeRect(BRect rect, const pattern& pattern = B_SOLID_HIGH);
+	void FillRoundRect(BRect rect, float xRadius, float yRadius,
+		const pattern& pattern = B_SOLID_HIGH);
+	void StrokeRoundRect(BRect rect, float xRadius, float yRadius,
+		const pattern& pattern = B_SOLID_HIGH);
+	void FillEllipse(BRect rect, const pattern& pattern = B_SOLID_HIGH);
+	void StrokeEllipse(BRect rect, const pattern& pattern = B_SOLID_HIGH);
+	void FillEllipse(BPoint center, float xRadius, float yRadius,
+		const pattern& pattern = B_SOLID_HIGH);
+	void StrokeEllipse(BPoint center, float xRadius, float yRadius,
+		const pattern& pattern = B_SOLID_HIGH);
+	void StrokeLine(BPoint start, BPoint end, const pattern& pattern = B_SOLID_HIGH);
+	void StrokeLine(BPoint end, const pattern& pattern = B_SOLID_HIGH);
+	// The text's baseline starts at the point; the pen ends after the text.
+	void DrawString(const char* string, BPoint location);
+	void DrawString(const char* string, int32 length, BPoint location);
+	void DrawString(const char* string);
+	void DrawString(const char* string, int32 length);
+	void DrawBitmap(const BBitmap* bitmap);
+	void DrawBitmap(const BBitmap* bitmap, BPoint where);
+	void DrawBitmap(const BBitmap* bitmap, BRect viewRect);
+	void DrawBitmap(const BBitmap* bitmap, BRect bitmapRect, BRect viewRect);
+	void DrawBitmapAsync(const BBitmap* bitmap, BPoint where) { DrawBitmap(bitmap, where); }
+	void DrawBitmapAsync(const BBitmap* bitmap, BRect viewRect) { DrawBitmap(bitmap, viewRect); }
+	void Invalidate();
+	void Invalidate(BRect rect);
+	void Sync() const {}
+	void Flush() const {}
+
+	// Kit only: the Qt widget of the view, and the painter the drawing calls use (set by the
+	// kit around Draw(); a list view sets it around each row's DrawItem()).
+	QWidget* Widget() const { return fWidget; }
+	QPainter* Painter() const { return fPainter; }
+	void SetPainter(QPainter* painter) { fPainter = painter; }
+	// Kit only: draws the view into the painter as the paint event does.
+	void _PaintOn(QPainter* painter, BRect updateRect);
+
+protected:
+	// Adopts a Qt widget of a control's own; the view owns and deletes it.
+	BView(const char* name, uint32 flags, QWidget* widget);
+	// Kit only: hands the view's sizes to the Qt layout. Views that adopt a widget keep the
+	// widget's own size hints and only pass explicit sizes on.
+	virtual void _UpdateSizeConstraints();
+
+private:
+	friend class BWindow;
+	friend class BLayout;
+	friend class ViewWidget;
+
+	void _Init(QWidget* widget);
+	void _AddChild(BView* child, BView* before);
+	void _Attach(BWindow* window);
+	void _Detach();
+	void _CallAllAttached();
+	void _CallAllDetached();
+	void _MakeTopView(BWindow* window);
+	bool _IsPlainView() const { return fPlainWidget; }
+	void _ApplyPen(const pattern& pattern) const;
+	void _ApplyBrush(const pattern& pattern) const;
+	void _DrawText(const char* string, int32 length, BPoint location);
+
+	QWidget* fWidget;
+	bool fPlainWidget;
+	QPainter* fPainter;
+	BView* fParent;
+	BWindow* fWindow;
+	bool fTopView;
+	std::vector<BView*> fChildren;
+	uint32 fFlags;
+	int32 fHideLevel;
+	BLayout* fLayout;
+	BSize fExplicitMinSize;
+	BSize fExplicitMaxSize;
+	BSize fExplicitPreferredSize;
+	rgb_color fHighColor;
+	rgb_color fLowColor;
+	rgb_color fViewColor;
+	BFont fFont;
+	drawing_mode fDrawingMode;
+	source_alpha fSourceAlpha;
+	alpha_function fAlphaFunction;
+	float fPenSize;
+	BPoint fPenLocation;
+};
+
+#endif // _VIEW_H

@@ -1,0 +1,146 @@
+#include <FilePanel.h>
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Message.h>
+#include <Path.h>
+
+BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
+	uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message, BRefFilter*,
+	bool modal, bool hideWhenDone)
+	:
+	fMode(mode),
+	fTarget(target != nullptr ? *target : be_app_messenger),
+	fMessage(message != nullptr ? new BMessage(*message) : nullptr),
+	fDialog(new QFileDialog()),
+	fHideWhenDone(hideWhenDone)
+{
+	fDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+	fDialog->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+	if (mode == B_SAVE_PANEL) {
+		fDialog->setAcceptMode(QFileDialog::AcceptSave);
+		fDialog->setFileMode(QFileDialog::AnyFile);
+	} else if (nodeFlavors == B_DIRECTORY_NODE) {
+		fDialog->setFileMode(QFileDialog::Directory);
+		fDialog->setOption(QFileDialog::ShowDirsOnly, true);
+	} else {
+		fDialog->setFileMode(allowMultipleSelection
+			? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+	}
+	fDialog->setWindowTitle(mode == B_SAVE_PANEL ? "Save" : "Open");
+	if (directory != nullptr)
+		SetPanelDirectory(directory);
+	QObject::connect(fDialog, &QFileDialog::accepted, [this] { _Chosen(); });
+	QObject::connect(fDialog, &QFileDialog::rejected, [this] { _Cancelled(); });
+}
+
+BFilePanel::~BFilePanel()
+{
+	delete fDialog;
+	delete fMessage;
+}
+
+void
+BFilePanel::Show()
+{
+	fDialog->show();
+	fDialog->raise();
+	fDialog->activateWindow();
+}
+
+void
+BFilePanel::Hide()
+{
+	fDialog->hide();
+}
+
+bool
+BFilePanel::IsShowing() const
+{
+	return fDialog->isVisible();
+}
+
+void
+BFilePanel::SetTarget(BMessenger target)
+{
+	fTarget = target;
+}
+
+void
+BFilePanel::SetMessage(BMessage* message)
+{
+	delete fMessage;
+	fMessage = message != nullptr ? new BMessage(*message) : nullptr;
+}
+
+void
+BFilePanel::SetPanelDirectory(const char* path)
+{
+	if (path != nullptr)
+		fDialog->setDirectory(QString::fromUtf8(path));
+}
+
+void
+BFilePanel::SetPanelDirectory(const entry_ref* ref)
+{
+	if (ref != nullptr)
+		SetPanelDirectory(ref->path.c_str());
+}
+
+void
+BFilePanel::GetPanelDirectory(entry_ref* ref) const
+{
+	if (ref != nullptr)
+		ref->path = fDialog->directory().absolutePath().toUtf8().constData();
+}
+
+void
+BFilePanel::SetSaveText(const char* text)
+{
+	if (text != nullptr)
+		fDialog->selectFile(QString::fromUtf8(text));
+}
+
+void
+BFilePanel::SetHideWhenDone(bool hideWhenDone)
+{
+	fHideWhenDone = hideWhenDone;
+}
+
+void
+BFilePanel::_Chosen()
+{
+	QStringList files = fDialog->selectedFiles();
+	if (!fHideWhenDone)
+		fDialog->show();
+	if (files.isEmpty())
+		return;
+	if (fMode == B_SAVE_PANEL) {
+		BMessage message(fMessage != nullptr ? *fMessage : BMessage(B_SAVE_REQUESTED));
+		BPath path(files.first().toUtf8().constData());
+		BPath parent;
+		path.GetParent(&parent);
+		entry_ref directory(parent.Path());
+		message.AddRef("directory", &directory);
+		message.AddString("name", path.Leaf());
+		fTarget.SendMessage(&message);
+		return;
+	}
+	BMessage message(fMessage != nullptr ? *fMessage : BMessage(B_REFS_RECEIVED));
+	for (const QString& file : files) {
+		entry_ref ref(BPath(file.toUtf8().constData()).Path());
+		message.AddRef("refs", &ref);
+	}
+	fTarget.SendMessage(&message);
+}
+
+void
+BFilePanel::_Cancelled()
+{
+	BMessage message(B_CANCEL);
+	message.AddInt32("old_what", (int32)(fMessage != nullptr ? fMessage->what : 0));
+	fTarget.SendMessage(&message);
+}

@@ -1,0 +1,57 @@
+#ifndef UI_TEST_SUPPORT_H
+#define UI_TEST_SUPPORT_H
+
+#include <functional>
+
+#include <QImage>
+#include <Qt>
+
+#include <GraphicsDefs.h>
+#include <Point.h>
+
+class BButton;
+class BView;
+class BWindow;
+class QWidget;
+
+// Window tests: one application per test program (the library's main() makes it, or call
+// EnsureApplication()), an event loop run until a condition holds, and user input sent as Qt
+// events. Run offscreen (QT_QPA_PLATFORM=offscreen).
+
+// Creates the test program's BApplication unless there is one.
+void EnsureApplication();
+
+// Runs the event loop (windows' and the application's messages included) until the condition
+// holds or the time is up; true when it held.
+bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Lets what is pending run: posted messages, layout, painting.
+void ProcessEvents();
+
+// Paints the view or the window's content into an image, as the screen would show it.
+QImage Render(BView* view);
+QImage Render(BWindow* window);
+QImage Render(QWidget* widget);
+rgb_color PixelAt(const QImage& image, int x, int y);
+bool SameColor(rgb_color a, rgb_color b, int tolerance = 0);
+
+// The widget that takes the keys typed into a view: its focus proxy or its line or text
+// editor, else the view's widget itself.
+QWidget* KeyTarget(BView* view);
+// Types the UTF-8 text into the view, one key event per character.
+void TypeText(BView* view, const char* text);
+// Presses and releases a key (a Qt::Key) in the view, or in the window's focused widget.
+void PressKey(BView* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void PressKey(BWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void PressEnter(BView* view);
+void PressEscape(BWindow* window);
+
+// Presses and releases the left mouse button at the middle of the button, as a user does; a
+// disabled button does nothing.
+void Click(BButton* button);
+// The same at a point of a view (view coordinates); double clicks as a user makes them.
+void ClickAt(BView* view, BPoint where);
+void DoubleClickAt(BView* view, BPoint where);
+// Uses the window's close box.
+void CloseBox(BWindow* window);
+
+#endif // UI_TEST_SUPPORT_H
