@@ -1264,6 +1264,8 @@ HotlineClient::_HandleFileList(const char* path)
 }
 
 
+// Some servers send the transfer size in two bytes; it is read as a 16-bit
+// value then, not dropped.
 void
 HotlineClient::_HandleDownload(TaskInfo* task)
 {
@@ -1273,7 +1275,7 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 		if (type == kFieldTransferRef)
 			ReadInt32(data, len, &ref);
 		else if (type == kFieldTransferSize)
-			ReadInt32(data, len, &size);
+			ReadWide32(data, len, &size);
 		return true;
 	});
 	if (ref == 0)
@@ -1322,7 +1324,7 @@ HotlineClient::_HandleBannerDownload(TaskInfo*)
 		if (type == kFieldTransferRef)
 			ReadInt32(data, len, &ref);
 		else if (type == kFieldTransferSize)
-			ReadInt32(data, len, &size);
+			ReadWide32(data, len, &size);
 		return true;
 	});
 	if (ref == 0 || size == 0)
