@@ -1,0 +1,35 @@
+/*
+ * The banner area of the main window: the picture a server offers as its
+ * banner, centred, and no height at all while there is none.
+ */
+#ifndef BANNER_VIEW_H
+#define BANNER_VIEW_H
+
+#include <View.h>
+
+
+class BBitmap;
+
+
+class BannerView : public BView {
+public:
+							BannerView();
+	virtual					~BannerView();
+
+	virtual	void			Draw(BRect updateRect);
+	virtual	BSize			MinSize();
+	virtual	BSize			MaxSize();
+	virtual	BSize			PreferredSize();
+
+			// Takes ownership of bitmap; null removes the banner.
+			void			SetBitmap(BBitmap* bitmap);
+			bool			HasBitmap() const { return fBitmap != NULL; }
+
+private:
+			BSize			_PictureSize() const;
+
+			BBitmap*		fBitmap;
+};
+
+
+#endif	// BANNER_VIEW_H
