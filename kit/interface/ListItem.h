@@ -1,0 +1,54 @@
+#ifndef _LIST_ITEM_H
+#define _LIST_ITEM_H
+
+#include <Rect.h>
+
+class BFont;
+class BView;
+
+// One row of a BListView. The row draws itself; the list lays rows out one below the other
+// by their heights and tells each one whether it is selected.
+class BListItem {
+public:
+	BListItem(uint32 outlineLevel = 0, bool expanded = true);
+	virtual ~BListItem();
+
+	BListItem(const BListItem&) = delete;
+	BListItem& operator=(const BListItem&) = delete;
+
+	float Height() const { return fHeight; }
+	float Width() const { return fWidth; }
+	void SetHeight(float height) { fHeight = height; }
+	void SetWidth(float width) { fWidth = width; }
+
+	bool IsSelected() const { return fSelected; }
+	void Select() { fSelected = true; }
+	void Deselect() { fSelected = false; }
+
+	virtual void SetEnabled(bool enabled) { fEnabled = enabled; }
+	bool IsEnabled() const { return fEnabled; }
+
+	uint32 OutlineLevel() const { return fOutlineLevel; }
+	bool IsExpanded() const { return fExpanded; }
+	void SetExpanded(bool expanded) { fExpanded = expanded; }
+
+	// `frame` is in the owner's coordinates; with `complete` unset the owner has already
+	// filled the row with its view colour.
+	virtual void DrawItem(BView* owner, BRect frame, bool complete = false) = 0;
+	// Called by the list when the row joins it or its font changes: the width of the owner
+	// and the height of one line of `font`.
+	virtual void Update(BView* owner, const BFont* font);
+
+private:
+	friend class BListView;
+
+	float fTop;
+	float fWidth;
+	float fHeight;
+	uint32 fOutlineLevel;
+	bool fSelected;
+	bool fEnabled;
+	bool fExpanded;
+};
+
+#endif // _LIST_ITEM_H

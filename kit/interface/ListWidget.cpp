@@ -1,0 +1,200 @@
+#include "ListWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <InterfaceDefs.h>
+#include <ListView.h>
+
+namespace {
+
+uint32
+KitModifiers(Qt::KeyboardModifiers modifiers)
+{
+	uint32 result = 0;
+	if (modifiers & Qt::ShiftModifier)
+		result |= B_SHIFT_KEY;
+	if (modifiers & Qt::ControlModifier)
+		result |= B_COMMAND_KEY;
+	if (modifiers & Qt::AltModifier)
+		result |= B_OPTION_KEY;
+	return result;
+}
+
+uint32
+KitKey(int key)
+{
+	switch (key) {
+		case Qt::Key_Up:
+			return B_UP_ARROW;
+		case Qt::Key_Down:
+			return B_DOWN_ARROW;
+		case Qt::Key_Home:
+			return B_HOME;
+		case Qt::Key_End:
+			return B_END;
+		case Qt::Key_Return:
+		case Qt::Key_Enter:
+			return B_ENTER;
+		case Qt::Key_Space:
+			return B_SPACE;
+		default:
+			return 0;
+	}
+}
+
+} // namespace
+
+
+ListWidget::ListWidget(BListView* list)
+	:
+	fList(list)
+{
+	setFrameShape(QFrame::NoFrame);
+	setFocusPolicy(Qt::StrongFocus);
+	setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+
+BRect
+ListWidget::VisibleArea() const
+{
+	float left = horizontalScrollBar()->value();
+	float top = verticalScrollBar()->value();
+	return BRect(left, top, left + viewport()->width() - 1, top + viewport()->height() - 1);
+}
+
+
+void
+ListWidget::UpdateScrollRange()
+{
+	int contentHeight = (int)fList->_ContentHeight();
+	int contentWidth = (int)fList->_ContentWidth();
+	QSize area = viewport()->size();
+	verticalScrollBar()->setRange(0, std::max(0, contentHeight - area.height()));
+	verticalScrollBar()->setPageStep(area.height());
+	BListItem* first = fList->FirstItem();
+	verticalScrollBar()->setSingleStep(first != nullptr ? (int)fList->ItemFrame(0).Height() + 1
+		: 16);
+	horizontalScrollBar()->setRange(0, std::max(0, contentWidth - area.width()));
+	horizontalScrollBar()->setPageStep(area.width());
+}
+
+
+void
+ListWidget::ScrollToShow(float top, float bottom)
+{
+	BRect visible = VisibleArea();
+	QScrollBar* bar = verticalScrollBar();
+	if (top < visible.top)
+		bar->setValue((int)top);
+	else if (bottom > visible.bottom)
+		bar->setValue((int)(bottom - visible.Height()));
+}
+
+
+void
+ListWidget::UpdateArea(BRect area)
+{
+	BRect visible = VisibleArea();
+	if (!area.Intersects(visible))
+		return;
+	BRect shown = area & visible;
+	viewport()->update(QRect((int)(shown.left - visible.left), (int)(shown.top - visible.top),
+		(int)shown.Width() + 1, (int)shown.Height() + 1));
+}
+
+
+QSize
+ListWidget::sizeHint() const
+{
+	return QSize(120, 100);
+}
+
+
+bool
+ListWidget::event(QEvent* event)
+{
+	// A scroll area leaves mouse events to its viewport. Clicks sent to the list itself carry
+	// the view's own coordinates and are taken the same way.
+	switch (event->type()) {
+		case QEvent::MouseButtonPress:
+			mousePressEvent(static_cast<QMouseEvent*>(event));
+			return true;
+		case QEvent::MouseButtonDblClick:
+			mouseDoubleClickEvent(static_cast<QMouseEvent*>(event));
+			return true;
+		default:
+			return QAbstractScrollArea::event(event);
+	}
+}
+
+
+void
+ListWidget::paintEvent(QPaintEvent* event)
+{
+	QPainter painter(viewport());
+	BRect visible = VisibleArea();
+	QRect dirty = event->rect();
+	painter.translate(-visible.left, -visible.top);
+	BRect area(dirty.left() + visible.left, dirty.top() + visible.top,
+		dirty.right() + visible.left, dirty.bottom() + visible.top);
+	fList->_DrawRows(&painter, area);
+}
+
+
+void
+ListWidget::resizeEvent(QResizeEvent* event)
+{
+	QAbstractScrollArea::resizeEvent(event);
+	UpdateScrollRange();
+}
+
+
+void
+ListWidget::mousePressEvent(QMouseEvent* event)
+{
+	if (event->button() != Qt::LeftButton) {
+		QAbstractScrollArea::mousePressEvent(event);
+		return;
+	}
+	setFocus(Qt::MouseFocusReason);
+	fList->_MouseDown(_ListPoint(event->position().toPoint()), 1,
+		KitModifiers(event->modifiers()));
+}
+
+
+void
+ListWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+	if (event->button() != Qt::LeftButton) {
+		QAbstractScrollArea::mouseDoubleClickEvent(event);
+		return;
+	}
+	fList->_MouseDown(_ListPoint(event->position().toPoint()), 2,
+		KitModifiers(event->modifiers()));
+}
+
+
+void
+ListWidget::keyPressEvent(QKeyEvent* event)
+{
+	uint32 key = KitKey(event->key());
+	if (key == 0) {
+		QAbstractScrollArea::keyPressEvent(event);
+		return;
+	}
+	fList->_KeyDown(key, KitModifiers(event->modifiers()));
+}
+
+
+BPoint
+ListWidget::_ListPoint(const QPoint& viewportPoint) const
+{
+	BRect visible = VisibleArea();
+	return BPoint(viewportPoint.x() + visible.left, viewportPoint.y() + visible.top);
+}

@@ -1,0 +1,26 @@
+#ifndef _STRING_ITEM_H
+#define _STRING_ITEM_H
+
+#include <ListItem.h>
+#include <String.h>
+
+// A row showing one line of text in the list's colours.
+class BStringItem : public BListItem {
+public:
+	BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+	virtual ~BStringItem();
+
+	virtual void SetText(const char* text);
+	const char* Text() const { return fText.String(); }
+
+	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	void Update(BView* owner, const BFont* font) override;
+
+	float BaselineOffset() const { return fBaselineOffset; }
+
+private:
+	BString fText;
+	float fBaselineOffset;
+};
+
+#endif // _STRING_ITEM_H

@@ -1,0 +1,46 @@
+#ifndef _TEXT_CONTROL_H
+#define _TEXT_CONTROL_H
+
+#include <Control.h>
+
+class BTextView;
+class QLabel;
+class QLineEdit;
+
+// A label and a one-line entry. Enter invokes the control's message (to the window unless
+// another target was set) and is then left to the window, so its default button still
+// answers; typing sends the modification message. The entry is a child BTextView, reached
+// with TextView() (HideTyping() hides the typing, SetMaxBytes() limits it).
+class BTextControl : public BControl {
+public:
+	BTextControl(const char* name, const char* label, const char* initialText,
+		BMessage* message, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	virtual ~BTextControl();
+
+	virtual void SetText(const char* text);
+	const char* Text() const;
+	int32 TextLength() const;
+
+	virtual void SetModificationMessage(BMessage* message);
+	BMessage* ModificationMessage() const { return fModificationMessage; }
+
+	// The x of the entry's left edge: the label column's width.
+	virtual void SetDivider(float position);
+	float Divider() const { return fDivider; }
+
+	void SetLabel(const char* label) override;
+
+	BTextView* TextView() const { return fTextView; }
+
+private:
+	void _LayoutLabel();
+
+	QLabel* fLabelWidget;
+	QLineEdit* fEntry;
+	BTextView* fTextView;
+	BMessage* fModificationMessage;
+	float fDivider;
+	bool fDividerSet;
+};
+
+#endif // _TEXT_CONTROL_H

@@ -1,0 +1,15 @@
+#ifndef _TEXT_VIEW_WIDGET_H
+#define _TEXT_VIEW_WIDGET_H
+
+#include <QPlainTextEdit>
+
+// The Qt side of a BTextView. A plain text edit lays out only what it shows, which keeps long
+// transcripts cheap; its characters still carry fonts and colours of their own.
+class TextViewWidget : public QPlainTextEdit {
+public:
+	TextViewWidget();
+
+	void SetInsets(int left, int top, int right, int bottom);
+};
+
+#endif // _TEXT_VIEW_WIDGET_H

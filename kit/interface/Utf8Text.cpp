@@ -1,0 +1,228 @@
+#include "Utf8Text.h"
+
+#include <algorithm>
+
+#include <QString>
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool
+IsContinuation(uint8 byte)
+{
+	return (byte & 0xC0) == 0x80;
+}
+
+// Length of the well-formed sequence starting at `bytes` and its code point, or 0.
+int32
+SequenceAt(const uint8* bytes, int32 available, char32_t* codePoint)
+{
+	uint8 lead = bytes[0];
+	int32 length = 0;
+	uint8 low = 0x80;
+	uint8 high = 0xBF;
+	char32_t value = 0;
+	if (lead >= 0xC2 && lead <= 0xDF) {
+		length = 2;
+		value = lead & 0x1F;
+	} else if (lead >= 0xE0 && lead <= 0xEF) {
+		length = 3;
+		value = lead & 0x0F;
+		low = lead == 0xE0 ? 0xA0 : 0x80;
+		high = lead == 0xED ? 0x9F : 0xBF;
+	} else if (lead >= 0xF0 && lead <= 0xF4) {
+		length = 4;
+		value = lead & 0x07;
+		low = lead == 0xF0 ? 0x90 : 0x80;
+		high = lead == 0xF4 ? 0x8F : 0xBF;
+	} else
+		return 0;
+	if (available < length || bytes[1] < low || bytes[1] > high)
+		return 0;
+	for (int32 i = 1; i < length; i++) {
+		if (!IsContinuation(bytes[i]))
+			return 0;
+		value = (value << 6) | (bytes[i] & 0x3F);
+	}
+	*codePoint = value;
+	return length;
+}
+
+void
+AppendUtf8(std::string* bytes, char32_t value)
+{
+	if (value < 0x80) {
+		bytes->push_back((char)value);
+	} else if (value < 0x800) {
+		bytes->push_back((char)(0xC0 | (value >> 6)));
+		bytes->push_back((char)(0x80 | (value & 0x3F)));
+	} else if (value < 0x10000) {
+		bytes->push_back((char)(0xE0 | (value >> 12)));
+		bytes->push_back((char)(0x80 | ((value >> 6) & 0x3F)));
+		bytes->push_back((char)(0x80 | (value & 0x3F)));
+	} else {
+		bytes->push_back((char)(0xF0 | (value >> 18)));
+		bytes->push_back((char)(0x80 | ((value >> 12) & 0x3F)));
+		bytes->push_back((char)(0x80 | ((value >> 6) & 0x3F)));
+		bytes->push_back((char)(0x80 | (value & 0x3F)));
+	}
+}
+
+} // namespace
+
+
+Utf8Text::Utf8Text()
+	:
+	fCheckpoints{0}
+{
+}
+
+
+int32
+Utf8Text::PositionOf(int32 offset) const
+{
+	offset = std::clamp(offset, (int32)0, Length());
+	auto checkpoint = std::upper_bound(fCheckpoints.begin(), fCheckpoints.end(), offset) - 1;
+	int32 position = (int32)(checkpoint - fCheckpoints.begin()) * kStride;
+	int32 byte = *checkpoint;
+	int32 units = Units();
+	while (position < units && byte + fWidths[position] <= offset)
+		byte += fWidths[position++];
+	return position;
+}
+
+
+int32
+Utf8Text::OffsetOf(int32 position) const
+{
+	position = std::clamp(position, (int32)0, Units());
+	int32 unit = position / kStride * kStride;
+	int32 byte = fCheckpoints[position / kStride];
+	for (; unit < position; unit++)
+		byte += fWidths[unit];
+	return byte;
+}
+
+
+QString
+Utf8Text::Insert(int32 offset, const char* bytes, int32 length)
+{
+	QString text;
+	std::vector<uint8> widths;
+	_DecodeInto(bytes, length, &text, &widths);
+	int32 position = PositionOf(offset);
+	offset = OffsetOf(position);
+	fBytes.insert((size_t)offset, bytes, (size_t)length);
+	fWidths.insert(fWidths.begin() + position, widths.begin(), widths.end());
+	_RebuildCheckpoints(position);
+	return text;
+}
+
+
+void
+Utf8Text::Remove(int32 start, int32 end)
+{
+	int32 first = PositionOf(start);
+	int32 last = PositionOf(end);
+	if (last <= first)
+		return;
+	start = OffsetOf(first);
+	end = OffsetOf(last);
+	fBytes.erase((size_t)start, (size_t)(end - start));
+	fWidths.erase(fWidths.begin() + first, fWidths.begin() + last);
+	_RebuildCheckpoints(first);
+}
+
+
+void
+Utf8Text::ReplaceUnits(int32 position, int32 removed, const QString& added)
+{
+	position = std::clamp(position, (int32)0, Units());
+	removed = std::clamp(removed, (int32)0, Units() - position);
+	std::string bytes;
+	std::vector<uint8> widths;
+	for (qsizetype i = 0; i < added.size(); i++) {
+		char16_t unit = added[i].unicode();
+		size_t before = bytes.size();
+		if (QChar::isHighSurrogate(unit) && i + 1 < added.size()
+			&& added[i + 1].isLowSurrogate()) {
+			AppendUtf8(&bytes, QChar::surrogateToUcs4(unit, added[i + 1].unicode()));
+			widths.push_back(4);
+			widths.push_back(0);
+			i++;
+			continue;
+		}
+		if (QChar::isSurrogate(unit))
+			unit = kReplacement;
+		AppendUtf8(&bytes, unit == QChar::ParagraphSeparator ? U'\n' : unit);
+		widths.push_back((uint8)(bytes.size() - before));
+	}
+	int32 start = OffsetOf(position);
+	int32 end = OffsetOf(position + removed);
+	fBytes.replace((size_t)start, (size_t)(end - start), bytes);
+	fWidths.erase(fWidths.begin() + position, fWidths.begin() + position + removed);
+	fWidths.insert(fWidths.begin() + position, widths.begin(), widths.end());
+	_RebuildCheckpoints(position);
+}
+
+
+void
+Utf8Text::Clear()
+{
+	fBytes.clear();
+	fWidths.clear();
+	fCheckpoints.assign(1, 0);
+}
+
+
+void
+Utf8Text::_DecodeInto(const char* bytes, int32 length, QString* text,
+	std::vector<uint8>* widths) const
+{
+	const uint8* data = (const uint8*)bytes;
+	text->reserve(length);
+	widths->reserve(length);
+	for (int32 i = 0; i < length;) {
+		if (data[i] < 0x80) {
+			text->append(QChar(data[i]));
+			widths->push_back(1);
+			i++;
+			continue;
+		}
+		char32_t value = 0;
+		int32 sequence = SequenceAt(data + i, length - i, &value);
+		if (sequence == 0) {
+			text->append(QChar(kReplacement));
+			widths->push_back(1);
+			i++;
+			continue;
+		}
+		if (value >= 0x10000) {
+			text->append(QChar(QChar::highSurrogate(value)));
+			text->append(QChar(QChar::lowSurrogate(value)));
+			widths->push_back(4);
+			widths->push_back(0);
+		} else {
+			text->append(QChar((char16_t)value));
+			widths->push_back((uint8)sequence);
+		}
+		i += sequence;
+	}
+}
+
+
+void
+Utf8Text::_RebuildCheckpoints(int32 fromUnit)
+{
+	size_t kept = (size_t)(fromUnit / kStride) + 1;
+	fCheckpoints.resize(std::min(kept, fCheckpoints.size()));
+	int32 unit = (int32)(fCheckpoints.size() - 1) * kStride;
+	int32 byte = fCheckpoints.back();
+	int32 units = Units();
+	while (unit + kStride <= units) {
+		for (int32 end = unit + kStride; unit < end; unit++)
+			byte += fWidths[unit];
+		fCheckpoints.push_back(byte);
+	}
+}

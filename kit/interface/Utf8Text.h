@@ -1,0 +1,53 @@
+#ifndef _UTF8_TEXT_H
+#define _UTF8_TEXT_H
+
+#include <string>
+#include <vector>
+
+#include <SupportDefs.h>
+
+class QString;
+
+// The bytes of a text view exactly as they were given, and the map between byte offsets and
+// the UTF-16 positions of the text shown by Qt. Every UTF-16 unit records how many bytes it
+// stands for: a well-formed sequence gives 1 to 3 bytes to its unit (4 to the first unit of a
+// surrogate pair, 0 to the second), each byte of a malformed sequence becomes one U+FFFD of
+// width 1. Checkpoints every kStride units keep both conversions short; appending at the end
+// only extends them.
+class Utf8Text {
+public:
+	Utf8Text();
+
+	const std::string& Bytes() const { return fBytes; }
+	int32 Length() const { return (int32)fBytes.size(); }
+	int32 Units() const { return (int32)fWidths.size(); }
+
+	// The position of the character holding byte `offset` (clamped to the text).
+	int32 PositionOf(int32 offset) const;
+	// The byte offset where the unit at `position` starts (clamped to the text).
+	int32 OffsetOf(int32 position) const;
+	// `offset` clamped and moved back to the first byte of its character.
+	int32 CharStart(int32 offset) const { return OffsetOf(PositionOf(offset)); }
+
+	// Inserts bytes at the character start at or before `offset`; returns the text Qt is to
+	// show for them.
+	QString Insert(int32 offset, const char* bytes, int32 length);
+	void Remove(int32 start, int32 end);
+	// Mirrors an edit made in Qt: `removed` units at `position` gave way to `added`.
+	void ReplaceUnits(int32 position, int32 removed, const QString& added);
+	void Clear();
+
+private:
+	static constexpr int32 kStride = 1024;
+
+	void _DecodeInto(const char* bytes, int32 length, QString* text,
+		std::vector<uint8>* widths) const;
+	void _RebuildCheckpoints(int32 fromUnit);
+
+	std::string fBytes;
+	std::vector<uint8> fWidths;
+	// Byte offset of unit k * kStride.
+	std::vector<int32> fCheckpoints;
+};
+
+#endif // _UTF8_TEXT_H

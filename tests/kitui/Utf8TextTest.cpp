@@ -1,0 +1,100 @@
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "Utf8Text.h"
+
+namespace {
+
+// Mixed 1-, 2-, 3- and 4-byte characters.
+const char* const kSample = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+
+int32
+QtUnits(const std::string& bytes, int32 length)
+{
+	return (int32)QString::fromUtf8(bytes.data(), length).size();
+}
+
+TEST(Utf8TextTest, OffsetsAndPositionsAgreeWithQtAcrossCheckpoints)
+{
+	Utf8Text text;
+	std::string model;
+	for (int i = 0; i < 600; i++)
+		model += kSample;
+	text.Insert(0, model.data(), (int32)model.size());
+	ASSERT_EQ(text.Bytes(), model);
+	ASSERT_EQ(text.Units(), QtUnits(model, (int32)model.size()));
+
+	for (int32 offset = 0; offset <= (int32)model.size(); offset++) {
+		bool boundary = offset == (int32)model.size() || ((uint8)model[offset] & 0xC0) != 0x80;
+		int32 start = offset;
+		while (((uint8)model[start] & 0xC0) == 0x80)
+			start--;
+		ASSERT_EQ(text.PositionOf(offset), QtUnits(model, start)) << "offset " << offset;
+		if (boundary) {
+			ASSERT_EQ(text.OffsetOf(text.PositionOf(offset)), offset);
+		}
+		ASSERT_EQ(text.CharStart(offset), start);
+	}
+}
+
+TEST(Utf8TextTest, MalformedBytesStandAloneAndKeepTheirOffsets)
+{
+	Utf8Text text;
+	// Mac Roman "e acute", a cut-short euro sign, then a lone continuation byte.
+	QString shown = text.Insert(0, "caf\x8e \xE2\x82!\xA9", 9);
+	EXPECT_EQ(shown, QString::fromUtf16(u"caf\uFFFD \uFFFD\uFFFD!\uFFFD"));
+	EXPECT_EQ(text.Length(), 9);
+	EXPECT_EQ(text.PositionOf(7), 7);
+	EXPECT_EQ(text.OffsetOf(8), 8);
+
+	// A lead byte and a continuation inserted apart stay two characters, as Qt shows them.
+	Utf8Text split;
+	split.Insert(0, "\xC3", 1);
+	split.Insert(1, "\xA9", 1);
+	EXPECT_EQ(split.Bytes(), "\xC3\xA9");
+	EXPECT_EQ(split.Units(), 2);
+	EXPECT_EQ(split.PositionOf(1), 1);
+}
+
+TEST(Utf8TextTest, EditsAnywhereMatchAPlainString)
+{
+	Utf8Text text;
+	std::string model;
+	std::mt19937 random(7);
+	const std::string pieces[] = {"x", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n",
+		"word "};
+	for (int step = 0; step < 3000; step++) {
+		// Offsets at character starts only, as a text view rounds them.
+		int32 offset = text.CharStart((int32)(random() % (model.size() + 1)));
+		if (random() % 4 != 0 || model.empty()) {
+			const std::string& piece = pieces[random() % 6];
+			text.Insert(offset, piece.data(), (int32)piece.size());
+			model.insert(offset, piece);
+		} else {
+			int32 end = text.CharStart(offset + (int32)(random() % 12));
+			text.Remove(offset, end);
+			model.erase(offset, end - offset);
+		}
+		ASSERT_EQ(text.Bytes(), model) << "step " << step;
+		ASSERT_EQ(text.PositionOf(offset), QtUnits(model, offset)) << "step " << step;
+	}
+	EXPECT_EQ(text.Units(), QtUnits(model, (int32)model.size()));
+}
+
+TEST(Utf8TextTest, ReplacedUnitsBecomeUtf8)
+{
+	Utf8Text text;
+	text.Insert(0, "ab", 2);
+	text.ReplaceUnits(1, 0, QString::fromUtf16(u"\u00E9\U0001F600\u2029"));
+	EXPECT_EQ(text.Bytes(), "a\xC3\xA9\xF0\x9F\x98\x80\nb");
+	EXPECT_EQ(text.Units(), 6);
+	EXPECT_EQ(text.OffsetOf(4), 7);
+	text.ReplaceUnits(1, 3, QString());
+	EXPECT_EQ(text.Bytes(), "a\nb");
+}
+
+} // namespace
