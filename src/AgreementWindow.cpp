@@ -1,0 +1,99 @@
+#include "AgreementWindow.h"
+
+#include <Button.h>
+#include <Font.h>
+#include <LayoutBuilder.h>
+#include <Looper.h>
+#include <Message.h>
+#include <ScrollView.h>
+#include <SeparatorView.h>
+#include <StringView.h>
+#include <TextView.h>
+
+AgreementWindow::AgreementWindow(BRect frame, BLooper* target, const char* text)
+	:
+	BWindow(frame, "Server Agreement", B_TITLED_WINDOW,
+		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE, B_CURRENT_WORKSPACE),
+	fTextView(nullptr),
+	fTarget(target),
+	fResponded(false)
+{
+	fTextView = new BTextView("agreementtext", B_WILL_DRAW | B_PULSE_NEEDED);
+	fTextView->MakeEditable(false);
+	fTextView->MakeSelectable(true);
+	fTextView->SetWordWrap(true);
+	fTextView->SetStylable(false);
+	if (text != nullptr)
+		fTextView->SetText(text);
+
+	BScrollView* scrollView = new BScrollView("agreementscroll", fTextView,
+		B_WILL_DRAW | B_FRAME_EVENTS, false, true, B_FANCY_BORDER);
+
+	BButton* acceptButton = new BButton("accept", "Accept",
+		new BMessage(kMsgAcceptAgreement));
+	BButton* declineButton = new BButton("decline", "Decline",
+		new BMessage(kMsgDeclineAgreement));
+	SetDefaultButton(acceptButton);
+
+	BStringView* label = new BStringView("label",
+		"Please read and accept the server agreement to continue:", B_WILL_DRAW);
+	label->SetFont(be_bold_font);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_DEFAULT_SPACING)
+		.SetInsets(B_USE_WINDOW_INSETS)
+		.Add(label)
+		.Add(scrollView, 1.0)
+		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
+		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
+			.AddGlue(1.0)
+			.Add(declineButton)
+			.Add(acceptButton)
+		.End();
+
+	CenterOnScreen();
+}
+
+
+AgreementWindow::~AgreementWindow()
+{
+}
+
+
+void
+AgreementWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgAcceptAgreement:
+		case kMsgDeclineAgreement:
+			if (_Respond(message->what))
+				PostMessage(B_QUIT_REQUESTED);
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+// Closing the window unanswered (close box, Escape) counts as declining.
+bool
+AgreementWindow::QuitRequested()
+{
+	_Respond(kMsgDeclineAgreement);
+	return true;
+}
+
+
+// The target hears exactly one answer per window: a second press queued before the window
+// went, or the closing that follows an answer, posts nothing.
+bool
+AgreementWindow::_Respond(uint32 answer)
+{
+	if (fResponded)
+		return false;
+
+	fResponded = true;
+	if (fTarget != nullptr)
+		fTarget->PostMessage(answer);
+	return true;
+}

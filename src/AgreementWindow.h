@@ -1,0 +1,31 @@
+#ifndef AGREEMENT_WINDOW_H
+#define AGREEMENT_WINDOW_H
+
+#include <Window.h>
+
+class BLooper;
+class BTextView;
+
+// Shows a server's agreement and reports one answer, accept or decline, to its target.
+class AgreementWindow : public BWindow {
+public:
+	enum {
+		kMsgAcceptAgreement = 'agac',
+		kMsgDeclineAgreement = 'agdc'
+	};
+
+	AgreementWindow(BRect frame, BLooper* target, const char* text);
+	virtual ~AgreementWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+private:
+	bool _Respond(uint32 answer);
+
+	BTextView* fTextView;
+	BLooper* fTarget;
+	bool fResponded;
+};
+
+#endif // AGREEMENT_WINDOW_H

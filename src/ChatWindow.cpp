@@ -1,0 +1,134 @@
+#include "ChatWindow.h"
+
+#include <cstring>
+
+#include <Font.h>
+#include <LayoutBuilder.h>
+#include <Looper.h>
+#include <Message.h>
+#include <ScrollView.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+ChatWindow::ChatWindow(BRect frame, BLooper* target)
+	:
+	BWindow(frame, "Chat", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
+	fChatView(nullptr),
+	fChatScroll(nullptr),
+	fChatInput(nullptr),
+	fTarget(target)
+{
+	fChatView = new BTextView("chatview", B_WILL_DRAW | B_PULSE_NEEDED);
+	fChatView->MakeEditable(false);
+	fChatView->MakeSelectable(true);
+	fChatView->SetStylable(true);
+	fChatView->SetWordWrap(true);
+
+	fChatScroll = new BScrollView("chatscroll", fChatView, B_WILL_DRAW | B_FRAME_EVENTS,
+		false, true, B_FANCY_BORDER);
+
+	fChatInput = new BTextControl("chatinput", nullptr, "", new BMessage(kMsgSendChat),
+		B_WILL_DRAW | B_NAVIGABLE);
+	fChatInput->SetEnabled(false);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
+		.SetInsets(0)
+		.Add(fChatScroll, 1.0)
+		.AddGroup(B_HORIZONTAL, 0, 1.0)
+			.SetInsets(0)
+			.Add(fChatInput)
+		.End();
+}
+
+
+ChatWindow::~ChatWindow()
+{
+}
+
+
+void
+ChatWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgSendChat:
+			_SendChat();
+			break;
+		case kMsgAppendChat:
+			_AppendChatMessage(message);
+			break;
+		case kMsgEnableChat:
+			_EnableChat(message);
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+// The chat window lives as long as the main window; closing it only tucks it away.
+bool
+ChatWindow::QuitRequested()
+{
+	Minimize(true);
+	return false;
+}
+
+
+void
+ChatWindow::_SendChat()
+{
+	const char* text = fChatInput->Text();
+	if (text == nullptr || text[0] == '\0')
+		return;
+
+	BMessage send(kMsgSendChat);
+	send.AddString("text", text);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&send);
+	fChatInput->SetText("");
+}
+
+
+void
+ChatWindow::_AppendChatMessage(BMessage* message)
+{
+	const char* text = nullptr;
+	if (message->FindString("text", &text) != B_OK)
+		return;
+
+	uint32 packed = (uint32)message->GetInt32("color", 0);
+	rgb_color color;
+	color.red = (uint8)(packed >> 24);
+	color.green = (uint8)(packed >> 16);
+	color.blue = (uint8)(packed >> 8);
+	color.alpha = (uint8)packed;
+	_AppendChat(text, color);
+}
+
+
+void
+ChatWindow::_EnableChat(BMessage* message)
+{
+	bool enabled = message->GetBool("enabled", false);
+	fChatInput->SetEnabled(enabled);
+	if (enabled)
+		fChatInput->MakeFocus(true);
+}
+
+
+void
+ChatWindow::_AppendChat(const char* text, rgb_color color)
+{
+	if (fChatView == nullptr || text == nullptr)
+		return;
+
+	int32 length = (int32)strlen(text);
+	int32 offset = fChatView->TextLength();
+	fChatView->Insert(offset, text, length);
+
+	// Only the inserted run is styled, so earlier lines and the user's selection keep theirs.
+	BFont font(be_plain_font);
+	fChatView->SetFontAndColor(offset, offset + length, &font, B_FONT_ALL, &color);
+	fChatView->ScrollToOffset(fChatView->TextLength());
+}

@@ -1,0 +1,134 @@
+#include "ConnectWindow.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <Button.h>
+#include <LayoutBuilder.h>
+#include <Looper.h>
+#include <Message.h>
+#include <SeparatorView.h>
+#include <String.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+namespace {
+
+const uint16 kDefaultPort = 5500;
+
+}
+
+
+ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
+	:
+	BWindow(frame, "Connect to Server", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS
+			| B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE,
+		B_CURRENT_WORKSPACE),
+	fAddressField(nullptr),
+	fPortField(nullptr),
+	fLoginField(nullptr),
+	fPasswordField(nullptr),
+	fTarget(target)
+{
+	fAddressField = _AddField("address", "Address:", "");
+	fPortField = _AddField("port", "Port:", "5500");
+	fLoginField = _AddField("login", "Login:", "");
+	fPasswordField = _AddField("password", "Password:", "");
+	fPasswordField->TextView()->HideTyping(true);
+
+	BButton* connectButton = new BButton("connect", "Connect", new BMessage(kMsgDoConnect));
+	BButton* cancelButton = new BButton("cancel", "Cancel", new BMessage(B_QUIT_REQUESTED));
+	SetDefaultButton(connectButton);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_DEFAULT_SPACING)
+		.SetInsets(B_USE_WINDOW_INSETS)
+		.Add(fAddressField)
+		.Add(fPortField)
+		.Add(fLoginField)
+		.Add(fPasswordField)
+		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
+		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
+			.AddGlue(1.0)
+			.Add(cancelButton)
+			.Add(connectButton)
+		.End();
+
+	// One label column, so the four entry boxes line up.
+	float divider = fPasswordField->StringWidth("Password:") + 8;
+	fAddressField->SetDivider(divider);
+	fPortField->SetDivider(divider);
+	fLoginField->SetDivider(divider);
+	fPasswordField->SetDivider(divider);
+
+	fAddressField->MakeFocus(true);
+	CenterOnScreen();
+}
+
+
+ConnectWindow::~ConnectWindow()
+{
+}
+
+
+void
+ConnectWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgDoConnect:
+			_Connect();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+bool
+ConnectWindow::QuitRequested()
+{
+	return true;
+}
+
+
+BTextControl*
+ConnectWindow::_AddField(const char* name, const char* label, const char* text)
+{
+	return new BTextControl(name, label, text, nullptr, B_WILL_DRAW | B_NAVIGABLE);
+}
+
+
+void
+ConnectWindow::_Connect()
+{
+	BString address(fAddressField->Text());
+	address.Trim();
+	if (address.IsEmpty())
+		return;
+
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", address);
+	request.AddInt16("port", (int16)_ParsePort(fPortField->Text()));
+	request.AddString("login", fLoginField->Text());
+	request.AddString("password", fPasswordField->Text());
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&request);
+	PostMessage(B_QUIT_REQUESTED);
+}
+
+
+// The leading decimal number of the text (blanks and one sign allowed before it), when it
+// names a port; the default port otherwise.
+uint16
+ConnectWindow::_ParsePort(const char* text)
+{
+	if (text == nullptr || text[0] == '\0')
+		return kDefaultPort;
+
+	errno = 0;
+	long value = strtol(text, nullptr, 10);
+	if (errno != 0 || value < 1 || value > 65535)
+		return kDefaultPort;
+	return (uint16)value;
+}

@@ -1,0 +1,41 @@
+#ifndef CONNECT_WINDOW_H
+#define CONNECT_WINDOW_H
+
+#include <Window.h>
+
+class BLooper;
+class BTextControl;
+
+// Connection request posted to the main window, also sent by the tracker window:
+// "address" string, "port" int16 (the 16 bits of the unsigned port), "login" string,
+// "password" string.
+enum {
+	kMsgStartConnect = 'HLGO'
+};
+
+// Asks for a server address, port, login and password and hands them to the main window.
+class ConnectWindow : public BWindow {
+public:
+	enum {
+		kMsgDoConnect = 'conn'
+	};
+
+	ConnectWindow(BRect frame, BLooper* target);
+	virtual ~ConnectWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+private:
+	BTextControl* _AddField(const char* name, const char* label, const char* text);
+	void _Connect();
+	static uint16 _ParsePort(const char* text);
+
+	BTextControl* fAddressField;
+	BTextControl* fPortField;
+	BTextControl* fLoginField;
+	BTextControl* fPasswordField;
+	BLooper* fTarget;
+};
+
+#endif // CONNECT_WINDOW_H

@@ -1,0 +1,162 @@
+#include "MessageWindow.h"
+
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <LayoutBuilder.h>
+#include <Looper.h>
+#include <Message.h>
+#include <ScrollView.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+namespace {
+
+const rgb_color kIncomingColor = {180, 0, 0, 255};
+const rgb_color kOutgoingColor = {0, 0, 180, 255};
+
+}
+
+
+MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick)
+	:
+	BWindow(frame, "Message", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS,
+		B_CURRENT_WORKSPACE),
+	fChatView(nullptr),
+	fChatScroll(nullptr),
+	fInput(nullptr),
+	fTarget(target),
+	fSocket(socket),
+	fNick(nick)
+{
+	SetNick(nick);
+
+	fChatView = new BTextView("pmchat", B_WILL_DRAW | B_PULSE_NEEDED);
+	fChatView->MakeEditable(false);
+	fChatView->MakeSelectable(true);
+	fChatView->SetStylable(true);
+	fChatView->SetWordWrap(true);
+
+	fChatScroll = new BScrollView("pmscroll", fChatView, B_WILL_DRAW | B_FRAME_EVENTS,
+		false, true, B_FANCY_BORDER);
+
+	fInput = new BTextControl("pminput", nullptr, "", new BMessage(kMsgPMSend),
+		B_WILL_DRAW | B_NAVIGABLE);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
+		.Add(fChatScroll, 1.0)
+		.AddGroup(B_HORIZONTAL, 0, 1.0)
+			.SetInsets(B_USE_SMALL_INSETS)
+			.Add(fInput)
+		.End();
+
+	fInput->MakeFocus(true);
+}
+
+
+MessageWindow::~MessageWindow()
+{
+}
+
+
+void
+MessageWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgPMReceived:
+			_Received(message);
+			break;
+		case kMsgPMSend:
+			_Send();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+bool
+MessageWindow::QuitRequested()
+{
+	BMessage closed(kMsgPMWinClosed);
+	closed.AddUInt16("socket", fSocket);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&closed);
+	return true;
+}
+
+
+void
+MessageWindow::SetNick(const char* nick)
+{
+	fNick.SetTo(nick);
+	BString title;
+	title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
+	SetTitle(title.String());
+}
+
+
+void
+MessageWindow::AppendIncoming(const char* nick, const char* text)
+{
+	_AppendStyled(nick, kIncomingColor, text);
+}
+
+
+void
+MessageWindow::AppendOutgoing(const char* text)
+{
+	_AppendStyled("You", kOutgoingColor, text);
+}
+
+
+void
+MessageWindow::_Received(BMessage* message)
+{
+	BString nick(message->GetString("nick", fNick.String()));
+	BString text(message->GetString("text", ""));
+	AppendIncoming(nick.String(), text.String());
+	if (IsMinimized())
+		Minimize(false);
+	Activate();
+}
+
+
+void
+MessageWindow::_Send()
+{
+	BString text(fInput->Text());
+	if (text.IsEmpty())
+		return;
+
+	// The line is shown at once; the controller drops it silently when not connected.
+	AppendOutgoing(text.String());
+	BMessage send(kMsgPMSend);
+	send.AddUInt16("socket", fSocket);
+	send.AddString("text", text);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&send);
+	fInput->SetText("");
+}
+
+
+void
+MessageWindow::_AppendStyled(const char* prefix, rgb_color prefixColor, const char* text)
+{
+	BString safePrefix(prefix);
+	BString line;
+	line.SetToFormat("%s: %s\n", safePrefix.String(), text != nullptr ? text : "");
+
+	int32 start = fChatView->TextLength();
+	fChatView->Insert(start, line.String(), line.Length());
+
+	int32 prefixLength = safePrefix.Length() + 2;
+	BFont bold(be_bold_font);
+	fChatView->SetFontAndColor(start, start + prefixLength, &bold, B_FONT_ALL, &prefixColor);
+
+	BFont plain(be_plain_font);
+	rgb_color textColor = ui_color(B_DOCUMENT_TEXT_COLOR);
+	fChatView->SetFontAndColor(start + prefixLength, start + line.Length(), &plain, B_FONT_ALL,
+		&textColor);
+	fChatView->ScrollToOffset(fChatView->TextLength());
+}

@@ -1,0 +1,47 @@
+#ifndef MESSAGE_WINDOW_H
+#define MESSAGE_WINDOW_H
+
+#include <GraphicsDefs.h>
+#include <String.h>
+#include <Window.h>
+
+class BLooper;
+class BScrollView;
+class BTextControl;
+class BTextView;
+
+// A private conversation with one user, known by the socket id the server gave that user.
+class MessageWindow : public BWindow {
+public:
+	enum {
+		kMsgPMSend = 'pmsd',
+		kMsgPMReceived = 'pmrv',
+		kMsgPMWinClosed = 'pmcl',
+		kMsgOpenPM = 'oppm'
+	};
+
+	MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick);
+	virtual ~MessageWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+	uint16 Socket() const { return fSocket; }
+	void SetNick(const char* nick);
+	void AppendIncoming(const char* nick, const char* text);
+	void AppendOutgoing(const char* text);
+
+private:
+	void _Received(BMessage* message);
+	void _Send();
+	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
+
+	BTextView* fChatView;
+	BScrollView* fChatScroll;
+	BTextControl* fInput;
+	BLooper* fTarget;
+	uint16 fSocket;
+	BString fNick;
+};
+
+#endif // MESSAGE_WINDOW_H

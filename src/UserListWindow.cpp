@@ -1,0 +1,336 @@
+#include "UserListWindow.h"
+
+#include <cinttypes>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <LayoutBuilder.h>
+#include <ListView.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Path.h>
+#include <Roster.h>
+#include <ScrollView.h>
+#include <StringView.h>
+#include <TranslationUtils.h>
+#include <View.h>
+
+#include "MessageWindow.h"
+
+namespace {
+
+const float kIconSize = 16;
+const float kIconLeft = 4;
+const float kIconGap = 6;
+const float kDotSize = 12;
+
+const rgb_color kAdminRed = {200, 0, 0, 255};
+
+}
+
+
+UserItem::UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
+	UserListWindow* owner)
+	:
+	BStringItem(nick),
+	fSocket(socket),
+	fIcon(icon),
+	fColor(color),
+	fOwner(owner)
+{
+}
+
+
+void
+UserItem::SetNick(const char* nick)
+{
+	SetText(nick);
+}
+
+
+void
+UserItem::SetIcon(uint16 icon)
+{
+	fIcon = icon;
+}
+
+
+void
+UserItem::SetColor(uint16 color)
+{
+	fColor = color;
+}
+
+
+void
+UserItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+	rgb_color background = owner->ViewColor();
+	if (IsSelected())
+		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	if (IsSelected() || complete) {
+		owner->SetHighColor(background);
+		owner->FillRect(frame);
+	}
+	owner->SetLowColor(background);
+
+	BFont font(be_plain_font);
+	owner->SetFont(&font);
+	font_height height;
+	font.GetHeight(&height);
+	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+
+	float x = frame.left + kIconLeft;
+	float top = frame.top + (frame.Height() - kIconSize) / 2;
+	BBitmap* icon = fOwner != nullptr ? fOwner->IconForID(fIcon) : nullptr;
+	if (icon != nullptr) {
+		owner->SetDrawingMode(B_OP_ALPHA);
+		owner->SetBlendingMode(B_PIXEL_ALPHA, B_ALPHA_OVERLAY);
+		owner->DrawBitmap(icon, icon->Bounds(),
+			BRect(x, top, x + kIconSize - 1, top + kIconSize - 1));
+		owner->SetDrawingMode(B_OP_COPY);
+	} else {
+		BRect dot(x, frame.top + (frame.Height() - kDotSize) / 2, x + kDotSize,
+			frame.top + (frame.Height() + kDotSize) / 2);
+		rgb_color dotColor = _DotColor();
+		owner->SetHighColor(dotColor);
+		owner->FillEllipse(dot);
+		owner->SetHighColor(tint_color(dotColor, B_DARKEN_2_TINT));
+		owner->StrokeEllipse(dot);
+	}
+
+	owner->SetHighColor(_TextColor());
+	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
+}
+
+
+// The dot stands for the whole flags word; only these values have colours of their own.
+rgb_color
+UserItem::_DotColor() const
+{
+	switch (fColor) {
+		case 1:
+			return make_color(200, 0, 0, 255);
+		case 2:
+			return make_color(128, 0, 128, 255);
+		case 3:
+			return make_color(0, 128, 0, 255);
+		default:
+			return make_color(50, 100, 180, 255);
+	}
+}
+
+
+rgb_color
+UserItem::_TextColor() const
+{
+	if ((fColor & 2) != 0)
+		return kAdminRed;
+	if (IsSelected())
+		return ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR);
+	return ui_color(B_LIST_ITEM_TEXT_COLOR);
+}
+
+
+UserListWindow::UserListWindow(BRect frame, BLooper* target)
+	:
+	BWindow(frame, "Users Online", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS),
+	fUserList(nullptr),
+	fUserScroll(nullptr),
+	fCountLabel(nullptr),
+	fTarget(target),
+	fIconCache(),
+	fIconCacheCount(0)
+{
+	app_info info;
+	if (be_app != nullptr && be_app->GetAppInfo(&info) == B_OK) {
+		BPath path(&info.ref);
+		if (path.GetParent(&path) == B_OK && path.Append("assets") == B_OK)
+			fAssetsDir = path.Path();
+	}
+
+	fUserList = new BListView("userlist", B_SINGLE_SELECTION_LIST);
+	fUserList->SetInvocationMessage(new BMessage(kMsgUserInvoked));
+	fUserScroll = new BScrollView("userscroll", fUserList, 0, false, true, B_FANCY_BORDER);
+
+	fCountLabel = new BStringView("countlabel", "0 users online");
+	fCountLabel->SetFont(be_bold_font);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_SMALL_SPACING)
+		.SetInsets(0, 0, 0, B_USE_SMALL_INSETS)
+		.Add(fUserScroll, 1.0)
+		.AddGroup(B_HORIZONTAL, 0, 1.0)
+			.SetInsets(B_USE_SMALL_INSETS, 0, B_USE_SMALL_INSETS, 0)
+			.Add(fCountLabel)
+			.AddGlue(1.0)
+		.End();
+}
+
+
+UserListWindow::~UserListWindow()
+{
+	_DeleteRows();
+	for (int32 i = 0; i < fIconCacheCount; i++)
+		delete fIconCache[i].bitmap;
+}
+
+
+void
+UserListWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgAddUser:
+			_AddUser(message);
+			break;
+		case kMsgRemoveUser:
+			_RemoveUser(message);
+			break;
+		case kMsgRemoveAll:
+			_RemoveAll();
+			break;
+		case kMsgUserInvoked:
+			_UserInvoked();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+// The users window lives as long as the main window; closing it only tucks it away.
+bool
+UserListWindow::QuitRequested()
+{
+	Minimize(true);
+	return false;
+}
+
+
+BBitmap*
+UserListWindow::IconForID(uint16 id)
+{
+	for (int32 i = 0; i < fIconCacheCount; i++) {
+		if (fIconCache[i].id == id)
+			return fIconCache[i].bitmap;
+	}
+
+	BBitmap* bitmap = _LoadIcon(id);
+	if (fIconCacheCount >= kMaxCachedIcons) {
+		fUncachedIcon.reset(bitmap);
+		return bitmap;
+	}
+
+	// A miss is cached too, so a missing file is looked for once.
+	fIconCache[fIconCacheCount].id = id;
+	fIconCache[fIconCacheCount].bitmap = bitmap;
+	fIconCacheCount++;
+	return bitmap;
+}
+
+
+void
+UserListWindow::_AddUser(BMessage* message)
+{
+	uint16 socket = message->GetUInt16("socket", 0);
+	uint16 icon = message->GetUInt16("icon", 0);
+	uint16 color = message->GetUInt16("color", 0);
+	const char* nick = message->GetString("nick", "???");
+
+	UserItem* item = _FindUser(socket);
+	if (item != nullptr) {
+		item->SetNick(nick);
+		item->SetIcon(icon);
+		item->SetColor(color);
+		fUserList->InvalidateItem(fUserList->IndexOf(item));
+	} else
+		fUserList->AddItem(new UserItem(socket, icon, color, nick, this));
+	_UpdateTitle();
+}
+
+
+void
+UserListWindow::_RemoveUser(BMessage* message)
+{
+	UserItem* item = _FindUser(message->GetUInt16("socket", 0));
+	if (item != nullptr) {
+		fUserList->RemoveItem(item);
+		delete item;
+	}
+	_UpdateTitle();
+}
+
+
+void
+UserListWindow::_RemoveAll()
+{
+	_DeleteRows();
+	_UpdateTitle();
+}
+
+
+void
+UserListWindow::_DeleteRows()
+{
+	for (int32 i = fUserList->CountItems() - 1; i >= 0; i--)
+		delete fUserList->RemoveItem(i);
+}
+
+
+void
+UserListWindow::_UserInvoked()
+{
+	int32 selection = fUserList->CurrentSelection();
+	if (selection < 0)
+		return;
+
+	UserItem* item = dynamic_cast<UserItem*>(fUserList->ItemAt(selection));
+	if (item == nullptr)
+		return;
+
+	BMessage open(MessageWindow::kMsgOpenPM);
+	open.AddUInt16("socket", item->Socket());
+	open.AddString("nick", item->Text());
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&open);
+}
+
+
+UserItem*
+UserListWindow::_FindUser(uint16 socket) const
+{
+	for (int32 i = 0; i < fUserList->CountItems(); i++) {
+		UserItem* item = dynamic_cast<UserItem*>(fUserList->ItemAt(i));
+		if (item != nullptr && item->Socket() == socket)
+			return item;
+	}
+	return nullptr;
+}
+
+
+void
+UserListWindow::_UpdateTitle()
+{
+	int32 count = fUserList->CountItems();
+	BString title;
+	title.SetToFormat("Users Online (%" PRId32 ")", count);
+	SetTitle(title.String());
+
+	BString label;
+	label.SetToFormat("%" PRId32 " user%s online", count, count == 1 ? "" : "s");
+	fCountLabel->SetText(label.String());
+}
+
+
+BBitmap*
+UserListWindow::_LoadIcon(uint16 id) const
+{
+	if (fAssetsDir.IsEmpty())
+		return nullptr;
+
+	BString path;
+	path.SetToFormat("%s/%u.png", fAssetsDir.String(), (unsigned)id);
+	return BTranslationUtils::GetBitmapFile(path.String());
+}

@@ -1,0 +1,91 @@
+#ifndef USER_LIST_WINDOW_H
+#define USER_LIST_WINDOW_H
+
+#include <memory>
+
+#include <StringItem.h>
+#include <String.h>
+#include <Window.h>
+
+class BBitmap;
+class BListView;
+class BLooper;
+class BScrollView;
+class BStringView;
+class UserListWindow;
+
+// One user online: the icon (or a dot coloured by the flags word), then the nickname.
+class UserItem : public BStringItem {
+public:
+	UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
+		UserListWindow* owner);
+
+	uint16 Socket() const { return fSocket; }
+	uint16 Icon() const { return fIcon; }
+	uint16 Color() const { return fColor; }
+
+	void SetNick(const char* nick);
+	void SetIcon(uint16 icon);
+	void SetColor(uint16 color);
+
+	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+
+private:
+	rgb_color _DotColor() const;
+	rgb_color _TextColor() const;
+
+	uint16 fSocket;
+	uint16 fIcon;
+	uint16 fColor;
+	UserListWindow* fOwner;
+};
+
+// The users online on the current server, fed by the main window. Closing it only
+// minimises it.
+class UserListWindow : public BWindow {
+public:
+	enum {
+		kMsgUserInvoked = 'uinv',
+		kMsgAddUser = 'uadd',
+		kMsgRemoveUser = 'urdl',
+		kMsgRemoveAll = 'ural'
+	};
+
+	static const int32 kMaxCachedIcons = 256;
+
+	UserListWindow(BRect frame, BLooper* target);
+	virtual ~UserListWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+	// The picture for an icon id, or null; it stays owned by the window.
+	BBitmap* IconForID(uint16 id);
+
+private:
+	struct IconEntry {
+		uint16 id;
+		BBitmap* bitmap;
+	};
+
+	void _AddUser(BMessage* message);
+	void _RemoveUser(BMessage* message);
+	void _RemoveAll();
+	void _DeleteRows();
+	void _UserInvoked();
+	UserItem* _FindUser(uint16 socket) const;
+	void _UpdateTitle();
+	BBitmap* _LoadIcon(uint16 id) const;
+
+	BListView* fUserList;
+	BScrollView* fUserScroll;
+	BStringView* fCountLabel;
+	BLooper* fTarget;
+	IconEntry fIconCache[kMaxCachedIcons];
+	int32 fIconCacheCount;
+	BString fAssetsDir;
+	// With the cache full, the last picture handed out uncached; kept until the next one.
+	std::unique_ptr<BBitmap> fUncachedIcon;
+};
+
+#endif // USER_LIST_WINDOW_H

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include <InterfaceDefs.h>
+#include <Messenger.h>
+#include <ScrollView.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+#include "ChatWindow.h"
+#include "TargetLooper.h"
+#include "WindowTest.h"
+
+namespace {
+
+const rgb_color kBlack = {0, 0, 0, 255};
+const rgb_color kRed = {200, 0, 0, 255};
+
+uint32
+Pack(rgb_color color)
+{
+	return (uint32)color.red << 24 | (uint32)color.green << 16 | (uint32)color.blue << 8
+		| color.alpha;
+}
+
+class ChatWindowTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fTarget = std::make_unique<TargetLooper>();
+		fWindow = new ChatWindow(BRect(100, 180, 650, 550), fTarget.get());
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	void Post(BMessage message)
+	{
+		fWindow->PostMessage(&message);
+		Settle(fWindow);
+	}
+
+	void Append(const char* text, rgb_color color)
+	{
+		BMessage append(ChatWindow::kMsgAppendChat);
+		append.AddString("text", text);
+		append.AddInt32("color", (int32)Pack(color));
+		Post(append);
+	}
+
+	void Enable(bool enabled)
+	{
+		BMessage enable(ChatWindow::kMsgEnableChat);
+		enable.AddBool("enabled", enabled);
+		Post(enable);
+	}
+
+	BTextView* Transcript() { return dynamic_cast<BTextView*>(fWindow->FindView("chatview")); }
+	BTextControl* Input()
+	{
+		return dynamic_cast<BTextControl*>(fWindow->FindView("chatinput"));
+	}
+
+	rgb_color ColorAt(int32 offset)
+	{
+		BFont font;
+		rgb_color color = {};
+		Transcript()->GetFontAndColor(offset, &font, &color);
+		return color;
+	}
+
+	std::unique_ptr<TargetLooper> fTarget;
+	ChatWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+};
+
+TEST_F(ChatWindowTest, BuildsItsViewsWithTheInputDisabled)
+{
+	EXPECT_STREQ(fWindow->Title(), "Chat");
+	ASSERT_NE(Transcript(), nullptr);
+	EXPECT_FALSE(Transcript()->IsEditable());
+	EXPECT_TRUE(Transcript()->IsSelectable());
+	EXPECT_TRUE(Transcript()->IsStylable());
+	EXPECT_NE(dynamic_cast<BScrollView*>(fWindow->FindView("chatscroll")), nullptr);
+	ASSERT_NE(Input(), nullptr);
+	EXPECT_FALSE(Input()->IsEnabled());
+	EXPECT_STREQ(Input()->Text(), "");
+}
+
+TEST_F(ChatWindowTest, EnableMessageSwitchesTheInputAndFocusesIt)
+{
+	Enable(true);
+	EXPECT_TRUE(Input()->IsEnabled());
+	EXPECT_TRUE(Input()->TextView()->IsFocus());
+
+	Enable(false);
+	EXPECT_FALSE(Input()->IsEnabled());
+
+	Enable(true);
+	Post(BMessage(ChatWindow::kMsgEnableChat));
+	EXPECT_FALSE(Input()->IsEnabled()) << "a missing \"enabled\" reads as false";
+}
+
+TEST_F(ChatWindowTest, EnterSendsTheTypedLineAndEmptiesTheInput)
+{
+	Enable(true);
+	TypeText(Input(), "hello there");
+	PressEnter(Input());
+	Settle(fWindow);
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)ChatWindow::kMsgSendChat);
+	EXPECT_STREQ(sent[0].GetString("text", ""), "hello there");
+	EXPECT_STREQ(Input()->Text(), "");
+	EXPECT_EQ(Transcript()->TextLength(), 0) << "the line shows only when the server echoes it";
+}
+
+TEST_F(ChatWindowTest, EnterOnAnEmptyLineSendsNothing)
+{
+	Enable(true);
+	PressEnter(Input());
+	Settle(fWindow);
+
+	EXPECT_TRUE(fTarget->Take().empty());
+	EXPECT_EQ(Transcript()->TextLength(), 0);
+}
+
+TEST_F(ChatWindowTest, AppendedTextTakesTheColourPackedInItsFourBytes)
+{
+	Append("*** Connection lost ***\n", kRed);
+
+	EXPECT_STREQ(Transcript()->Text(), "*** Connection lost ***\n");
+	EXPECT_EQ(ColorAt(0), kRed);
+	EXPECT_EQ(ColorAt(10), kRed);
+
+	Image image = Render(Transcript());
+	PixelBox red = FindPixels(image, [](rgb_color c) { return IsNear(c, kRed, 40); });
+	EXPECT_TRUE(red.found) << "the line is drawn in red";
+}
+
+TEST_F(ChatWindowTest, LinesKeepTheirOwnColoursInTheTranscript)
+{
+	const rgb_color green = {0, 128, 0, 255};
+	Append("first\n", kBlack);
+	Append("second\n", green);
+	Append("third\n", kRed);
+
+	EXPECT_STREQ(Transcript()->Text(), "first\nsecond\nthird\n");
+	EXPECT_EQ(ColorAt(0), kBlack);
+	EXPECT_EQ(ColorAt(6), green);
+	EXPECT_EQ(ColorAt(13), kRed);
+	EXPECT_EQ(ColorAt(17), kRed);
+}
+
+TEST_F(ChatWindowTest, AppendWithoutTextChangesNothing)
+{
+	Append("kept\n", kBlack);
+	BMessage empty(ChatWindow::kMsgAppendChat);
+	empty.AddInt32("color", (int32)Pack(kRed));
+	Post(empty);
+
+	EXPECT_STREQ(Transcript()->Text(), "kept\n");
+	EXPECT_EQ(ColorAt(0), kBlack);
+}
+
+TEST_F(ChatWindowTest, AppendWithoutColourIsBlack)
+{
+	BMessage append(ChatWindow::kMsgAppendChat);
+	append.AddString("text", "plain\n");
+	Post(append);
+
+	rgb_color color = ColorAt(0);
+	EXPECT_EQ(color.red, 0);
+	EXPECT_EQ(color.green, 0);
+	EXPECT_EQ(color.blue, 0);
+}
+
+// A line arriving while the user has part of the transcript selected must neither restyle
+// the selection nor take the selection's style.
+TEST_F(ChatWindowTest, ASelectionKeepsItsColoursWhenALineArrives)
+{
+	Append("black words on the first line\n", kBlack);
+	Transcript()->Select(0, 11);
+	Append("red words on the second line\n", kRed);
+
+	int32 start = -1;
+	int32 end = -1;
+	Transcript()->GetSelection(&start, &end);
+	EXPECT_EQ(start, 0);
+	EXPECT_EQ(end, 11);
+	EXPECT_EQ(ColorAt(0), kBlack);
+	EXPECT_EQ(ColorAt(10), kBlack);
+	EXPECT_EQ(ColorAt(20), kBlack);
+	EXPECT_EQ(ColorAt(30), kRed);
+
+	Image image = Render(Transcript());
+	PixelBox red = FindPixels(image, [](rgb_color c) { return IsNear(c, kRed, 40); });
+	PixelBox dark = FindPixels(image, [](rgb_color c) { return IsNear(c, kBlack, 60); });
+	ASSERT_TRUE(red.found);
+	ASSERT_TRUE(dark.found);
+	EXPECT_GT(red.top, dark.bottom) << "only the second line is red";
+}
+
+TEST_F(ChatWindowTest, ClosingOnlyMinimizesAndKeepsTheTranscript)
+{
+	Append("still here\n", kBlack);
+	CloseBox(fWindow);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsMinimized(); }));
+
+	EXPECT_TRUE(fMessenger.IsValid());
+	EXPECT_STREQ(Transcript()->Text(), "still here\n");
+	EXPECT_TRUE(fTarget->Take().empty());
+}
+
+} // namespace

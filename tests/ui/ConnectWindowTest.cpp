@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <Button.h>
+#include <InterfaceDefs.h>
+#include <Messenger.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+#include "ConnectWindow.h"
+#include "TargetLooper.h"
+#include "WindowTest.h"
+
+namespace {
+
+class ConnectWindowTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fTarget = std::make_unique<TargetLooper>();
+		fWindow = new ConnectWindow(BRect(200, 200, 550, 420), fTarget.get());
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	BTextControl* Field(const char* name)
+	{
+		return dynamic_cast<BTextControl*>(fWindow->FindView(name));
+	}
+
+	void Fill(const char* address, const char* port)
+	{
+		Field("address")->SetText(address);
+		Field("port")->SetText(port);
+	}
+
+	bool WaitClosed()
+	{
+		bool closed = RunUntil([&] { return !fMessenger.IsValid(); });
+		if (closed)
+			fWindow = nullptr;
+		return closed;
+	}
+
+	std::unique_ptr<TargetLooper> fTarget;
+	ConnectWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+};
+
+TEST_F(ConnectWindowTest, StartsEmptyWithTheDefaultPortAndAHiddenPassword)
+{
+	EXPECT_STREQ(fWindow->Title(), "Connect to Server");
+	EXPECT_EQ(fWindow->Feel(), B_MODAL_APP_WINDOW_FEEL);
+	EXPECT_STREQ(Field("address")->Text(), "");
+	EXPECT_STREQ(Field("port")->Text(), "5500");
+	EXPECT_STREQ(Field("login")->Text(), "");
+	EXPECT_STREQ(Field("password")->Text(), "");
+	EXPECT_STREQ(Field("address")->Label(), "Address:");
+	EXPECT_STREQ(Field("password")->Label(), "Password:");
+	EXPECT_TRUE(Field("password")->TextView()->IsTypingHidden());
+	EXPECT_FALSE(Field("login")->TextView()->IsTypingHidden());
+	EXPECT_TRUE(Field("address")->TextView()->IsFocus());
+	EXPECT_EQ(fWindow->DefaultButton(), fWindow->FindView("connect"));
+
+	float divider = Field("address")->Divider();
+	EXPECT_GT(divider, Field("password")->StringWidth("Password:"));
+	for (const char* name : {"port", "login", "password"})
+		EXPECT_EQ(Field(name)->Divider(), divider) << name;
+}
+
+TEST_F(ConnectWindowTest, ConnectPostsTheTypedRequestAndCloses)
+{
+	TypeText(Field("address"), "  hotline.example.org \t");
+	TypeText(Field("login"), "admin");
+	TypeText(Field("password"), "s3cret word");
+	ClickButton(fWindow, "connect");
+	ASSERT_TRUE(WaitClosed());
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgStartConnect);
+	EXPECT_STREQ(sent[0].GetString("address", ""), "hotline.example.org");
+	EXPECT_EQ(sent[0].GetInt16("port", 0), 5500);
+	EXPECT_STREQ(sent[0].GetString("login", "?"), "admin");
+	EXPECT_STREQ(sent[0].GetString("password", "?"), "s3cret word");
+}
+
+struct PortCase {
+	const char* typed;
+	uint16 port;
+};
+
+class ConnectPortTest : public ConnectWindowTest,
+	public ::testing::WithParamInterface<PortCase> {
+};
+
+TEST_P(ConnectPortTest, PortTextGivesThePortSent)
+{
+	Fill("localhost", GetParam().typed);
+	PressEnter(Field("port"));
+	ASSERT_TRUE(WaitClosed());
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ((uint16)sent[0].GetInt16("port", 0), GetParam().port);
+	type_code type = 0;
+	ASSERT_EQ(sent[0].GetInfo("port", &type), B_OK);
+	EXPECT_EQ(type, (type_code)B_INT16_TYPE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ConnectPortTest, ::testing::Values(
+	PortCase{"5501", 5501},
+	PortCase{"6000x", 6000},
+	PortCase{"abc", 5500},
+	PortCase{"0", 5500},
+	PortCase{"70000", 5500},
+	PortCase{"", 5500},
+	PortCase{"65535", 65535},
+	PortCase{"60000", 60000},
+	PortCase{"  +42", 42},
+	PortCase{"-80", 5500},
+	PortCase{"99999999999999999999", 5500}));
+
+TEST_F(ConnectWindowTest, PortIsCarriedAsItsSixteenBits)
+{
+	Fill("localhost", "65535");
+	ClickButton(fWindow, "connect");
+	ASSERT_TRUE(WaitClosed());
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].GetInt16("port", 0), (int16)-1);
+}
+
+TEST_F(ConnectWindowTest, BlankAddressSendsNothingAndKeepsTheWindow)
+{
+	for (const char* address : {"", "   ", " \t "}) {
+		Fill(address, "6000");
+		Field("login")->SetText("guest");
+		ClickButton(fWindow, "connect");
+		Settle(fWindow);
+
+		EXPECT_TRUE(fMessenger.IsValid()) << "'" << address << "'";
+		EXPECT_TRUE(fTarget->Take().empty()) << "'" << address << "'";
+		EXPECT_STREQ(Field("address")->Text(), address);
+		EXPECT_STREQ(Field("port")->Text(), "6000");
+		EXPECT_STREQ(Field("login")->Text(), "guest");
+	}
+}
+
+class ConnectEnterTest : public ConnectWindowTest,
+	public ::testing::WithParamInterface<const char*> {
+};
+
+TEST_P(ConnectEnterTest, EnterInAnyFieldPressesConnect)
+{
+	Fill("10.0.0.1", "5600");
+	PressEnter(Field(GetParam()));
+	ASSERT_TRUE(WaitClosed());
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_STREQ(sent[0].GetString("address", ""), "10.0.0.1");
+	EXPECT_EQ(sent[0].GetInt16("port", 0), 5600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ConnectEnterTest,
+	::testing::Values("address", "port", "login", "password"));
+
+enum CloseWay { kCancel, kEscape, kCloseBox };
+
+class ConnectCloseTest : public ConnectWindowTest,
+	public ::testing::WithParamInterface<CloseWay> {
+};
+
+TEST_P(ConnectCloseTest, ClosingWithoutConnectingSendsNothing)
+{
+	Fill("localhost", "5500");
+	switch (GetParam()) {
+		case kCancel:
+			ClickButton(fWindow, "cancel");
+			break;
+		case kEscape:
+			PressKey(Field("address"), Qt::Key_Escape);
+			break;
+		case kCloseBox:
+			CloseBox(fWindow);
+			break;
+	}
+	ASSERT_TRUE(WaitClosed());
+	EXPECT_TRUE(fTarget->Take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConnectCloseTest,
+	::testing::Values(kCancel, kEscape, kCloseBox));
+
+} // namespace

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <Messenger.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+#include "MessageWindow.h"
+#include "TargetLooper.h"
+#include "WindowTest.h"
+
+namespace {
+
+const rgb_color kNickRed = {180, 0, 0, 255};
+const rgb_color kYouBlue = {0, 0, 180, 255};
+
+class MessageWindowTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fTarget = std::make_unique<TargetLooper>();
+		fWindow = new MessageWindow(BRect(200, 200, 550, 420), fTarget.get(), 7, "Ann");
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	void Receive(const char* nick, const char* text)
+	{
+		BMessage received(MessageWindow::kMsgPMReceived);
+		if (nick != nullptr)
+			received.AddString("nick", nick);
+		if (text != nullptr)
+			received.AddString("text", text);
+		fWindow->PostMessage(&received);
+		Settle(fWindow);
+	}
+
+	void Send(const char* text)
+	{
+		TypeText(Input(), text);
+		PressEnter(Input());
+		Settle(fWindow);
+	}
+
+	BTextView* Conversation() { return dynamic_cast<BTextView*>(fWindow->FindView("pmchat")); }
+	BTextControl* Input() { return dynamic_cast<BTextControl*>(fWindow->FindView("pminput")); }
+
+	// Every byte in [from, to) carries this face and colour.
+	void ExpectStyle(int32 from, int32 to, bool bold, rgb_color color)
+	{
+		for (int32 offset = from; offset < to; offset++) {
+			BFont font;
+			rgb_color found = {};
+			Conversation()->GetFontAndColor(offset, &font, &found);
+			EXPECT_EQ((font.Face() & B_BOLD_FACE) != 0, bold) << "byte " << offset;
+			EXPECT_EQ(found, color) << "byte " << offset;
+		}
+	}
+
+	std::unique_ptr<TargetLooper> fTarget;
+	MessageWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+};
+
+TEST_F(MessageWindowTest, TitleNamesTheUserAndFollowsSetNick)
+{
+	EXPECT_STREQ(fWindow->Title(), "Message \xE2\x80\x94 Ann");
+	EXPECT_EQ(fWindow->Socket(), 7);
+	EXPECT_TRUE(Input()->IsEnabled());
+	EXPECT_TRUE(Input()->TextView()->IsFocus());
+
+	Receive(nullptr, "before");
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->SetNick("Annie");
+	fWindow->Unlock();
+	EXPECT_STREQ(fWindow->Title(), "Message \xE2\x80\x94 Annie");
+	Receive(nullptr, "after");
+	EXPECT_STREQ(Conversation()->Text(), "Ann: before\nAnnie: after\n")
+		<< "a line keeps the nickname it was written with; a missing nick is the stored one";
+}
+
+TEST_F(MessageWindowTest, IncomingLineHasABoldRedPrefixAndPlainText)
+{
+	Receive("Ann", "hello");
+
+	ASSERT_STREQ(Conversation()->Text(), "Ann: hello\n");
+	ExpectStyle(0, 5, true, kNickRed);
+	ExpectStyle(5, 11, false, ui_color(B_DOCUMENT_TEXT_COLOR));
+
+	// Drawn: red only over the prefix, the message to its right in the text colour.
+	BFont bold(be_bold_font);
+	float prefixWidth = bold.StringWidth("Ann: ");
+	Image image = Render(Conversation());
+	PixelBox red = FindPixels(image, [](rgb_color c) { return IsNear(c, kNickRed, 50); });
+	rgb_color text = ui_color(B_DOCUMENT_TEXT_COLOR);
+	PixelBox plain = FindPixels(image, [&](rgb_color c) { return IsNear(c, text, 50); });
+	ASSERT_TRUE(red.found);
+	ASSERT_TRUE(plain.found);
+	EXPECT_LT(red.right - red.left, prefixWidth + 2);
+	EXPECT_GT(plain.left, red.left + prefixWidth / 2);
+}
+
+TEST_F(MessageWindowTest, OwnLineIsShownWithABlueYouAndPostedToTheTarget)
+{
+	Send("hi");
+
+	ASSERT_STREQ(Conversation()->Text(), "You: hi\n");
+	ExpectStyle(0, 5, true, kYouBlue);
+	ExpectStyle(5, 8, false, ui_color(B_DOCUMENT_TEXT_COLOR));
+	EXPECT_STREQ(Input()->Text(), "");
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgPMSend);
+	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 7);
+	EXPECT_STREQ(sent[0].GetString("text", ""), "hi");
+
+	Image image = Render(Conversation());
+	EXPECT_TRUE(FindPixels(image, [](rgb_color c) { return IsNear(c, kYouBlue, 50); }).found);
+}
+
+TEST_F(MessageWindowTest, EnterOnAnEmptyLineSendsAndShowsNothing)
+{
+	PressEnter(Input());
+	Settle(fWindow);
+
+	EXPECT_TRUE(fTarget->Take().empty());
+	EXPECT_EQ(Conversation()->TextLength(), 0);
+}
+
+// Offsets are bytes: a nickname with multi-byte characters is bold to its last byte.
+TEST_F(MessageWindowTest, MultiByteNicknameIsStyledWhole)
+{
+	const char* nick = "Zo\xC3\xAB \xE2\x98\x95";
+	Receive(nick, "hej");
+
+	int32 prefixLength = (int32)strlen(nick) + 2;
+	ASSERT_EQ(Conversation()->TextLength(), prefixLength + 4);
+	ExpectStyle(0, prefixLength, true, kNickRed);
+	ExpectStyle(prefixLength, prefixLength + 4, false, ui_color(B_DOCUMENT_TEXT_COLOR));
+}
+
+TEST_F(MessageWindowTest, MessageForAMinimizedWindowBringsItBack)
+{
+	fWindow->Minimize(true);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsMinimized(); }));
+
+	Receive("Ann", "are you there?");
+	EXPECT_TRUE(RunUntil([&] { return !fWindow->IsMinimized(); }));
+	EXPECT_STREQ(Conversation()->Text(), "Ann: are you there?\n");
+}
+
+TEST_F(MessageWindowTest, ClosingPostsTheClosingNoticeOnce)
+{
+	fWindow->PostMessage(B_QUIT_REQUESTED);
+	fWindow->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(RunUntil([&] { return !fMessenger.IsValid(); }));
+	fWindow = nullptr;
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgPMWinClosed);
+	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 7);
+}
+
+} // namespace

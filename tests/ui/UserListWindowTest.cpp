@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <Bitmap.h>
+#include <InterfaceDefs.h>
+#include <ListView.h>
+#include <Messenger.h>
+#include <StringItem.h>
+#include <StringView.h>
+#include <TranslationUtils.h>
+
+#include "MessageWindow.h"
+#include "TargetLooper.h"
+#include "UserListWindow.h"
+#include "WindowTest.h"
+
+namespace {
+
+// Icon ids with no picture in the assets folder beside the test program.
+const uint16 kNoPicture = 60001;
+const uint16 kPicture = 128;
+
+const rgb_color kAdminRed = {200, 0, 0, 255};
+
+std::string
+AssetsDir()
+{
+	return QF_TEST_ASSETS_DIR;
+}
+
+class UserListWindowTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fTarget = std::make_unique<TargetLooper>();
+		fWindow = new UserListWindow(BRect(660, 180, 880, 550), fTarget.get());
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	void Add(uint16 socket, uint16 icon, uint16 color, const char* nick)
+	{
+		BMessage add(UserListWindow::kMsgAddUser);
+		add.AddUInt16("socket", socket);
+		add.AddUInt16("icon", icon);
+		add.AddUInt16("color", color);
+		add.AddString("nick", nick);
+		Post(add);
+	}
+
+	void Remove(uint16 socket)
+	{
+		BMessage remove(UserListWindow::kMsgRemoveUser);
+		remove.AddUInt16("socket", socket);
+		Post(remove);
+	}
+
+	void Post(BMessage message)
+	{
+		fWindow->PostMessage(&message);
+		Settle(fWindow);
+	}
+
+	BListView* List() { return dynamic_cast<BListView*>(fWindow->FindView("userlist")); }
+	UserItem* Row(int32 index) { return dynamic_cast<UserItem*>(List()->ItemAt(index)); }
+	const char* CountLine()
+	{
+		return dynamic_cast<BStringView*>(fWindow->FindView("countlabel"))->Text();
+	}
+
+	// The list drawn, and the vertical middle of a row in it.
+	Image RenderList() { return Render(List()); }
+	int32 RowMiddle(int32 index)
+	{
+		BRect frame = List()->ItemFrame(index);
+		return (int32)((frame.top + frame.bottom) / 2);
+	}
+	// Whether any pixel of the row's nickname area is near the colour.
+	bool NickHas(const Image& image, int32 index, rgb_color color)
+	{
+		BRect frame = List()->ItemFrame(index);
+		PixelBox box = FindPixels(image, [&](rgb_color c) { return IsNear(c, color, 40); },
+			26, (int32)frame.top, image.Width() - 1, (int32)frame.bottom);
+		return box.found;
+	}
+
+	std::unique_ptr<TargetLooper> fTarget;
+	UserListWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+};
+
+TEST_F(UserListWindowTest, TitleAndCountFollowTheNumberOfRows)
+{
+	EXPECT_STREQ(fWindow->Title(), "Users Online");
+	EXPECT_STREQ(CountLine(), "0 users online");
+
+	Add(1, 128, 0, "Ann");
+	EXPECT_STREQ(fWindow->Title(), "Users Online (1)");
+	EXPECT_STREQ(CountLine(), "1 user online");
+
+	Add(2, 129, 0, "Bob");
+	EXPECT_STREQ(fWindow->Title(), "Users Online (2)");
+	EXPECT_STREQ(CountLine(), "2 users online");
+
+	Remove(2);
+	Remove(1);
+	EXPECT_STREQ(fWindow->Title(), "Users Online (0)");
+	EXPECT_STREQ(CountLine(), "0 users online");
+}
+
+TEST_F(UserListWindowTest, UpdateInPlaceKeepsArrivalOrder)
+{
+	Add(10, 128, 0, "Ann");
+	Add(20, 129, 0, "Bob");
+	Add(30, 130, 0, "Cy");
+	Add(20, 140, 2, "Robert");
+
+	ASSERT_EQ(List()->CountItems(), 3);
+	EXPECT_STREQ(Row(0)->Text(), "Ann");
+	EXPECT_STREQ(Row(1)->Text(), "Robert");
+	EXPECT_EQ(Row(1)->Socket(), 20);
+	EXPECT_EQ(Row(1)->Icon(), 140);
+	EXPECT_EQ(Row(1)->Color(), 2);
+	EXPECT_STREQ(Row(2)->Text(), "Cy");
+	EXPECT_STREQ(CountLine(), "3 users online");
+
+	Image image = RenderList();
+	EXPECT_TRUE(NickHas(image, 1, kAdminRed)) << "the updated row is redrawn";
+}
+
+TEST_F(UserListWindowTest, RemovingTakesOnlyThatRow)
+{
+	Add(10, 128, 0, "Ann");
+	Add(20, 129, 0, "Bob");
+	Add(30, 130, 0, "Cy");
+
+	Remove(99);
+	EXPECT_EQ(List()->CountItems(), 3);
+	Remove(20);
+	ASSERT_EQ(List()->CountItems(), 2);
+	EXPECT_STREQ(Row(0)->Text(), "Ann");
+	EXPECT_STREQ(Row(1)->Text(), "Cy");
+
+	Post(BMessage(UserListWindow::kMsgRemoveAll));
+	EXPECT_EQ(List()->CountItems(), 0);
+	EXPECT_STREQ(fWindow->Title(), "Users Online (0)");
+	EXPECT_STREQ(CountLine(), "0 users online");
+}
+
+TEST_F(UserListWindowTest, MissingFieldsTakeTheirDefaults)
+{
+	Post(BMessage(UserListWindow::kMsgAddUser));
+
+	ASSERT_EQ(List()->CountItems(), 1);
+	EXPECT_EQ(Row(0)->Socket(), 0);
+	EXPECT_EQ(Row(0)->Icon(), 0);
+	EXPECT_EQ(Row(0)->Color(), 0);
+	EXPECT_STREQ(Row(0)->Text(), "???");
+
+	Post(BMessage(UserListWindow::kMsgRemoveUser));
+	EXPECT_EQ(List()->CountItems(), 0) << "a missing socket is socket 0";
+}
+
+TEST_F(UserListWindowTest, InvokingASelectedRowAsksForAPrivateMessage)
+{
+	Add(10, 128, 0, "Ann");
+	Add(20, 129, 0, "Bob");
+	List()->Select(1);
+	PressEnter(List());
+	Settle(fWindow);
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgOpenPM);
+	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 20);
+	EXPECT_STREQ(sent[0].GetString("nick", ""), "Bob");
+}
+
+TEST_F(UserListWindowTest, InvokingWithoutAUserRowSendsNothing)
+{
+	Add(10, 128, 0, "Ann");
+	Post(BMessage(UserListWindow::kMsgUserInvoked));
+	EXPECT_TRUE(fTarget->Take().empty()) << "no selection";
+
+	BStringItem other("not a user");
+	List()->AddItem(&other);
+	List()->Select(1);
+	Post(BMessage(UserListWindow::kMsgUserInvoked));
+	EXPECT_TRUE(fTarget->Take().empty()) << "a row that is not a user row";
+	List()->RemoveItem(&other);
+}
+
+struct DotCase {
+	uint16 flags;
+	rgb_color dot;
+	bool redNick;
+};
+
+class UserDotTest : public UserListWindowTest,
+	public ::testing::WithParamInterface<DotCase> {
+};
+
+// Without a picture the row shows a dot coloured by the whole flags word; bit 1 makes the
+// nickname red.
+TEST_P(UserDotTest, DotAndNicknameFollowTheFlags)
+{
+	Add(1, kNoPicture, GetParam().flags, "Someone");
+	Image image = RenderList();
+
+	EXPECT_EQ(image.Pixel(4 + 6, RowMiddle(0)), GetParam().dot);
+	EXPECT_EQ(NickHas(image, 0, kAdminRed), GetParam().redNick);
+	EXPECT_EQ(NickHas(image, 0, ui_color(B_LIST_ITEM_TEXT_COLOR)), !GetParam().redNick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, UserDotTest, ::testing::Values(
+	DotCase{0, {50, 100, 180, 255}, false},
+	DotCase{1, {200, 0, 0, 255}, false},
+	DotCase{2, {128, 0, 128, 255}, true},
+	DotCase{3, {0, 128, 0, 255}, true},
+	DotCase{4, {50, 100, 180, 255}, false},
+	DotCase{6, {50, 100, 180, 255}, true}));
+
+TEST_F(UserListWindowTest, SelectedRowKeepsARedNicknameOnTheSelectionColour)
+{
+	Add(1, kNoPicture, 0, "Plain");
+	Add(2, kNoPicture, 2, "Admin");
+	List()->Select(1);
+	Settle(fWindow);
+	Image image = RenderList();
+
+	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	EXPECT_EQ(image.Pixel(1, RowMiddle(1)), selected);
+	EXPECT_NE(image.Pixel(1, RowMiddle(0)), selected);
+	EXPECT_TRUE(NickHas(image, 1, kAdminRed));
+
+	List()->Select(0);
+	Settle(fWindow);
+	image = RenderList();
+	EXPECT_TRUE(NickHas(image, 0, ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR)));
+}
+
+// Whether every opaque pixel of the picture shows unchanged with its top-left corner at
+// (left, top) of the image.
+bool
+ShowsPicture(const Image& image, const BBitmap& picture, int32 left, int32 top)
+{
+	const uint8* bits = (const uint8*)picture.Bits();
+	int32 opaque = 0;
+	for (int32 y = 0; y <= picture.Bounds().IntegerHeight(); y++) {
+		for (int32 x = 0; x <= picture.Bounds().IntegerWidth(); x++) {
+			const uint8* pixel = bits + y * picture.BytesPerRow() + x * 4;
+			if (pixel[3] != 255)
+				continue;
+			rgb_color expected = {pixel[2], pixel[1], pixel[0], 255};
+			if (image.Pixel(left + x, top + y) != expected)
+				return false;
+			opaque++;
+		}
+	}
+	return opaque > 0;
+}
+
+TEST_F(UserListWindowTest, RowWithAPictureDrawsTheIcon)
+{
+	Add(1, kPicture, 1, "Pictured");
+	Image image = RenderList();
+
+	std::string path = AssetsDir() + "/128.png";
+	std::unique_ptr<BBitmap> icon(BTranslationUtils::GetBitmapFile(path.c_str()));
+	ASSERT_NE(icon, nullptr);
+
+	// The list's border may shift its rows by a pixel or two within the rendered widget.
+	BRect frame = List()->ItemFrame(0);
+	int32 left = 4;
+	int32 top = (int32)(frame.top + (frame.Height() - 16) / 2);
+	bool shown = false;
+	for (int32 shift = 0; shift <= 3 && !shown; shift++)
+		shown = ShowsPicture(image, *icon, left + shift, top + shift);
+	EXPECT_TRUE(shown);
+	EXPECT_FALSE(FindPixels(image, [](rgb_color c) { return IsNear(c, {200, 0, 0, 255}, 10); },
+		0, (int32)frame.top, 20, (int32)frame.bottom + 3).found)
+		<< "no dot for flags 1 when there is a picture";
+}
+
+
+TEST_F(UserListWindowTest, IconCacheHandsOutOnePictureAndRemembersAMiss)
+{
+	BBitmap* first = fWindow->IconForID(kPicture);
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(fWindow->IconForID(kPicture), first);
+
+	const uint16 late = 60002;
+	std::string latePath = AssetsDir() + "/" + std::to_string(late) + ".png";
+	std::filesystem::remove(latePath);
+	EXPECT_EQ(fWindow->IconForID(late), nullptr);
+
+	std::filesystem::copy_file(AssetsDir() + "/128.png", latePath);
+	EXPECT_EQ(fWindow->IconForID(late), nullptr) << "the miss is cached";
+
+	UserListWindow* fresh = new UserListWindow(BRect(0, 0, 200, 300), fTarget.get());
+	EXPECT_NE(fresh->IconForID(late), nullptr) << "a new window looks again";
+	ASSERT_TRUE(fresh->Lock());
+	fresh->Quit();
+	std::filesystem::remove(latePath);
+}
+
+TEST_F(UserListWindowTest, FullCacheStillHandsOutPictures)
+{
+	for (int32 i = 0; i < UserListWindow::kMaxCachedIcons; i++)
+		EXPECT_EQ(fWindow->IconForID((uint16)(1000 + i)), nullptr);
+
+	BBitmap* uncached = fWindow->IconForID(kPicture);
+	ASSERT_NE(uncached, nullptr);
+	EXPECT_EQ(uncached->Bounds().IntegerWidth(), 15);
+	EXPECT_NE(fWindow->IconForID(kPicture), nullptr);
+	EXPECT_EQ(fWindow->IconForID(1000), nullptr) << "cached entries stay";
+
+	Add(1, kPicture, 0, "Late");
+	Image image = RenderList();
+	EXPECT_NE(image.Pixel(4 + 6, RowMiddle(0)), (rgb_color{50, 100, 180, 255}))
+		<< "a picture, not a dot";
+}
+
+TEST_F(UserListWindowTest, ClosingOnlyMinimizes)
+{
+	Add(1, 128, 0, "Ann");
+	CloseBox(fWindow);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsMinimized(); }));
+
+	EXPECT_TRUE(fMessenger.IsValid());
+	EXPECT_EQ(List()->CountItems(), 1);
+}
+
+} // namespace
