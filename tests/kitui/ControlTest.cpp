@@ -1,0 +1,173 @@
+// Buttons and menus invoke their messages: to the window by default, to a target when set,
+// by mouse, by the default button's Enter and by Ctrl shortcuts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <Button.h>
+#include <LayoutBuilder.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Window.h>
+
+#include "UiTestSupport.h"
+
+namespace {
+
+const uint32 kMsgFirst = 'frst';
+const uint32 kMsgSecond = 'scnd';
+
+class RecordingWindow : public BWindow {
+public:
+	RecordingWindow(uint32 flags = 0)
+		:
+		BWindow(BRect(60, 60, 360, 260), "recording", B_TITLED_WINDOW, flags)
+	{
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == kMsgFirst || message->what == kMsgSecond) {
+			fReceived.push_back(*message);
+			return;
+		}
+		BWindow::MessageReceived(message);
+	}
+
+	std::vector<BMessage> fReceived;
+};
+
+class ControlTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new RecordingWindow();
+		fFirst = new BButton("first", "First", new BMessage(kMsgFirst));
+		fSecond = new BButton("second", "Second", new BMessage(kMsgSecond));
+		fMenuBar = new BMenuBar("menubar");
+		BMenu* menu = new BMenu("Server");
+		menu->AddItem(new BMenuItem("Connect…", new BMessage(kMsgFirst), 'K'));
+		menu->AddSeparatorItem();
+		menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+		fMenuBar->AddItem(menu);
+		BMenu* windows = new BMenu("Windows");
+		windows->AddItem(new BMenuItem("Chat", new BMessage(kMsgSecond), '1'));
+		fMenuBar->AddItem(windows);
+		BLayoutBuilder::Group<>(fWindow, B_VERTICAL, 0)
+			.Add(fMenuBar)
+			.AddGroup(B_HORIZONTAL)
+				.Add(fFirst)
+				.Add(fSecond)
+			.End();
+		fWindow->Show();
+		ProcessEvents();
+	}
+
+	void TearDown() override
+	{
+		if (fWindow->Lock())
+			fWindow->Quit();
+		ProcessEvents();
+	}
+
+	bool Received(uint32 what, size_t count = 1)
+	{
+		return RunUntil([&] { return fWindow->fReceived.size() >= count
+			&& fWindow->fReceived.back().what == what; });
+	}
+
+	RecordingWindow* fWindow;
+	BButton* fFirst;
+	BButton* fSecond;
+	BMenuBar* fMenuBar;
+};
+
+TEST_F(ControlTest, ClickPostsToTheWindowWithItsSource)
+{
+	Click(fSecond);
+	ASSERT_TRUE(Received(kMsgSecond));
+	EXPECT_EQ(fSecond, fWindow->fReceived[0].GetPointer("source"));
+	EXPECT_TRUE(fWindow->fReceived[0].HasInt64("when"));
+}
+
+TEST_F(ControlTest, DisabledButtonPostsNothing)
+{
+	fFirst->SetEnabled(false);
+	EXPECT_FALSE(fFirst->IsEnabled());
+	Click(fFirst);
+	ProcessEvents();
+	EXPECT_TRUE(fWindow->fReceived.empty());
+}
+
+TEST_F(ControlTest, ClickPostsToTheTargetWhenOneIsSet)
+{
+	RecordingWindow* other = new RecordingWindow();
+	other->Show();
+	fFirst->SetTarget(other);
+	Click(fFirst);
+	EXPECT_TRUE(RunUntil([&] { return other->fReceived.size() == 1; }));
+	EXPECT_TRUE(fWindow->fReceived.empty());
+	if (other->Lock())
+		other->Quit();
+}
+
+TEST_F(ControlTest, EnterPressesTheDefaultButton)
+{
+	fWindow->SetDefaultButton(fSecond);
+	EXPECT_TRUE(fSecond->IsDefault());
+	PressKey(static_cast<BView*>(fFirst), Qt::Key_Return);
+	EXPECT_TRUE(Received(kMsgSecond));
+}
+
+struct ShortcutCase {
+	const char* name;
+	int key;
+	uint32 what;
+};
+
+class ShortcutTest : public ControlTest, public ::testing::WithParamInterface<ShortcutCase> {
+};
+
+TEST_P(ShortcutTest, CtrlKeyInvokesTheMenuItem)
+{
+	PressKey(fWindow, GetParam().key, Qt::ControlModifier);
+	ASSERT_TRUE(Received(GetParam().what));
+	EXPECT_EQ(1u, fWindow->fReceived.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ShortcutTest, ::testing::Values(
+	ShortcutCase{"Letter", Qt::Key_K, kMsgFirst},
+	ShortcutCase{"Digit", Qt::Key_1, kMsgSecond}),
+	[](const ::testing::TestParamInfo<ShortcutCase>& info) { return info.param.name; });
+
+TEST_F(ControlTest, ShortcutsNeedCtrlAndAnEnabledItem)
+{
+	PressKey(fWindow, Qt::Key_K);
+	fMenuBar->FindItem("Chat")->SetEnabled(false);
+	PressKey(fWindow, Qt::Key_1, Qt::ControlModifier);
+	ProcessEvents();
+	EXPECT_TRUE(fWindow->fReceived.empty());
+}
+
+TEST_F(ControlTest, QuitItemClosesTheWindow)
+{
+	BMessenger messenger(fWindow);
+	PressKey(fWindow, Qt::Key_Q, Qt::ControlModifier);
+	EXPECT_TRUE(RunUntil([&] { return !messenger.IsValid(); }));
+}
+
+TEST_F(ControlTest, MenuItemTriggeredByQtPostsWithItsIndex)
+{
+	BMenuItem* quit = fMenuBar->FindItem(B_QUIT_REQUESTED);
+	ASSERT_NE(nullptr, quit);
+	BMenuItem* connect = fMenuBar->FindItem("Connect…");
+	ASSERT_NE(nullptr, connect);
+	connect->Action()->trigger();
+	ASSERT_TRUE(Received(kMsgFirst));
+	EXPECT_EQ(0, fWindow->fReceived[0].GetInt32("index", -1));
+	EXPECT_EQ(2, quit->Menu()->IndexOf(quit));
+}
+
+} // namespace

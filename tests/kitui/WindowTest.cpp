@@ -1,0 +1,299 @@
+// Windows as loopers on the GUI thread: order of messages, quitting, the close box, Escape,
+// minimizing and the frame.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <Application.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <Roster.h>
+#include <Window.h>
+
+#include "UiTestSupport.h"
+
+namespace {
+
+const uint32 kMsgNumbered = 'numb';
+
+// Keeps the sender and number of each numbered message, and on which thread it arrived.
+class CountingWindow : public BWindow {
+public:
+	CountingWindow(uint32 flags = 0)
+		:
+		BWindow(BRect(40, 40, 240, 140), "counting", B_TITLED_WINDOW, flags)
+	{
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kMsgNumbered) {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		std::lock_guard<std::mutex> guard(fLock);
+		fReceived.emplace_back(message->GetInt32("sender", -1), message->GetInt32("n", -1));
+		if (find_thread(nullptr) != GuiThread())
+			fOffThread = true;
+	}
+
+	bool QuitRequested() override
+	{
+		fQuitRequests++;
+		return fAllowQuit;
+	}
+
+	size_t Count()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		return fReceived.size();
+	}
+
+	static thread_id GuiThread()
+	{
+		static thread_id main = find_thread(nullptr);
+		return main;
+	}
+
+	std::mutex fLock;
+	std::vector<std::pair<int32, int32>> fReceived;
+	std::atomic<bool> fOffThread{false};
+	std::atomic<int32> fQuitRequests{0};
+	bool fAllowQuit = true;
+};
+
+BMessage
+Numbered(int32 sender, int32 n)
+{
+	BMessage message(kMsgNumbered);
+	message.AddInt32("sender", sender);
+	message.AddInt32("n", n);
+	return message;
+}
+
+bool
+Gone(const BMessenger& messenger)
+{
+	return !messenger.IsValid();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+	void SetUp() override { CountingWindow::GuiThread(); }
+
+	void TearDown() override
+	{
+		for (BWindow* window : BWindow::_Windows()) {
+			if (window->Lock())
+				window->Quit();
+		}
+		ProcessEvents();
+	}
+};
+
+TEST_F(WindowTest, PostsFromManyThreadsKeepEachSendersOrder)
+{
+	const int kThreads = 4;
+	const int kMessages = 300;
+	CountingWindow* first = new CountingWindow();
+	CountingWindow* second = new CountingWindow();
+	first->Show();
+	second->Show();
+
+	std::vector<std::thread> senders;
+	for (int sender = 0; sender < kThreads; sender++) {
+		senders.emplace_back([=] {
+			for (int n = 0; n < kMessages; n++) {
+				BMessage message = Numbered(sender, n);
+				first->PostMessage(&message);
+				second->PostMessage(&message);
+			}
+		});
+	}
+	for (std::thread& sender : senders)
+		sender.join();
+
+	const size_t total = kThreads * kMessages;
+	ASSERT_TRUE(RunUntil([&] { return first->Count() == total && second->Count() == total; },
+		10000));
+	for (CountingWindow* window : {first, second}) {
+		std::vector<int32> next(kThreads, 0);
+		for (auto [sender, n] : window->fReceived) {
+			ASSERT_EQ(next[sender], n) << "sender " << sender;
+			next[sender]++;
+		}
+		EXPECT_FALSE(window->fOffThread);
+	}
+}
+
+TEST_F(WindowTest, MessagesWaitForTheFirstShow)
+{
+	CountingWindow* window = new CountingWindow();
+	BMessage message = Numbered(0, 0);
+	ASSERT_EQ(B_OK, window->PostMessage(&message));
+	ProcessEvents();
+	EXPECT_EQ(0u, window->Count());
+
+	window->Show();
+	EXPECT_TRUE(RunUntil([&] { return window->Count() == 1; }));
+}
+
+TEST_F(WindowTest, QuitWindowRefusesMessagesAndLocks)
+{
+	CountingWindow* window = new CountingWindow();
+	window->Show();
+	BMessenger messenger(window);
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+
+	BMessage message = Numbered(0, 0);
+	EXPECT_EQ(B_BAD_PORT_ID, messenger.SendMessage(&message));
+	EXPECT_FALSE(window->Lock());
+	EXPECT_EQ(0, be_app->CountWindows());
+}
+
+// The window quits inside its own dispatch while another thread keeps posting to it.
+TEST_F(WindowTest, QuitRequestedWhilePostingFromAnotherThread)
+{
+	CountingWindow* window = new CountingWindow();
+	window->Show();
+	BMessenger messenger(window);
+	std::atomic<bool> refused(false);
+	std::thread sender([&] {
+		for (int n = 0; !refused; n++) {
+			BMessage message = Numbered(0, n);
+			if (messenger.SendMessage(&message) != B_OK)
+				refused = true;
+		}
+	});
+	ASSERT_TRUE(RunUntil([&] { return window->Count() > 50; }));
+	messenger.SendMessage(B_QUIT_REQUESTED);
+	EXPECT_TRUE(RunUntil([&] { return refused.load() && Gone(messenger); }));
+	sender.join();
+}
+
+TEST_F(WindowTest, QuitFromAnotherThreadDeletesOnTheGuiThread)
+{
+	CountingWindow* window = new CountingWindow();
+	window->Show();
+	BMessenger messenger(window);
+	std::thread closer([window] {
+		if (window->Lock())
+			window->Quit();
+	});
+	closer.join();
+	EXPECT_TRUE(Gone(messenger));
+	EXPECT_TRUE(RunUntil([] { return be_app->CountWindows() == 0
+		&& BWindow::_Windows().empty(); }));
+}
+
+TEST_F(WindowTest, CloseBoxAsksQuitRequested)
+{
+	CountingWindow* window = new CountingWindow();
+	window->fAllowQuit = false;
+	window->Show();
+	BMessenger messenger(window);
+
+	CloseBox(window);
+	ASSERT_TRUE(RunUntil([&] { return window->fQuitRequests == 1; }));
+	EXPECT_TRUE(messenger.IsValid());
+	EXPECT_TRUE(window->Widget()->isVisible());
+
+	window->fAllowQuit = true;
+	CloseBox(window);
+	EXPECT_TRUE(RunUntil([&] { return Gone(messenger); }));
+}
+
+struct EscapeCase {
+	const char* name;
+	uint32 flags;
+	bool closes;
+};
+
+class EscapeTest : public WindowTest, public ::testing::WithParamInterface<EscapeCase> {
+};
+
+TEST_P(EscapeTest, EscapeClosesOnlyWithTheFlag)
+{
+	CountingWindow* window = new CountingWindow(GetParam().flags);
+	window->Show();
+	BMessenger messenger(window);
+	PressEscape(window);
+	ProcessEvents();
+	EXPECT_EQ(GetParam().closes, Gone(messenger));
+	if (!GetParam().closes) {
+		EXPECT_EQ(0, window->fQuitRequests);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, EscapeTest, ::testing::Values(
+	EscapeCase{"CloseOnEscape", B_CLOSE_ON_ESCAPE, true},
+	EscapeCase{"Plain", 0, false}),
+	[](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+TEST_F(WindowTest, QuitOnWindowCloseAsksTheApplicationToQuit)
+{
+	int32 queued = be_app->CountQueuedMessages();
+	CountingWindow* window = new CountingWindow(B_QUIT_ON_WINDOW_CLOSE);
+	window->Show();
+	if (window->Lock())
+		window->Quit();
+	EXPECT_EQ(queued + 1, be_app->CountQueuedMessages());
+}
+
+TEST_F(WindowTest, FrameIsTheContentAreaWithInclusiveEdges)
+{
+	BWindow* window = new BWindow(BRect(100, 60, 700, 140), "frame", B_TITLED_WINDOW, 0);
+	EXPECT_EQ(BRect(100, 60, 700, 140), window->Frame());
+	EXPECT_EQ(BRect(0, 0, 600, 80), window->Bounds());
+	EXPECT_EQ(601, window->Widget()->width());
+
+	window->MoveTo(10, 20);
+	window->ResizeTo(99, 49);
+	EXPECT_EQ(BRect(10, 20, 109, 69), window->Frame());
+	if (window->Lock())
+		window->Quit();
+}
+
+TEST_F(WindowTest, ShownThenMinimizedAtOnce)
+{
+	CountingWindow* window = new CountingWindow();
+	window->Show();
+	window->Minimize(true);
+	EXPECT_TRUE(window->IsMinimized());
+	ProcessEvents();
+	EXPECT_TRUE(window->IsMinimized());
+	EXPECT_TRUE(window->Widget()->isMinimized());
+
+	window->Activate();
+	EXPECT_TRUE(RunUntil([&] { return !window->IsMinimized(); }));
+	EXPECT_FALSE(window->Widget()->isMinimized());
+}
+
+TEST_F(WindowTest, TitleFollowsSetTitle)
+{
+	CountingWindow* window = new CountingWindow();
+	window->SetTitle("Message — Ann");
+	EXPECT_STREQ("Message — Ann", window->Title());
+	EXPECT_EQ(QString::fromUtf8("Message — Ann"), window->Widget()->windowTitle());
+}
+
+TEST(ApplicationTest, AppInfoNamesTheExecutable)
+{
+	app_info info;
+	ASSERT_EQ(B_OK, be_app->GetAppInfo(&info));
+	char expected[4096] = {};
+	ASSERT_GT(readlink("/proc/self/exe", expected, sizeof(expected) - 1), 0);
+	EXPECT_EQ(std::string(expected), info.ref.path);
+	EXPECT_STREQ(be_app->Signature(), info.signature);
+}
+
+} // namespace
