@@ -92,6 +92,14 @@ ParseStateFor(uint32 type)
 }
 
 
+// One server sends the no-agreement flag under 152 instead of 154.
+bool
+IsAgreementFlag(uint16 type)
+{
+	return type == kFieldNoAgreement || type == kFieldBannerType;
+}
+
+
 uint16
 CappedLength(size_t length)
 {
@@ -596,6 +604,10 @@ HotlineClient::_ProcessHeader()
 	uint32 totalSize = HotlineRead32(fBuffer + offsetof(HotlineHeader, totalSize));
 	uint32 payload = totalSize >= 2 ? totalSize - 2 : totalSize;
 	if (payload == 0) {
+		// One server sends its agreement without any field and still waits
+		// for the acceptance; everything else without payload is dropped.
+		if (type == kSrvAgreement)
+			_HandleAgreement();
 		_ResetBuffer();
 		return true;
 	}
@@ -1141,7 +1153,7 @@ HotlineClient::_HandleAgreement()
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(data, len);
-		else if (type == kFieldNoAgreement && len >= 1 && data[0] != 0)
+		else if (IsAgreementFlag(type) && len >= 1 && data[0] != 0)
 			noAgreement = true;
 		return true;
 	});

@@ -137,26 +137,18 @@ TEST_F(ClientBehavingTest, FileRequestsReachTheServerAndItsRefusalIsReported)
 
 TEST_F(ClientBehavingTest, AgreementThatNeedsNoAnswerIsAcceptedByItself)
 {
-	struct AgreementCase {
-		HotlineServer::AgreementMode mode;
-		bool			accepted;
-	};
-	// An agreement without any field has no payload and is dropped unread,
-	// like every transaction without one.
-	const AgreementCase cases[] = {{HotlineServer::kAgreementNoAgreement, true},
-		{HotlineServer::kAgreementEmpty, false}};
-	for (const AgreementCase& test : cases) {
-		SCOPED_TRACE(test.mode);
-		fServer.SetAgreement("Rules", test.mode);
+	const HotlineServer::AgreementMode modes[] = {HotlineServer::kAgreementNoAgreement,
+		HotlineServer::kAgreementFlag152, HotlineServer::kAgreementEmpty};
+	for (HotlineServer::AgreementMode mode : modes) {
+		SCOPED_TRACE(mode);
+		fServer.SetAgreement("Rules", mode);
 		ASSERT_NO_FATAL_FAILURE(Connect());
 		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
 		HotlineServer::Received agreed;
-		EXPECT_EQ(fServer.WaitReceived(kCmdAgreed, test.accepted ? kWaitMs : 300, &agreed),
-			test.accepted);
-		if (test.accepted) {
-			EXPECT_EQ(agreed.transaction.Text(kFieldNick), "Tester");
-			EXPECT_EQ(agreed.transaction.Int(kFieldIcon), 140u);
-		}
+		ASSERT_TRUE(fServer.WaitReceived(kCmdAgreed, kWaitMs, &agreed));
+		EXPECT_EQ(agreed.transaction.Text(kFieldNick), "Tester");
+		EXPECT_EQ(agreed.transaction.Int(kFieldIcon), 140u);
+		EXPECT_EQ(agreed.transaction.Int(kFieldBan, 9), 0u);
 		fRecorder.Drain();
 		EXPECT_EQ(fRecorder.Log().Count(kHLAgreement), 0u);
 		fClient.reset();

@@ -147,6 +147,11 @@ ServerTransactionCases()
 			{"HLag text=\"Rules\\nhere\""}},
 		{"agreement, flag 00 01 is not set", Server(kSrvAgreement, {WireText(kFieldData, "R"),
 			WireBytes(kFieldNoAgreement, {0, 1})}), {"HLag text=\"R\""}},
+		{"agreement, 152 = 00 01 is not the flag", Server(kSrvAgreement,
+			{WireText(kFieldData, "R"), WireBytes(kFieldBannerType, {0, 1})}),
+			{"HLag text=\"R\""}},
+		{"agreement, empty 152 is not the flag", Server(kSrvAgreement,
+			{WireBytes(kFieldBannerType, {}), WireText(kFieldData, "R")}), {"HLag text=\"R\""}},
 		{"news post read and discarded", Server(kSrvNewsPost, {WireText(kFieldData, "news")}),
 			{}},
 		{"unknown type discarded", Server(999, {WireText(kFieldData, "x")}), {}},
@@ -205,24 +210,29 @@ TEST_F(ClientTransactionTest, AgreementIsAcceptedByItselfWhenNoneIsNeeded)
 	const TransactionCase cases[] = {
 		{"no-agreement flag with text", Server(kSrvAgreement, {WireText(kFieldData, "R"),
 			WireBytes(kFieldNoAgreement, {1})}), {}},
-		{"no text", Server(kSrvAgreement, {WireInt16(kFieldBannerType, 1)}), {}},
+		{"no text", Server(kSrvAgreement, {WireInt16(kFieldChatRef, 1)}), {}},
 		{"flag set once stays set", Server(kSrvAgreement, {WireBytes(kFieldNoAgreement, {1}),
 			WireBytes(kFieldNoAgreement, {0}), WireText(kFieldData, "R")}), {}},
+		{"flag sent as 152 with text", Server(kSrvAgreement, {WireText(kFieldData, "R"),
+			WireBytes(kFieldBannerType, {1})}), {}},
+		{"no payload (2)", Announcing(kSrvAgreement, 2), {}},
+		{"no payload (0)", Announcing(kSrvAgreement, 0), {}},
 	};
 	for (const TransactionCase& test : cases) {
 		SCOPED_TRACE(test.name);
 		EXPECT_EQ(Exchange(test.bytes), test.expected);
 		WireTransaction agreed = NextRequest();
-		EXPECT_EQ(agreed.type, kCmdAgreed);
-		EXPECT_EQ(agreed.paramCount, 3);
-		EXPECT_EQ(agreed.totalSize, 18u + 9u);
-		ASSERT_EQ(agreed.params.size(), 3u);
-		EXPECT_EQ(agreed.params[0].type, kFieldNick);
-		EXPECT_EQ(agreed.Text(kFieldNick), "HaikuUser");
-		EXPECT_EQ(agreed.params[1].type, kFieldIcon);
-		EXPECT_EQ(agreed.Int(kFieldIcon), 137u);
-		EXPECT_EQ(agreed.params[2].type, kFieldBan);
-		EXPECT_EQ(agreed.params[2].data, (ByteVector {0, 0}));
+		ByteVector expected;
+		WireAppend32(&expected, kCmdAgreed);
+		WireAppend32(&expected, agreed.id);
+		WireAppend32(&expected, 0);
+		WireAppend32(&expected, 27);
+		WireAppend32(&expected, 27);
+		WireAppend16(&expected, 3);
+		expected = Join({expected, {0x00, 0x66, 0x00, 0x09}, Bytes("HaikuUser"),
+			{0x00, 0x68, 0x00, 0x02, 0x00, 0x89, 0x00, 0x71, 0x00, 0x02, 0x00, 0x00}});
+		EXPECT_EQ(agreed.raw, expected);
+		EXPECT_GT(agreed.id, fUserListRequest.id);
 	}
 }
 
