@@ -169,15 +169,6 @@ BListView::SortItems(int (*compareFunc)(const void*, const void*))
 
 
 void
-BListView::SetListType(list_view_type type)
-{
-	fListType = type;
-	if (type == B_SINGLE_SELECTION_LIST && CurrentSelection(1) >= 0)
-		Select(CurrentSelection());
-}
-
-
-void
 BListView::SetSelectionMessage(BMessage* message)
 {
 	delete fSelectionMessage;

@@ -50,7 +50,6 @@ public:
 	// The comparator gets two BListItem** (pointers into the list), as qsort would.
 	void SortItems(int (*compareFunc)(const void*, const void*));
 
-	virtual void SetListType(list_view_type type);
 	list_view_type ListType() const { return fListType; }
 
 	virtual void SetSelectionMessage(BMessage* message);

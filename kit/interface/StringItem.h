@@ -16,8 +16,6 @@ public:
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	void Update(BView* owner, const BFont* font) override;
 
-	float BaselineOffset() const { return fBaselineOffset; }
-
 private:
 	BString fText;
 	float fBaselineOffset;

@@ -28,6 +28,8 @@ BTextControl::BTextControl(const char* name, const char* label, const char* init
 	fDivider(0),
 	fDividerSet(false)
 {
+	// One line high, as on the platform: extra height in a layout goes to the other views.
+	Widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 	QHBoxLayout* layout = new QHBoxLayout(Widget());
 	layout->setContentsMargins(0, 0, 0, 0);
 	layout->setSpacing(0);

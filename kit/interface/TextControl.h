@@ -8,9 +8,9 @@ class QLabel;
 class QLineEdit;
 
 // A label and a one-line entry. Enter invokes the control's message (to the window unless
-// another target was set) and is then left to the window, so its default button still
-// answers; typing sends the modification message. The entry is a child BTextView, reached
-// with TextView() (HideTyping() hides the typing, SetMaxBytes() limits it).
+// another target was set), except in a window with a default button, which takes Enter first
+// as on the platform; typing sends the modification message. The entry is a child BTextView,
+// reached with TextView() (HideTyping() hides the typing, SetMaxBytes() limits it).
 class BTextControl : public BControl {
 public:
 	BTextControl(const char* name, const char* label, const char* initialText,

@@ -91,6 +91,13 @@ protected:
 		return BPoint(10, std::floor((frame.top + frame.bottom) / 2));
 	}
 
+	// The background near the right end of a row, away from its text.
+	rgb_color RowColor(int32 index) const
+	{
+		QImage image = Render(Viewport());
+		return PixelAt(image, Viewport()->width() - 2, (int)CenterOf(index).y);
+	}
+
 	std::vector<BMessage> Received(uint32 what) const
 	{
 		std::vector<BMessage> found;
@@ -152,16 +159,15 @@ TEST_F(ListViewTest, SelectedRowKeepsTheSelectionColours)
 	fList->InvalidateItem(1);
 	ProcessEvents();
 
-	QImage image = Render(Viewport());
-	int right = Viewport()->width() - 2;
-	EXPECT_EQ(PixelAt(image, right, (int)CenterOf(1).y), ui_color(B_LIST_SELECTED_BACKGROUND_COLOR));
-	EXPECT_EQ(PixelAt(image, right, (int)CenterOf(0).y), ui_color(B_LIST_BACKGROUND_COLOR));
-	EXPECT_EQ(PixelAt(image, right, (int)CenterOf(2).y), ui_color(B_LIST_BACKGROUND_COLOR));
+	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	rgb_color plain = ui_color(B_LIST_BACKGROUND_COLOR);
+	EXPECT_EQ(RowColor(1), selected);
+	EXPECT_EQ(RowColor(0), plain);
+	EXPECT_EQ(RowColor(2), plain);
 
 	fList->Select(2);
-	image = Render(Viewport());
-	EXPECT_EQ(PixelAt(image, right, (int)CenterOf(1).y), ui_color(B_LIST_BACKGROUND_COLOR));
-	EXPECT_EQ(PixelAt(image, right, (int)CenterOf(2).y), ui_color(B_LIST_SELECTED_BACKGROUND_COLOR));
+	EXPECT_EQ(RowColor(1), plain);
+	EXPECT_EQ(RowColor(2), selected);
 }
 
 TEST_F(ListViewTest, DoubleClickAndEnterInvokeWithTheIndex)
