@@ -167,20 +167,34 @@ TEST_F(UserListWindowTest, MissingFieldsTakeTheirDefaults)
 	EXPECT_EQ(List()->CountItems(), 0) << "a missing socket is socket 0";
 }
 
-TEST_F(UserListWindowTest, InvokingASelectedRowAsksForAPrivateMessage)
+class UserInvokeTest : public UserListWindowTest,
+	public ::testing::WithParamInterface<bool> {
+};
+
+// A double click on a row, or Enter on the selected one, asks for a conversation with the
+// user as the row shows them.
+TEST_P(UserInvokeTest, InvokingARowAsksForAPrivateMessage)
 {
 	Add(10, 128, 0, "Ann");
 	Add(20, 129, 0, "Bob");
-	List()->Select(1);
-	PressEnter(List());
+	Add(20, 129, 0, "Bobby");
+	if (GetParam()) {
+		BRect frame = List()->ItemFrame(1);
+		DoubleClickAt(List(), BPoint(frame.left + 40, (frame.top + frame.bottom) / 2));
+	} else {
+		List()->Select(1);
+		PressEnter(List());
+	}
 	Settle(fWindow);
 
 	std::vector<BMessage> sent = fTarget->Take();
 	ASSERT_EQ(sent.size(), 1u);
 	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgOpenPM);
 	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 20);
-	EXPECT_STREQ(sent[0].GetString("nick", ""), "Bob");
+	EXPECT_STREQ(sent[0].GetString("nick", ""), "Bobby");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UserInvokeTest, ::testing::Values(true, false));
 
 TEST_F(UserListWindowTest, InvokingWithoutAUserRowSendsNothing)
 {
