@@ -1,0 +1,690 @@
+#include "MainWindow.h"
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Button.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <LayoutBuilder.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <OS.h>
+#include <Path.h>
+#include <Roster.h>
+#include <SeparatorView.h>
+#include <StringView.h>
+#include <TranslationUtils.h>
+
+#include "AgreementWindow.h"
+#include "BannerView.h"
+#include "ChatWindow.h"
+#include "ConnectWindow.h"
+#include "HotlineClient.h"
+#include "HotlineProtocol.h"
+#include "MessageWindow.h"
+#include "UserListWindow.h"
+
+
+namespace {
+
+const char* const kDefaultNickname = "HaikuUser";
+const uint16 kDefaultIconID = 137;
+const char* const kDefaultTrackerHost = "hltracker.com";
+const bigtime_t kCleanupDelay = 200000;
+
+// The transcript palette.
+const rgb_color kBlack = {0, 0, 0, 255};
+const rgb_color kGrey = {100, 100, 100, 255};
+const rgb_color kGreen = {0, 128, 0, 255};
+const rgb_color kDarkGreen = {0, 100, 0, 255};
+const rgb_color kRed = {200, 0, 0, 255};
+const rgb_color kDarkRed = {180, 0, 0, 255};
+const rgb_color kPurple = {128, 0, 128, 255};
+const rgb_color kOrange = {200, 100, 0, 255};
+
+}	// namespace
+
+
+MainWindow::MainWindow()
+	:
+	BWindow(BRect(100, 60, 700, 140), "Quillfen", B_TITLED_WINDOW,
+		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
+	fChatWindow(NULL),
+	fUserListWindow(NULL),
+	fMenuBar(NULL),
+	fConnectBtn(NULL),
+	fDisconnectBtn(NULL),
+	fChatBtn(NULL),
+	fUsersBtn(NULL),
+	fFilesBtn(NULL),
+	fTrackerBtn(NULL),
+	fOptionsBtn(NULL),
+	fStatusView(NULL),
+	fBannerView(NULL),
+	fClient(NULL),
+	fNickname(kDefaultNickname),
+	fIconID(kDefaultIconID),
+	fTrackerAddress(kDefaultTrackerHost)
+{
+	_InitFolders();
+	_InitMenu();
+	_InitToolbar();
+
+	_SetConnectionButtons(false);
+	fTrackerBtn->SetEnabled(true);
+
+	_CreateCompanionWindows();
+}
+
+
+MainWindow::~MainWindow()
+{
+	delete fClient;
+	fClient = NULL;
+
+	if (fChatWindow != NULL && fChatWindow->Lock())
+		fChatWindow->Quit();
+	if (fUserListWindow != NULL && fUserListWindow->Lock())
+		fUserListWindow->Quit();
+
+	for (auto entry = fMsgWindows.rbegin(); entry != fMsgWindows.rend(); entry++) {
+		if (entry->messenger.LockTarget())
+			entry->window->Quit();
+	}
+	fMsgWindows.clear();
+}
+
+
+void
+MainWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgToolConnect:
+		{
+			ConnectWindow* window = new ConnectWindow(BRect(200, 200, 550, 420), this);
+			window->Show();
+			break;
+		}
+		case kMsgToolDisconnect:
+			_Disconnect();
+			_ChatAppend("\n*** Disconnected ***\n", kDarkRed);
+			break;
+		case kMsgToolChat:
+			_RevealChat();
+			break;
+		case kMsgToolUsers:
+			_RevealUsers();
+			if (_IsConnected())
+				fClient->RequestUserList();
+			break;
+		case kMsgStartConnect:
+			_Connect(message);
+			break;
+		case ChatWindow::kMsgSendChat:
+		{
+			const char* text = message->GetString("text", "");
+			if (_IsConnected() && text[0] != '\0')
+				fClient->SendChat(text);
+			break;
+		}
+		case AgreementWindow::kMsgAcceptAgreement:
+			_ChatAppend("*** Agreement accepted ***\n", kGreen);
+			if (_IsConnected())
+				fClient->SendAgreed(fNickname.String(), fIconID);
+			break;
+		case AgreementWindow::kMsgDeclineAgreement:
+			_ChatAppend("*** Agreement declined — disconnecting ***\n", kRed);
+			_Disconnect();
+			break;
+		case kHLConnected:
+			_ChatAppend("*** Connected — logging in ***\n", kGreen);
+			fStatusView->SetText("Connected — logging in…");
+			break;
+		case kHLConnectFailed:
+			_HandleConnectFailed(message);
+			break;
+		case kHLLoggedIn:
+			_HandleLoggedIn();
+			break;
+		case kHLDisconnected:
+			_HandleConnectionLost();
+			break;
+		case kHLChatReceived:
+		{
+			BString line(message->GetString("text", ""));
+			line << "\n";
+			_ChatAppend(line.String(), kBlack);
+			break;
+		}
+		case kHLMsgReceived:
+			_HandleMessageReceived(message);
+			break;
+		case MessageWindow::kMsgOpenPM:
+			_HandleOpenPM(message);
+			break;
+		case MessageWindow::kMsgPMSend:
+			_HandlePMSend(message);
+			break;
+		case MessageWindow::kMsgPMWinClosed:
+			_HandlePMWindowClosed(message);
+			break;
+		case kHLUserChanged:
+		case kHLUserJoined:
+			_HandleUserChanged(message);
+			break;
+		case kHLUserLeft:
+			_HandleUserLeft(message);
+			break;
+		case kHLAgreement:
+		{
+			AgreementWindow* window = new AgreementWindow(BRect(150, 150, 600, 500), this,
+				message->GetString("text", ""));
+			window->Show();
+			break;
+		}
+		case kHLServerInfo:
+			_HandleServerInfo(message);
+			break;
+		case kHLTaskError:
+		{
+			BString line;
+			line.SetToFormat("*** Error: %s ***\n",
+				message->GetString("error", "Unknown error"));
+			_ChatAppend(line.String(), kRed);
+			break;
+		}
+		case kHLPoliteQuit:
+			_ChatAppend("\n*** Server requested disconnect ***\n", kRed);
+			_Disconnect();
+			break;
+		case kHLBroadcast:
+		{
+			BString line;
+			line.SetToFormat("\n*** Broadcast: %s ***\n", message->GetString("text", ""));
+			_ChatAppend(line.String(), kOrange);
+			break;
+		}
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+bool
+MainWindow::QuitRequested()
+{
+	if (fClient != NULL)
+		fClient->Disconnect();
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+
+// #pragma mark - construction
+
+
+void
+MainWindow::_InitFolders()
+{
+	app_info info;
+	if (be_app->GetAppInfo(&info) != B_OK)
+		return;
+
+	BPath executable;
+	BPath folder;
+	if (BEntry(&info.ref).GetPath(&executable) != B_OK
+		|| executable.GetParent(&folder) != B_OK)
+		return;
+
+	fAppRootPath = folder.Path();
+	BPath assets(folder.Path(), "assets");
+	fAssetsPath = assets.Path();
+	BPath downloads(folder.Path(), "Downloads");
+	fDownloadsPath = downloads.Path();
+	// One level only; a folder that exists already, or any failure, is fine.
+	BDirectory(folder.Path()).CreateDirectory("Downloads", NULL);
+}
+
+
+void
+MainWindow::_InitMenu()
+{
+	fMenuBar = new BMenuBar("menubar");
+
+	BMenu* server = new BMenu("Server");
+	server->AddItem(new BMenuItem("Connect…", new BMessage(kMsgToolConnect), 'K'));
+	server->AddItem(new BMenuItem("Disconnect", new BMessage(kMsgToolDisconnect), 'D'));
+	server->AddSeparatorItem();
+	server->AddItem(new BMenuItem("Options…", new BMessage(kMsgToolOptions)));
+	server->AddItem(new BMenuItem("About Quillfen", new BMessage(kMsgToolAbout)));
+	server->AddSeparatorItem();
+	server->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+	fMenuBar->AddItem(server);
+
+	BMenu* windows = new BMenu("Windows");
+	windows->AddItem(new BMenuItem("Chat", new BMessage(kMsgToolChat), '1'));
+	windows->AddItem(new BMenuItem("Users", new BMessage(kMsgToolUsers), '2'));
+	windows->AddItem(new BMenuItem("Files", new BMessage(kMsgToolFiles), '3'));
+	windows->AddItem(new BMenuItem("Tracker", new BMessage(kMsgToolTracker), 'T'));
+	fMenuBar->AddItem(windows);
+}
+
+
+void
+MainWindow::_InitToolbar()
+{
+	fConnectBtn = new BButton("connect", "Connect", new BMessage(kMsgToolConnect));
+	fDisconnectBtn = new BButton("disconnect", "Disconnect",
+		new BMessage(kMsgToolDisconnect));
+	fChatBtn = new BButton("chat", "Chat", new BMessage(kMsgToolChat));
+	fUsersBtn = new BButton("users", "Users", new BMessage(kMsgToolUsers));
+	fFilesBtn = new BButton("files", "Files", new BMessage(kMsgToolFiles));
+	fTrackerBtn = new BButton("tracker", "Tracker", new BMessage(kMsgToolTracker));
+	fOptionsBtn = new BButton("options", "Options", new BMessage(kMsgToolOptions));
+	_LoadToolbarIcons();
+
+	fStatusView = new BStringView("status", "Not connected");
+	fStatusView->SetFont(be_plain_font, B_FONT_ALL);
+
+	fBannerView = new BannerView();
+	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, 0));
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
+		.SetInsets(0)
+		.Add(fMenuBar)
+		.Add(fBannerView)
+		.AddGroup(B_HORIZONTAL, B_USE_HALF_ITEM_SPACING, 1.0f)
+			.SetInsets(B_USE_HALF_ITEM_INSETS, B_USE_HALF_ITEM_INSETS,
+				B_USE_HALF_ITEM_INSETS, 0)
+			.Add(fConnectBtn)
+			.Add(fDisconnectBtn)
+			.Add(new BSeparatorView(B_VERTICAL, B_PLAIN_BORDER))
+			.Add(fChatBtn)
+			.Add(fUsersBtn)
+			.Add(fFilesBtn)
+			.Add(fTrackerBtn)
+			.AddGlue(1.0f)
+			.Add(fOptionsBtn)
+		.End()
+		.AddGroup(B_HORIZONTAL, 0, 1.0f)
+			.SetInsets(B_USE_HALF_ITEM_INSETS, 2, B_USE_HALF_ITEM_INSETS,
+				B_USE_HALF_ITEM_INSETS)
+			.Add(fStatusView)
+		.End();
+}
+
+
+// A button whose icon is missing or cannot be decoded shows its label only.
+void
+MainWindow::_LoadToolbarIcons()
+{
+	if (fAssetsPath.IsEmpty())
+		return;
+
+	const struct {
+		BButton*	button;
+		const char*	file;
+	} icons[] = {
+		{fConnectBtn, "2000.png"},
+		{fDisconnectBtn, "412.png"},
+		{fChatBtn, "238.png"},
+		{fUsersBtn, "242.png"},
+		{fFilesBtn, "235.png"},
+		{fTrackerBtn, "431.png"},
+		{fOptionsBtn, "419.png"}
+	};
+	for (const auto& icon : icons) {
+		BString path;
+		path.SetToFormat("%s/%s", fAssetsPath.String(), icon.file);
+		BBitmap* bitmap = BTranslationUtils::GetBitmapFile(path.String());
+		if (bitmap == NULL)
+			continue;
+		icon.button->SetIcon(bitmap);
+		delete bitmap;
+	}
+}
+
+
+void
+MainWindow::_CreateCompanionWindows()
+{
+	fChatWindow = new ChatWindow(BRect(100, 180, 650, 550), this);
+	fChatWindow->Show();
+	fChatWindow->Minimize(true);
+
+	fUserListWindow = new UserListWindow(BRect(660, 180, 880, 550), this);
+	fUserListWindow->Show();
+	fUserListWindow->Minimize(true);
+}
+
+
+// #pragma mark - window updates
+
+
+void
+MainWindow::_ChatAppend(const char* text, uint8 r, uint8 g, uint8 b)
+{
+	BMessage message(ChatWindow::kMsgAppendChat);
+	message.AddString("text", text);
+	message.AddInt32("color", (int32)(((uint32)r << 24) | ((uint32)g << 16)
+		| ((uint32)b << 8) | 0xFF));
+	fChatWindow->PostMessage(&message);
+}
+
+
+void
+MainWindow::_ChatAppend(const char* text, rgb_color color)
+{
+	_ChatAppend(text, color.red, color.green, color.blue);
+}
+
+
+void
+MainWindow::_ChatEnable(bool enabled)
+{
+	BMessage message(ChatWindow::kMsgEnableChat);
+	message.AddBool("enabled", enabled);
+	fChatWindow->PostMessage(&message);
+}
+
+
+void
+MainWindow::_RevealChat()
+{
+	fChatWindow->Minimize(false);
+	fChatWindow->Activate();
+}
+
+
+void
+MainWindow::_RevealUsers()
+{
+	fUserListWindow->Minimize(false);
+	fUserListWindow->Activate();
+}
+
+
+void
+MainWindow::_UsersClear()
+{
+	fUserListWindow->PostMessage(UserListWindow::kMsgRemoveAll);
+}
+
+
+void
+MainWindow::_SetConnectionButtons(bool loggedIn)
+{
+	fConnectBtn->SetEnabled(!loggedIn);
+	fDisconnectBtn->SetEnabled(loggedIn);
+	fChatBtn->SetEnabled(loggedIn);
+	fUsersBtn->SetEnabled(loggedIn);
+	fFilesBtn->SetEnabled(loggedIn);
+}
+
+
+void
+MainWindow::_RemoveBanner()
+{
+	fBannerView->SetBitmap(NULL);
+	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, 0));
+	InvalidateLayout();
+}
+
+
+bool
+MainWindow::_IsConnected() const
+{
+	return fClient != NULL && fClient->IsConnected();
+}
+
+
+// #pragma mark - connection
+
+
+void
+MainWindow::_Connect(BMessage* message)
+{
+	const char* address = message->GetString("address", "");
+	uint16 port = (uint16)message->GetInt16("port", (int16)kDefaultPort);
+	const char* login = message->GetString("login", "");
+	const char* password = message->GetString("password", "");
+
+	_Disconnect();
+	fClient = new HotlineClient(this);
+
+	BString text;
+	text.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
+	fStatusView->SetText(text.String());
+	text.SetToFormat("*** Connecting to %s:%u ***\n", address, (unsigned)port);
+	_ChatAppend(text.String(), kGrey);
+	_RevealChat();
+
+	const char* nick = fNickname.IsEmpty() ? kDefaultNickname : fNickname.String();
+	fClient->Connect(address, port, login, password, nick, fIconID);
+}
+
+
+void
+MainWindow::_Disconnect()
+{
+	if (fClient != NULL) {
+		HotlineClient* client = fClient;
+		fClient = NULL;
+		client->Disconnect();
+		// Destruction waits for the client's threads, so it happens elsewhere.
+		thread_id cleanup = spawn_thread(_CleanupThread, "HL:Cleanup", B_LOW_PRIORITY,
+			client);
+		if (cleanup < 0)
+			delete client;
+		else
+			resume_thread(cleanup);
+	}
+
+	_SetConnectionButtons(false);
+	_ChatEnable(false);
+	_UsersClear();
+	_RemoveBanner();
+	_CloseMessageWindows();
+
+	SetTitle("Quillfen");
+	fStatusView->SetText("Not connected");
+}
+
+
+void
+MainWindow::_CloseMessageWindows()
+{
+	for (auto entry = fMsgWindows.rbegin(); entry != fMsgWindows.rend(); entry++)
+		entry->messenger.SendMessage(B_QUIT_REQUESTED);
+	fMsgWindows.clear();
+}
+
+
+status_t
+MainWindow::_CleanupThread(void* data)
+{
+	snooze(kCleanupDelay);
+	delete static_cast<HotlineClient*>(data);
+	return B_OK;
+}
+
+
+// #pragma mark - private messages
+
+
+MessageWindow*
+MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
+{
+	for (auto entry = fMsgWindows.begin(); entry != fMsgWindows.end(); entry++) {
+		if (entry->socket != socket)
+			continue;
+		if (!entry->messenger.LockTarget()) {
+			// Closed, and its closing notice is still on its way.
+			fMsgWindows.erase(entry);
+			break;
+		}
+		MessageWindow* window = entry->window;
+		window->SetNick(nick);
+		if (window->IsMinimized())
+			window->Minimize(false);
+		window->Activate();
+		window->Unlock();
+		return window;
+	}
+
+	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
+	fMsgWindows.push_back({socket, window, BMessenger(window)});
+	window->Show();
+	return window;
+}
+
+
+// #pragma mark - handlers
+
+
+void
+MainWindow::_HandleConnectFailed(BMessage* message)
+{
+	BString line;
+	line.SetToFormat("*** Connection failed: %s ***\n",
+		message->GetString("error", "Unknown error"));
+	_ChatAppend(line.String(), kRed);
+
+	fConnectBtn->SetEnabled(true);
+	fDisconnectBtn->SetEnabled(false);
+	_ChatEnable(false);
+	fStatusView->SetText("Connection failed");
+}
+
+
+void
+MainWindow::_HandleLoggedIn()
+{
+	_SetConnectionButtons(true);
+	_ChatEnable(true);
+	_RevealChat();
+	_RevealUsers();
+	if (fClient != NULL)
+		fClient->RequestUserList();
+	_ChatAppend("*** Logged in ***\n", kGreen);
+
+	if (fClient == NULL || fClient->ServerName()[0] == '\0') {
+		fStatusView->SetText("Connected");
+		return;
+	}
+	BString status;
+	status.SetToFormat("Connected to %s", fClient->ServerName());
+	fStatusView->SetText(status.String());
+}
+
+
+// The server closed the connection or it broke. The title, the client and
+// the open conversations stay until the next connect or disconnect.
+void
+MainWindow::_HandleConnectionLost()
+{
+	_ChatAppend("\n*** Connection lost ***\n", kRed);
+	_ChatEnable(false);
+	_UsersClear();
+	_SetConnectionButtons(false);
+	fStatusView->SetText("Disconnected");
+	_RemoveBanner();
+}
+
+
+void
+MainWindow::_HandleMessageReceived(BMessage* message)
+{
+	const char* text = message->GetString("text", "");
+	const char* nick = message->GetString("nick", "???");
+	uint16 socket = message->GetUInt16("socket", 0);
+
+	if (socket == 0) {
+		BString line;
+		line.SetToFormat("\n*** Server message ***\n%s\n", text);
+		_ChatAppend(line.String(), kPurple);
+		return;
+	}
+
+	MessageWindow* window = _FindOrCreatePM(socket, nick);
+	BMessage received(MessageWindow::kMsgPMReceived);
+	received.AddString("nick", nick);
+	received.AddString("text", text);
+	window->PostMessage(&received);
+}
+
+
+void
+MainWindow::_HandleOpenPM(BMessage* message)
+{
+	uint16 socket = message->GetUInt16("socket", 0);
+	if (socket == 0)
+		return;
+	MessageWindow* window = _FindOrCreatePM(socket, message->GetString("nick", "???"));
+	window->Activate();
+}
+
+
+void
+MainWindow::_HandlePMSend(BMessage* message)
+{
+	uint16 socket = message->GetUInt16("socket", 0);
+	const char* text = message->GetString("text", "");
+	if (!_IsConnected() || socket == 0 || text[0] == '\0')
+		return;
+	fClient->SendPrivateMsg(socket, text);
+}
+
+
+void
+MainWindow::_HandlePMWindowClosed(BMessage* message)
+{
+	uint16 socket = message->GetUInt16("socket", 0);
+	for (auto entry = fMsgWindows.begin(); entry != fMsgWindows.end(); entry++) {
+		if (entry->socket == socket) {
+			fMsgWindows.erase(entry);
+			return;
+		}
+	}
+}
+
+
+void
+MainWindow::_HandleUserChanged(BMessage* message)
+{
+	BMessage user(UserListWindow::kMsgAddUser);
+	user.AddUInt16("socket", message->GetUInt16("socket", 0));
+	user.AddUInt16("icon", message->GetUInt16("icon", 0));
+	user.AddUInt16("color", message->GetUInt16("color", 0));
+	user.AddString("nick", message->GetString("nick", "???"));
+	fUserListWindow->PostMessage(&user);
+}
+
+
+void
+MainWindow::_HandleUserLeft(BMessage* message)
+{
+	BMessage user(UserListWindow::kMsgRemoveUser);
+	user.AddUInt16("socket", message->GetUInt16("socket", 0));
+	fUserListWindow->PostMessage(&user);
+}
+
+
+void
+MainWindow::_HandleServerInfo(BMessage* message)
+{
+	const char* name = message->GetString("serverName", "");
+	if (name[0] == '\0')
+		return;
+
+	BString text;
+	text.SetToFormat("*** Server: %s (v%u) ***\n", name,
+		(unsigned)message->GetUInt16("version", 0));
+	_ChatAppend(text.String(), kDarkGreen);
+	text.SetToFormat("Connected to %s", name);
+	fStatusView->SetText(text.String());
+	text.SetToFormat("Quillfen — %s", name);
+	SetTitle(text.String());
+}

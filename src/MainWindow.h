@@ -1,0 +1,115 @@
+/*
+ * The main window: menu bar, toolbar, banner and status line, and in
+ * MessageReceived the controller of the whole program. It alone creates,
+ * drives and destroys the HotlineClient, turns the client's notifications
+ * into window updates and carries out the user's commands.
+ */
+#ifndef MAIN_WINDOW_H
+#define MAIN_WINDOW_H
+
+#include <vector>
+
+#include <GraphicsDefs.h>
+#include <Messenger.h>
+#include <String.h>
+#include <Window.h>
+
+
+class BButton;
+class BMenuBar;
+class BStringView;
+class BannerView;
+class ChatWindow;
+class HotlineClient;
+class MessageWindow;
+class UserListWindow;
+
+
+class MainWindow : public BWindow {
+public:
+	// Sent by the main window's own menu items and toolbar buttons.
+	enum {
+		kMsgToolConnect		= 'tbcn',
+		kMsgToolDisconnect	= 'tbdc',
+		kMsgToolChat		= 'tbch',
+		kMsgToolUsers		= 'tbus',
+		kMsgToolFiles		= 'tbfl',
+		kMsgToolTracker		= 'tbtr',
+		kMsgToolOptions		= 'tbop',
+		kMsgToolAbout		= 'taba'
+	};
+
+							MainWindow();
+	virtual					~MainWindow();
+
+	virtual	void			MessageReceived(BMessage* message);
+	virtual	bool			QuitRequested();
+
+private:
+	// One open private-message window. The messenger reaches the window
+	// only while it exists, so a window that closed itself is never touched.
+	struct MessageWindowEntry {
+		uint16				socket;
+		MessageWindow*		window;
+		BMessenger			messenger;
+	};
+
+			void			_InitFolders();
+			void			_InitMenu();
+			void			_InitToolbar();
+			void			_LoadToolbarIcons();
+			void			_CreateCompanionWindows();
+
+			void			_ChatAppend(const char* text, uint8 r, uint8 g, uint8 b);
+			void			_ChatEnable(bool enabled);
+			void			_RevealChat();
+			void			_RevealUsers();
+			MessageWindow*	_FindOrCreatePM(uint16 socket, const char* nick);
+			void			_UsersClear();
+			void			_Connect(BMessage* message);
+			void			_Disconnect();
+
+			void			_ChatAppend(const char* text, rgb_color color);
+			// Connect on and the other four off, or the other way round.
+			void			_SetConnectionButtons(bool loggedIn);
+			void			_RemoveBanner();
+			void			_CloseMessageWindows();
+			bool			_IsConnected() const;
+
+			void			_HandleConnectFailed(BMessage* message);
+			void			_HandleLoggedIn();
+			void			_HandleConnectionLost();
+			void			_HandleMessageReceived(BMessage* message);
+			void			_HandleOpenPM(BMessage* message);
+			void			_HandlePMSend(BMessage* message);
+			void			_HandlePMWindowClosed(BMessage* message);
+			void			_HandleUserChanged(BMessage* message);
+			void			_HandleUserLeft(BMessage* message);
+			void			_HandleServerInfo(BMessage* message);
+
+	static	status_t		_CleanupThread(void* data);
+
+			ChatWindow*		fChatWindow;
+			UserListWindow*	fUserListWindow;
+			std::vector<MessageWindowEntry> fMsgWindows;
+			BMenuBar*		fMenuBar;
+			BButton*		fConnectBtn;
+			BButton*		fDisconnectBtn;
+			BButton*		fChatBtn;
+			BButton*		fUsersBtn;
+			BButton*		fFilesBtn;
+			BButton*		fTrackerBtn;
+			BButton*		fOptionsBtn;
+			BStringView*	fStatusView;
+			BannerView*		fBannerView;
+			HotlineClient*	fClient;
+			BString			fNickname;
+			uint16			fIconID;
+			BString			fTrackerAddress;
+			BString			fAssetsPath;
+			BString			fDownloadsPath;
+			BString			fAppRootPath;
+};
+
+
+#endif	// MAIN_WINDOW_H

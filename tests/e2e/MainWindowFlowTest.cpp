@@ -1,0 +1,566 @@
+// The main window against the loopback servers, driven as a user drives it: connect, log in,
+// agreement, chat, private messages, users, and every way a connection ends.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <Button.h>
+#include <ListView.h>
+#include <OS.h>
+#include <StringItem.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <TranslationUtils.h>
+#include <Window.h>
+
+#include "BannerView.h"
+#include "ChatWindow.h"
+#include "ConnectWindow.h"
+#include "HotlineClient.h"
+#include "HotlineProtocol.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "MessageWindow.h"
+#include "ScriptedServer.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+const rgb_color kBlack = {0, 0, 0, 255};
+const rgb_color kGrey = {100, 100, 100, 255};
+const rgb_color kGreen = {0, 128, 0, 255};
+const rgb_color kDarkGreen = {0, 100, 0, 255};
+const rgb_color kRed = {200, 0, 0, 255};
+const rgb_color kDarkRed = {180, 0, 0, 255};
+const rgb_color kPurple = {128, 0, 128, 255};
+const rgb_color kOrange = {200, 100, 0, 255};
+
+const uint16 kCommandSendMessage = 108;
+const uint16 kCommandAgreed = 121;
+
+std::string
+Describe(rgb_color color)
+{
+	return std::to_string(color.red) + "," + std::to_string(color.green) + ","
+		+ std::to_string(color.blue) + "," + std::to_string(color.alpha);
+}
+
+BWindow*
+WindowTitled(const char* title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		BWindow* window = be_app->WindowAt(i);
+		if (strcmp(window->Title(), title) == 0)
+			return window;
+	}
+	return nullptr;
+}
+
+// The window once it has appeared, or null when it did not.
+BWindow*
+AwaitWindow(const char* title)
+{
+	BWindow* window = nullptr;
+	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
+	return window;
+}
+
+int32
+CountWindowsTitled(const char* title)
+{
+	int32 count = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			count++;
+	}
+	return count;
+}
+
+
+class MainWindowFlow : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fServer.SetServerName("Loopback");
+		fServer.SetAgreement("Be kind.\rThank you.");
+		fWren = fServer.AddSimulatedUser("Wren", 128);
+		ASSERT_TRUE(fServer.Start());
+
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat") != nullptr
+			&& WindowTitledPrefix("Users Online") != nullptr; }));
+		fChat = WindowTitled("Chat");
+	}
+
+	void TearDown() override
+	{
+		// The main window closes the chat, users and conversation windows with it.
+		if (fWindow->Lock())
+			fWindow->Quit();
+		while (be_app->CountWindows() > 0) {
+			BWindow* window = be_app->WindowAt(0);
+			if (window->Lock())
+				window->Quit();
+			ProcessEvents();
+		}
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
+		fServer.Stop();
+	}
+
+	// Reading the main window back.
+
+	BString Status() const
+	{
+		return static_cast<BStringView*>(fWindow->FindView("status"))->Text();
+	}
+
+	bool Enabled(const char* button) const
+	{
+		return static_cast<BButton*>(fWindow->FindView(button))->IsEnabled();
+	}
+
+	// Connect, then Disconnect, Chat, Users and Files; Tracker and Options never change.
+	void ExpectButtons(bool connect, bool loggedIn) const
+	{
+		EXPECT_EQ(connect, Enabled("connect"));
+		for (const char* name : {"disconnect", "chat", "users", "files"})
+			EXPECT_EQ(loggedIn, Enabled(name)) << name;
+		EXPECT_TRUE(Enabled("tracker"));
+		EXPECT_TRUE(Enabled("options"));
+	}
+
+	BTextView* TranscriptView() const
+	{
+		return static_cast<BTextView*>(fChat->FindView("chatview"));
+	}
+
+	std::string Transcript() const { return TranscriptView()->Text(); }
+
+	bool ChatInputEnabled() const
+	{
+		return static_cast<BTextControl*>(fChat->FindView("chatinput"))->IsEnabled();
+	}
+
+	// Waits for the line, then checks its first and last byte have the colour.
+	void ExpectLine(const std::string& line, rgb_color color, size_t from = 0)
+	{
+		ASSERT_TRUE(RunUntil([&] { return Transcript().find(line, from) != std::string::npos; }))
+			<< "missing: " << line << "\nin:\n" << Transcript();
+		size_t start = Transcript().find(line, from);
+		for (size_t offset : {start, start + line.size() - 1}) {
+			BFont font;
+			rgb_color found;
+			TranscriptView()->GetFontAndColor((int32)offset, &font, &found);
+			EXPECT_TRUE(SameColor(color, found))
+				<< line << " at " << offset << ": " << Describe(found);
+		}
+	}
+
+	bool TranscriptHas(const std::string& text) const
+	{
+		return Transcript().find(text) != std::string::npos;
+	}
+
+	BListView* UserList() const
+	{
+		return static_cast<BListView*>(WindowTitledPrefix("Users Online")->FindView("userlist"));
+	}
+
+	bool UserListed(const char* nick) const
+	{
+		BListView* list = UserList();
+		for (int32 i = 0; i < list->CountItems(); i++) {
+			if (strcmp(static_cast<BStringItem*>(list->ItemAt(i))->Text(), nick) == 0)
+				return true;
+		}
+		return false;
+	}
+
+	static BWindow* WindowTitledPrefix(const char* prefix)
+	{
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			BWindow* window = be_app->WindowAt(i);
+			if (strncmp(window->Title(), prefix, strlen(prefix)) == 0)
+				return window;
+		}
+		return nullptr;
+	}
+
+	// Driving it.
+
+	void StartConnect(const char* address, uint16 port)
+	{
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", address);
+		request.AddInt16("port", (int16)port);
+		request.AddString("login", "");
+		request.AddString("password", "");
+		fWindow->PostMessage(&request);
+	}
+
+	// Up to the agreement window, which is returned still open.
+	BWindow* ConnectUntilAgreement()
+	{
+		StartConnect("127.0.0.1", fServer.Port());
+		BWindow* agreement = nullptr;
+		EXPECT_TRUE(RunUntil([&] {
+			agreement = WindowTitled("Server Agreement");
+			return agreement != nullptr && Status() == "Connected to Loopback";
+		}));
+		return agreement;
+	}
+
+	void LogIn()
+	{
+		BWindow* agreement = ConnectUntilAgreement();
+		ASSERT_NE(nullptr, agreement);
+		Click(static_cast<BButton*>(agreement->FindView("accept")));
+		ASSERT_TRUE(ServerReceived(kCommandAgreed));
+		ASSERT_TRUE(RunUntil([&] { return UserListed("HaikuUser") && UserListed("Wren"); }));
+	}
+
+	// The server is waited on while the windows go on handling their messages.
+	bool ServerReceived(uint16 type)
+	{
+		return RunUntil([&] { return fServer.WaitReceived(type, 0); });
+	}
+
+	bool ServerUserCount(size_t count)
+	{
+		return RunUntil([&] { return fServer.WaitUserCount(count, 0); });
+	}
+
+	// Posts the request and lets the main window start the attempt.
+	void StartConnectAndWait(const char* address, uint16 port)
+	{
+		std::string line = std::string("*** Connecting to ") + address + ":"
+			+ std::to_string(port) + " ***\n";
+		size_t before = Occurrences(line);
+		StartConnect(address, port);
+		ASSERT_TRUE(RunUntil([&] { return Occurrences(line) > before; }));
+	}
+
+	size_t Occurrences(const std::string& text) const
+	{
+		std::string transcript = Transcript();
+		size_t count = 0;
+		for (size_t at = transcript.find(text); at != std::string::npos;
+				at = transcript.find(text, at + 1))
+			count++;
+		return count;
+	}
+
+	// As the users window asks for it.
+	void OpenConversationWithWren()
+	{
+		BMessage open(MessageWindow::kMsgOpenPM);
+		open.AddUInt16("socket", fWren);
+		open.AddString("nick", "Wren");
+		fWindow->PostMessage(&open);
+		ASSERT_NE(nullptr, AwaitWindow("Message — Wren"));
+	}
+
+	uint16 OwnSocket() const
+	{
+		for (const HotlineServer::User& user : fServer.Users()) {
+			if (!user.simulated && user.nick == "HaikuUser")
+				return user.socket;
+		}
+		return 0;
+	}
+
+	HotlineServer fServer;
+	uint16 fWren = 0;
+	MainWindow* fWindow = nullptr;
+	BWindow* fChat = nullptr;
+};
+
+
+TEST_F(MainWindowFlow, StartsNotConnectedWithChatAndUsersMinimized)
+{
+	EXPECT_EQ(BString("Not connected"), Status());
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	ExpectButtons(true, false);
+	EXPECT_TRUE(fChat->IsMinimized());
+	EXPECT_TRUE(WindowTitledPrefix("Users Online")->IsMinimized());
+	EXPECT_FALSE(ChatInputEnabled());
+	EXPECT_FALSE(static_cast<BannerView*>(fWindow->FindView("banner"))->HasBitmap());
+	EXPECT_EQ(0, fWindow->FindView("banner")->Bounds().IntegerHeight() + 1);
+}
+
+
+// Missing fields take their defaults; requests that make no sense now change nothing.
+TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
+{
+	fWindow->PostMessage(kHLServerInfo);
+	BMessage noSocket(MessageWindow::kMsgOpenPM);
+	noSocket.AddString("nick", "Nobody");
+	fWindow->PostMessage(&noSocket);
+	fWindow->PostMessage(kHLConnectFailed);
+	ExpectLine("*** Connection failed: Unknown error ***\n", kRed);
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	EXPECT_FALSE(TranscriptHas("*** Server:"));
+	EXPECT_EQ(nullptr, WindowTitledPrefix("Message"));
+
+	// Disconnect with nothing to end still resets and says so.
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	EXPECT_EQ(BString("Not connected"), Status());
+}
+
+
+// The whole happy road, from the connect window to the Disconnect button.
+TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
+{
+	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	BWindow* connect = AwaitWindow("Connect to Server");
+	ASSERT_NE(nullptr, connect);
+	TypeText(connect->FindView("address"), " 127.0.0.1 ");
+	static_cast<BTextControl*>(connect->FindView("port"))->SetText(
+		std::to_string(fServer.Port()).c_str());
+	PressEnter(connect->FindView("address"));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect to Server") == nullptr; }));
+
+	std::string port = std::to_string(fServer.Port());
+	ExpectLine("*** Connecting to 127.0.0.1:" + port + " ***\n", kGrey);
+	ExpectLine("*** Connected — logging in ***\n", kGreen);
+	ExpectLine("*** Server: Loopback (v190) ***\n", kDarkGreen);
+	ExpectLine("*** Logged in ***\n", kGreen);
+	EXPECT_FALSE(fChat->IsMinimized());
+
+	BWindow* agreement = AwaitWindow("Server Agreement");
+	ASSERT_NE(nullptr, agreement);
+	Click(static_cast<BButton*>(agreement->FindView("accept")));
+	ExpectLine("*** Agreement accepted ***\n", kGreen);
+	ASSERT_TRUE(ServerReceived(kCommandAgreed));
+
+	EXPECT_EQ(BString("Connected to Loopback"), Status());
+	EXPECT_STREQ("Quillfen — Loopback", fWindow->Title());
+	ExpectButtons(false, true);
+	EXPECT_TRUE(ChatInputEnabled());
+	ASSERT_TRUE(RunUntil([&] { return UserListed("HaikuUser") && UserListed("Wren"); }));
+	EXPECT_EQ(2, UserList()->CountItems());
+	uint16 self = OwnSocket();
+	ASSERT_NE(0, self);
+
+	// Chat goes out and shows up only when the server sends it back.
+	BView* input = fChat->FindView("chatinput");
+	TypeText(input, "hello world");
+	PressEnter(input);
+	ExpectLine("    HaikuUser:  hello world\n", kBlack);
+	EXPECT_STREQ("", static_cast<BTextControl*>(input)->Text());
+
+	ASSERT_TRUE(fServer.ServerMessage(self, "Maintenance at noon"));
+	ExpectLine("\n*** Server message ***\nMaintenance at noon\n", kPurple);
+	fServer.Broadcast("Welcome all");
+	ExpectLine("\n*** Broadcast: Welcome all ***\n", kOrange);
+
+	// One window per socket, reused for the next message from the same user.
+	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "first"));
+	BWindow* pm = AwaitWindow("Message — Wren");
+	ASSERT_NE(nullptr, pm);
+	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "second"));
+	BTextView* conversation = static_cast<BTextView*>(pm->FindView("pmchat"));
+	ASSERT_TRUE(RunUntil([&] {
+		return std::string(conversation->Text()) == "Wren: first\nWren: second\n";
+	}));
+	EXPECT_EQ(1, CountWindowsTitled("Message — Wren"));
+	TypeText(pm->FindView("pminput"), "hi Wren");
+	PressEnter(pm->FindView("pminput"));
+	ASSERT_TRUE(ServerReceived(kCommandSendMessage));
+
+	// Another user arrives, renames and leaves.
+	HotlineClient visitor(nullptr);
+	visitor.Connect("127.0.0.1", fServer.Port(), "", "", "Visitor", 140);
+	ASSERT_TRUE(RunUntil([&] { return UserListed("Visitor"); }));
+	EXPECT_EQ(3, UserList()->CountItems());
+	visitor.ChangeNickAndIcon("Renamed", 141);
+	ASSERT_TRUE(RunUntil([&] { return UserListed("Renamed") && !UserListed("Visitor"); }));
+	EXPECT_EQ(3, UserList()->CountItems());
+	visitor.Disconnect();
+	ASSERT_TRUE(RunUntil([&] { return !UserListed("Renamed"); }));
+	EXPECT_EQ(2, UserList()->CountItems());
+
+	Click(static_cast<BButton*>(fWindow->FindView("disconnect")));
+	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	EXPECT_EQ(BString("Not connected"), Status());
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	ExpectButtons(true, false);
+	ASSERT_TRUE(RunUntil([&] { return UserList()->CountItems() == 0 && !ChatInputEnabled(); }));
+	EXPECT_TRUE(ServerUserCount(1));
+}
+
+
+TEST_F(MainWindowFlow, DecliningTheAgreementDisconnects)
+{
+	BWindow* agreement = ConnectUntilAgreement();
+	ASSERT_NE(nullptr, agreement);
+	Click(static_cast<BButton*>(agreement->FindView("decline")));
+
+	ExpectLine("*** Agreement declined — disconnecting ***\n", kRed);
+	ASSERT_TRUE(RunUntil([&] { return Status() == "Not connected"; }));
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	ExpectButtons(true, false);
+	EXPECT_TRUE(ServerUserCount(1));
+	EXPECT_FALSE(TranscriptHas("*** Disconnected ***"));
+}
+
+
+TEST_F(MainWindowFlow, PoliteQuitEndsTheConnection)
+{
+	LogIn();
+	ASSERT_TRUE(fServer.PoliteQuit(OwnSocket(), "Closing for the night"));
+
+	ExpectLine("\n*** Server requested disconnect ***\n", kRed);
+	ASSERT_TRUE(RunUntil([&] { return Status() == "Not connected"; }));
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	ExpectButtons(true, false);
+	EXPECT_TRUE(ServerUserCount(1));
+}
+
+
+// A broken connection keeps the title and the conversations until the next connect or
+// disconnect, and takes the banner away.
+TEST_F(MainWindowFlow, ConnectionLostKeepsTitleAndConversations)
+{
+	LogIn();
+	OpenConversationWithWren();
+
+	BannerView* banner = static_cast<BannerView*>(fWindow->FindView("banner"));
+	BBitmap* picture = BTranslationUtils::GetBitmapFile(QF_LOGO_PATH);
+	ASSERT_NE(nullptr, picture);
+	int32 pictureHeight = picture->Bounds().IntegerHeight() + 1;
+	banner->SetBitmap(picture);
+	banner->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, pictureHeight));
+	ASSERT_TRUE(RunUntil([&] { return banner->Bounds().IntegerHeight() + 1 == pictureHeight; }));
+
+	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	ExpectLine("\n*** Connection lost ***\n", kRed);
+	EXPECT_EQ(BString("Disconnected"), Status());
+	EXPECT_STREQ("Quillfen — Loopback", fWindow->Title());
+	ExpectButtons(true, false);
+	EXPECT_FALSE(banner->HasBitmap());
+	EXPECT_TRUE(RunUntil([&] { return banner->Bounds().IntegerHeight() + 1 == 0; }));
+	ASSERT_TRUE(RunUntil([&] { return UserList()->CountItems() == 0 && !ChatInputEnabled(); }));
+	EXPECT_NE(nullptr, WindowTitled("Message — Wren"));
+
+	// The next Disconnect clears what the loss left.
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	EXPECT_EQ(BString("Not connected"), Status());
+}
+
+
+// Connecting again ends the old connection without the Disconnected line; a notification the
+// replaced client posted late is applied to the new state and does no harm.
+TEST_F(MainWindowFlow, ConnectingWhileConnectedStartsOver)
+{
+	LogIn();
+	OpenConversationWithWren();
+
+	ScriptedServer silent;
+	StartConnectAndWait("127.0.0.1", silent.Port());
+	ASSERT_TRUE(silent.WaitConnection());
+	std::vector<uint8_t> handshake;
+	ASSERT_TRUE(silent.ReadHandshake(&handshake));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	EXPECT_FALSE(TranscriptHas("*** Disconnected ***"));
+	EXPECT_EQ(BString("Connecting to 127.0.0.1:") << std::to_string(silent.Port()).c_str()
+		<< "…", Status());
+	EXPECT_STREQ("Quillfen", fWindow->Title());
+	ExpectButtons(true, false);
+	EXPECT_TRUE(ServerUserCount(1));
+
+	size_t mark = Transcript().size();
+	BMessage lateChat(kHLChatReceived);
+	lateChat.AddString("text", "late from the old server");
+	fWindow->PostMessage(&lateChat);
+	fWindow->PostMessage(kHLDisconnected);
+	ExpectLine("late from the old server\n", kBlack, mark);
+	ExpectLine("\n*** Connection lost ***\n", kRed, mark);
+	EXPECT_EQ(BString("Disconnected"), Status());
+
+	// The new attempt goes on as if nothing had happened.
+	ASSERT_TRUE(silent.AnswerHandshake());
+	ExpectLine("*** Connected — logging in ***\n", kGreen, mark);
+	EXPECT_EQ(BString("Connected — logging in…"), Status());
+}
+
+
+enum FailureKind {
+	kUnresolvable,
+	kRefused,
+	kClosedBeforeAnswer
+};
+
+struct FailureCase {
+	const char* name;
+	FailureKind kind;
+	const char* error;
+};
+
+class ConnectionFailure : public MainWindowFlow,
+	public ::testing::WithParamInterface<FailureCase> {
+};
+
+
+TEST_P(ConnectionFailure, ShowsTheReasonAndResets)
+{
+	const FailureCase& failure = GetParam();
+	ScriptedServer scripted;
+	if (failure.kind == kRefused)
+		scripted.CloseListener();
+	if (failure.kind == kUnresolvable)
+		StartConnectAndWait("nowhere.invalid", 5500);
+	else
+		StartConnectAndWait("127.0.0.1", scripted.Port());
+	if (failure.kind == kClosedBeforeAnswer) {
+		ASSERT_TRUE(scripted.WaitConnection());
+		std::vector<uint8_t> handshake;
+		ASSERT_TRUE(scripted.ReadHandshake(&handshake));
+		scripted.CloseConnection();
+	}
+
+	ExpectLine(std::string("*** Connection failed: ") + failure.error + " ***\n", kRed);
+	EXPECT_EQ(BString("Connection failed"), Status());
+	ExpectButtons(true, false);
+	EXPECT_FALSE(ChatInputEnabled());
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ConnectionFailure, ::testing::Values(
+	FailureCase{"Unresolvable", kUnresolvable, "Could not resolve address"},
+	FailureCase{"Refused", kRefused, "Could not connect to server"},
+	FailureCase{"ClosedBeforeAnswer", kClosedBeforeAnswer,
+		"Server did not respond to handshake"}),
+	[](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+
+// A server that never answers the handshake leaves the attempt running until Disconnect.
+TEST_F(MainWindowFlow, SilentServerWaitsUntilDisconnect)
+{
+	ScriptedServer silent;
+	StartConnectAndWait("127.0.0.1", silent.Port());
+	ASSERT_TRUE(silent.WaitConnection());
+	std::vector<uint8_t> handshake;
+	ASSERT_TRUE(silent.ReadHandshake(&handshake));
+
+	std::string expected = "Connecting to 127.0.0.1:" + std::to_string(silent.Port()) + "…";
+	ASSERT_TRUE(RunUntil([&] { return std::string(Status().String()) == expected; }));
+	ExpectButtons(true, false);
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	EXPECT_EQ(BString("Not connected"), Status());
+	EXPECT_TRUE(silent.WaitPeerClosed());
+	EXPECT_FALSE(TranscriptHas("Connection failed"));
+}
+
+}	// namespace
