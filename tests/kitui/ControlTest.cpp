@@ -10,6 +10,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Messenger.h>
 #include <Window.h>
 
 #include "UiTestSupport.h"
@@ -44,6 +45,7 @@ protected:
 	void SetUp() override
 	{
 		fWindow = new RecordingWindow();
+		fMessenger = BMessenger(fWindow);
 		fFirst = new BButton("first", "First", new BMessage(kMsgFirst));
 		fSecond = new BButton("second", "Second", new BMessage(kMsgSecond));
 		fMenuBar = new BMenuBar("menubar");
@@ -67,7 +69,8 @@ protected:
 
 	void TearDown() override
 	{
-		if (fWindow->Lock())
+		// A test may have closed the window: ask through a messenger, not the pointer.
+		if (fMessenger.LockTarget())
 			fWindow->Quit();
 		ProcessEvents();
 	}
@@ -79,6 +82,7 @@ protected:
 	}
 
 	RecordingWindow* fWindow;
+	BMessenger fMessenger;
 	BButton* fFirst;
 	BButton* fSecond;
 	BMenuBar* fMenuBar;

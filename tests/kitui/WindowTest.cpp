@@ -146,7 +146,7 @@ TEST_F(WindowTest, MessagesWaitForTheFirstShow)
 	EXPECT_TRUE(RunUntil([&] { return window->Count() == 1; }));
 }
 
-TEST_F(WindowTest, QuitWindowRefusesMessagesAndLocks)
+TEST_F(WindowTest, QuitWindowRefusesMessages)
 {
 	CountingWindow* window = new CountingWindow();
 	window->Show();
@@ -156,7 +156,7 @@ TEST_F(WindowTest, QuitWindowRefusesMessagesAndLocks)
 
 	BMessage message = Numbered(0, 0);
 	EXPECT_EQ(B_BAD_PORT_ID, messenger.SendMessage(&message));
-	EXPECT_FALSE(window->Lock());
+	EXPECT_FALSE(messenger.LockTarget());
 	EXPECT_EQ(0, be_app->CountWindows());
 }
 
@@ -190,6 +190,8 @@ TEST_F(WindowTest, QuitFromAnotherThreadDeletesOnTheGuiThread)
 			window->Quit();
 	});
 	closer.join();
+	// Not deleted yet: that waits for the GUI thread, but the window is locked out already.
+	EXPECT_FALSE(window->Lock());
 	EXPECT_TRUE(Gone(messenger));
 	EXPECT_TRUE(RunUntil([] { return be_app->CountWindows() == 0
 		&& BWindow::_Windows().empty(); }));
