@@ -3,7 +3,15 @@
 
 #include "Scenes.h"
 
+#include <cstring>
+#include <functional>
 #include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <Application.h>
 #include <Bitmap.h>
@@ -16,11 +24,18 @@
 #include <Roster.h>
 #include <SeparatorView.h>
 #include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
 #include <TranslationUtils.h>
 #include <View.h>
 #include <Window.h>
 
+#include "BannerView.h"
+#include "ChatWindow.h"
+#include "ConnectWindow.h"
+#include "HotlineServer.h"
 #include "MainWindow.h"
+#include "MessageWindow.h"
 
 namespace {
 
@@ -145,6 +160,171 @@ OpenMainWindow()
 	(new MainWindow())->Show();
 }
 
+// Scenes with a connection: a loopback server in this process, with a few people on it.
+
+struct DemoPeople {
+	uint16_t wren;
+	uint16_t tamsin;
+	uint16_t moss;
+};
+
+HotlineServer&
+DemoServer(DemoPeople* people)
+{
+	static HotlineServer server;
+	static DemoPeople added;
+	if (server.Port() == 0) {
+		server.SetServerName("Quillfen Demo");
+		added.wren = server.AddSimulatedUser("Wren", 128);
+		added.tamsin = server.AddSimulatedUser("Tamsin", 139, 2);
+		added.moss = server.AddSimulatedUser("Moss", 152, 1);
+		server.AddSimulatedUser("Juniper", 166);
+		server.Start();
+	}
+	*people = added;
+	return server;
+}
+
+// Runs the event loop until the condition holds or two seconds have passed.
+void
+Pump(const std::function<bool()>& condition)
+{
+	QElapsedTimer timer;
+	timer.start();
+	while (!condition() && timer.elapsed() < 2000)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+BWindow*
+WindowTitled(const char* title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+std::string
+TranscriptOf(const char* title, const char* view)
+{
+	BWindow* window = WindowTitled(title);
+	if (window == nullptr)
+		return std::string();
+	return static_cast<BTextView*>(window->FindView(view))->Text();
+}
+
+uint16_t
+OwnSocket(HotlineServer& server)
+{
+	for (const HotlineServer::User& user : server.Users()) {
+		if (!user.simulated)
+			return user.socket;
+	}
+	return 0;
+}
+
+// A main window logged in to the demo server; returns the user's own socket.
+uint16_t
+ConnectMainWindow(HotlineServer& server, MainWindow** mainWindow)
+{
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server.Port());
+	window->PostMessage(&request);
+	Pump([&] { return OwnSocket(server) != 0
+		&& TranscriptOf("Chat", "chatview").find("Logged in") != std::string::npos; });
+	*mainWindow = window;
+	return OwnSocket(server);
+}
+
+void
+WaitForLine(const char* title, const char* view, const char* text)
+{
+	Pump([&] { return TranscriptOf(title, view).find(text) != std::string::npos; });
+}
+
+void
+OpenChatConversation()
+{
+	DemoPeople people;
+	HotlineServer& server = DemoServer(&people);
+	MainWindow* window;
+	uint16_t self = ConnectMainWindow(server, &window);
+	server.SimulatedChat(people.wren, "Hello everyone!");
+	server.SimulatedChat(people.tamsin, "The kettle is on, who wants tea?");
+	WaitForLine("Chat", "chatview", "kettle");
+	BMessage chat(ChatWindow::kMsgSendChat);
+	chat.AddString("text", "Me, please. Milk, no sugar.");
+	window->PostMessage(&chat);
+	WaitForLine("Chat", "chatview", "no sugar");
+	server.ServerMessage(self, "The server restarts tonight at 23:00.");
+	server.SimulatedChat(people.moss, "Back from a walk, the weather is lovely.");
+	server.Broadcast("Welcome to the Quillfen demo!");
+	WaitForLine("Chat", "chatview", "Broadcast");
+}
+
+void
+OpenPrivateMessage()
+{
+	DemoPeople people;
+	HotlineServer& server = DemoServer(&people);
+	MainWindow* window;
+	uint16_t self = ConnectMainWindow(server, &window);
+	server.SimulatedMessage(people.wren, self, "Hi! Did you see the new build?");
+	Pump([] { return WindowTitled("Message — Wren") != nullptr; });
+	BWindow* conversation = WindowTitled("Message — Wren");
+	if (conversation == nullptr)
+		return;
+	WaitForLine("Message — Wren", "pmchat", "new build");
+	static_cast<BTextControl*>(conversation->FindView("pminput"))->SetText(
+		"Yes, it connected at once.");
+	conversation->PostMessage(MessageWindow::kMsgPMSend);
+	WaitForLine("Message — Wren", "pmchat", "at once");
+	server.SimulatedMessage(people.wren, self, "Great, see you in the chat.");
+	WaitForLine("Message — Wren", "pmchat", "see you");
+}
+
+// A 468 x 60 banner, the classic size.
+BBitmap*
+DemoBanner()
+{
+	QImage image(468, 60, QImage::Format_ARGB32);
+	QPainter painter(&image);
+	QLinearGradient gradient(0, 0, 468, 0);
+	gradient.setColorAt(0, QColor(30, 70, 120));
+	gradient.setColorAt(1, QColor(70, 140, 160));
+	painter.fillRect(image.rect(), gradient);
+	std::string logo = AssetsFolder() + "/../logo.png";
+	QImage quill(QString::fromStdString(logo));
+	if (!quill.isNull())
+		painter.drawImage(QRect(8, 4, 52, 52), quill);
+	painter.setPen(Qt::white);
+	QFont font = painter.font();
+	font.setPixelSize(24);
+	font.setBold(true);
+	painter.setFont(font);
+	painter.drawText(QRect(72, 0, 390, 60), Qt::AlignVCenter, "Quillfen Demo");
+	painter.end();
+	return new BBitmap(image);
+}
+
+void
+OpenMainWindowWithBanner()
+{
+	DemoPeople people;
+	MainWindow* window;
+	ConnectMainWindow(DemoServer(&people), &window);
+	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
+	BBitmap* picture = DemoBanner();
+	float height = picture->Bounds().Height() + 1;
+	banner->SetBitmap(picture);
+	banner->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, height));
+	window->InvalidateLayout();
+}
+
 } // namespace
 
 const std::vector<Scene>&
@@ -153,6 +333,9 @@ Scenes()
 	static const std::vector<Scene> scenes = {
 		{"kit-demo", OpenKitDemo},
 		{"main", OpenMainWindow},
+		{"main-banner", OpenMainWindowWithBanner},
+		{"chat", OpenChatConversation},
+		{"private-message", OpenPrivateMessage},
 	};
 	return scenes;
 }
