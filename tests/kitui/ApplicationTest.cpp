@@ -1,0 +1,83 @@
+// The application's life: Run() delivers ReadyToRun() first, then the queued messages, and
+// returns once a window's quit request has gone through QuitRequested() and Quit().
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Window.h>
+
+namespace {
+
+std::string sEvents;
+
+// Closes as the program's main window does: it asks the application to quit.
+class LastWindow : public BWindow {
+public:
+	LastWindow()
+		:
+		BWindow(BRect(10, 10, 110, 60), "last", B_TITLED_WINDOW, 0)
+	{
+	}
+
+	~LastWindow() override { sEvents += "window gone;"; }
+
+	bool QuitRequested() override
+	{
+		sEvents += "window asked;";
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+};
+
+class TestApplication : public BApplication {
+public:
+	TestApplication() : BApplication("application/x-vnd.Quillfen-app-test") {}
+
+	void ReadyToRun() override
+	{
+		sEvents += "ready;";
+		BWindow* window = new LastWindow();
+		window->Show();
+		window->PostMessage(B_QUIT_REQUESTED);
+	}
+
+	void AboutRequested() override { sEvents += "about;"; }
+
+	bool QuitRequested() override
+	{
+		sEvents += "app asked;";
+		return BApplication::QuitRequested();
+	}
+};
+
+TEST(ApplicationLifeTest, RunDeliversReadyToRunFirstAndEndsOnQuit)
+{
+	TestApplication* application = new TestApplication();
+	EXPECT_EQ(B_OK, application->InitCheck());
+	EXPECT_TRUE(application->IsLaunching());
+	application->PostMessage(B_ABOUT_REQUESTED);
+	EXPECT_EQ("", sEvents);
+
+	application->Run();
+	// The window and the application are separate loopers: only the order within each holds.
+	EXPECT_EQ(0u, sEvents.find("ready;"));
+	EXPECT_NE(std::string::npos, sEvents.find("about;"));
+	EXPECT_NE(std::string::npos, sEvents.find("window asked;window gone;"));
+	EXPECT_EQ(sEvents.size(), sEvents.find("app asked;") + strlen("app asked;"));
+	EXPECT_EQ(0, application->CountWindows());
+	delete application;
+	EXPECT_EQ(nullptr, be_app);
+}
+
+TEST(ApplicationLifeTest, SignatureMustBeAnApplicationType)
+{
+	status_t error = B_OK;
+	BApplication application("text/plain", &error);
+	EXPECT_EQ(B_BAD_VALUE, error);
+	EXPECT_EQ(B_BAD_VALUE, application.InitCheck());
+}
+
+} // namespace
