@@ -36,6 +36,7 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "WindowScenes.h"
 
 namespace {
 
@@ -336,6 +337,11 @@ Scenes()
 		{"main-banner", OpenMainWindowWithBanner},
 		{"chat", OpenChatConversation},
 		{"private-message", OpenPrivateMessage},
+		{"chat-window", OpenChatScene},
+		{"message-window", OpenMessageScene},
+		{"connect-window", OpenConnectScene},
+		{"agreement-window", OpenAgreementScene},
+		{"users-window", OpenUserListScene},
 	};
 	return scenes;
 }

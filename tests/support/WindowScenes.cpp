@@ -1,0 +1,142 @@
+// Scenes of the chat, private-message, connect, agreement and users windows on their own, fed
+// the messages the main window sends them.
+
+#include "WindowScenes.h"
+
+#include <Looper.h>
+#include <ListView.h>
+#include <Message.h>
+#include <TextControl.h>
+#include <Window.h>
+
+#include "AgreementWindow.h"
+#include "ChatWindow.h"
+#include "ConnectWindow.h"
+#include "MessageWindow.h"
+#include "UserListWindow.h"
+
+namespace {
+
+// The windows' target: a looper that takes what they post and does nothing with it.
+BLooper*
+SceneTarget()
+{
+	static BLooper* target = [] {
+		BLooper* looper = new BLooper("scene target");
+		looper->Run();
+		return looper;
+	}();
+	return target;
+}
+
+void
+AppendLine(BWindow* chat, const char* text, uint8 red, uint8 green, uint8 blue)
+{
+	BMessage append(ChatWindow::kMsgAppendChat);
+	append.AddString("text", text);
+	append.AddInt32("color",
+		(int32)((uint32)red << 24 | (uint32)green << 16 | (uint32)blue << 8 | 255));
+	chat->PostMessage(&append);
+}
+
+} // namespace
+
+void
+OpenChatScene()
+{
+	ChatWindow* chat = new ChatWindow(BRect(100, 180, 650, 550), SceneTarget());
+	chat->Show();
+	AppendLine(chat, "*** Connecting to localhost:5500 ***\n", 100, 100, 100);
+	AppendLine(chat, "*** Connected \xE2\x80\x94 logging in ***\n", 0, 128, 0);
+	AppendLine(chat, "*** Server: Quillfen Demo Server (v197) ***\n", 0, 100, 0);
+	AppendLine(chat, "*** Logged in ***\n", 0, 128, 0);
+	AppendLine(chat, "*** Agreement accepted ***\n", 0, 128, 0);
+	AppendLine(chat, "Ann: good evening, everyone\n", 0, 0, 0);
+	AppendLine(chat, "Bj\xC3\xB8rn: evening! the new release is up in /Uploads\n", 0, 0, 0);
+	AppendLine(chat, "Chen: great — downloading it now\n", 0, 0, 0);
+	AppendLine(chat, "\n*** Server message ***\nWelcome back, HaikuUser.\n", 128, 0, 128);
+	AppendLine(chat, "\n*** Broadcast: The server restarts at midnight ***\n", 200, 100, 0);
+	AppendLine(chat, "*** Error: You are not allowed to delete files ***\n", 200, 0, 0);
+	AppendLine(chat, "HaikuUser: thanks for the heads-up\n", 0, 0, 0);
+	BMessage enable(ChatWindow::kMsgEnableChat);
+	enable.AddBool("enabled", true);
+	chat->PostMessage(&enable);
+}
+
+void
+OpenMessageScene()
+{
+	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), SceneTarget(), 3,
+		"Ann");
+	window->Show();
+	const char* lines[][2] = {
+		{"Ann", "hello! did the upload work for you?"},
+		{nullptr, "yes, it finished a minute ago"},
+		{"Ann", "great, thanks for trying it"},
+		{nullptr, "any time"},
+	};
+	for (const auto& line : lines) {
+		if (line[0] == nullptr)
+			window->AppendOutgoing(line[1]);
+		else
+			window->AppendIncoming(line[0], line[1]);
+	}
+}
+
+void
+OpenConnectScene()
+{
+	ConnectWindow* window = new ConnectWindow(BRect(200, 200, 550, 420), SceneTarget());
+	window->Show();
+	static_cast<BTextControl*>(window->FindView("address"))->SetText("hotline.example.org");
+	static_cast<BTextControl*>(window->FindView("login"))->SetText("guest");
+	static_cast<BTextControl*>(window->FindView("password"))->SetText("secret");
+}
+
+void
+OpenAgreementScene()
+{
+	(new AgreementWindow(BRect(150, 150, 600, 500), SceneTarget(),
+		"Welcome to the Quillfen Demo Server.\n\n"
+		"1. Be kind to each other. Harassment of any kind gets you banned.\n"
+		"2. No spam, no advertising, no flooding the chat.\n"
+		"3. Upload only files you have the right to share.\n"
+		"4. Administrators show in red in the user list; ask them if you need help.\n\n"
+		"By pressing Accept you agree to these rules."))->Show();
+}
+
+void
+OpenUserListScene()
+{
+	UserListWindow* window = new UserListWindow(BRect(660, 180, 880, 550), SceneTarget());
+	window->Show();
+	struct User {
+		uint16 socket;
+		uint16 icon;
+		uint16 color;
+		const char* nick;
+	};
+	// Ids without a picture show as dots in the flag colours.
+	const User users[] = {
+		{1, 128, 0, "Ann"},
+		{2, 137, 2, "admin"},
+		{3, 60000, 0, "Bj\xC3\xB8rn"},
+		{4, 60000, 1, "Idle Chen"},
+		{5, 60000, 3, "Dee (admin, away)"},
+		{6, 140, 0, "Eve"},
+		{7, 152, 0, "HaikuUser"},
+	};
+	// Handled at once rather than posted, so that a row can be selected before the picture.
+	if (!window->Lock())
+		return;
+	for (const User& user : users) {
+		BMessage add(UserListWindow::kMsgAddUser);
+		add.AddUInt16("socket", user.socket);
+		add.AddUInt16("icon", user.icon);
+		add.AddUInt16("color", user.color);
+		add.AddString("nick", user.nick);
+		window->MessageReceived(&add);
+	}
+	static_cast<BListView*>(window->FindView("userlist"))->Select(5);
+	window->Unlock();
+}
