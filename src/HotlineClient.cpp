@@ -33,6 +33,10 @@ const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
 const int kSocketTimeoutSeconds = 10;
 const int kReceiveWaitMs = 1000;
+// The receive buffer always has this much room behind the bytes it awaits.
+const uint32 kBufferSlack = 16;
+// Up to this size the receive buffer is kept between transactions.
+const uint32 kKeptBufferCapacity = 64 * 1024;
 
 // Sent with every download request: both forks, from their start.
 const uint16 kFieldResumeInfo = 203;
@@ -201,12 +205,13 @@ ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
 }
 
 
+// Converts the line ends in place: the bytes belong to a transaction that is
+// read only once.
 BString
-ReadLines(const uint8* data, uint16 len)
+ReadLines(uint8* data, uint16 len)
 {
-	std::string text(reinterpret_cast<const char*>(data), len);
-	HotlineCR2LF(text.data(), (uint32)text.size());
-	return BString(text.c_str());
+	HotlineCR2LF(reinterpret_cast<char*>(data), len);
+	return ReadText(data, len);
 }
 
 
@@ -272,6 +277,7 @@ HotlineClient::HotlineClient(BLooper* target)
 	fLoginTrans(0),
 	fBuffer(nullptr),
 	fBufferSize(0),
+	fBufferCapacity(0),
 	fBufferPos(0),
 	fBufferNeeded(kHeaderSize),
 	fParseState(kStateHeader),
@@ -560,15 +566,14 @@ HotlineClient::_ReceiveLoop()
 	int socket = fSocket;
 	bool broken = fBuffer == nullptr;
 	while (!broken && fRunning && socket >= 0) {
-		pollfd readable = {socket, POLLIN, 0};
-		int ready = poll(&readable, 1, kReceiveWaitMs);
-		if (ready < 0 && errno == EINTR)
+		// Bytes that are already there are taken at once; the wait is only
+		// for when there are none.
+		ssize_t received = recv(socket, fBuffer + fBufferPos, fBufferNeeded, MSG_DONTWAIT);
+		if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+			if (!_WaitReadable(socket))
+				break;
 			continue;
-		if (ready < 0)
-			break;
-		if (ready == 0)
-			continue;
-		ssize_t received = recv(socket, fBuffer + fBufferPos, fBufferNeeded, 0);
+		}
 		if (received < 0 && errno == EINTR)
 			continue;
 		if (received <= 0)
@@ -580,6 +585,17 @@ HotlineClient::_ReceiveLoop()
 		_Notify(kHLDisconnected);
 	fRunning = false;
 	return B_OK;
+}
+
+
+// Waits at most a second, so that a cleared fRunning is seen on a quiet
+// socket; false when the wait itself failed.
+bool
+HotlineClient::_WaitReadable(int socket)
+{
+	pollfd readable = {socket, POLLIN, 0};
+	int ready = poll(&readable, 1, kReceiveWaitMs);
+	return ready >= 0 || errno == EINTR;
 }
 
 
@@ -615,10 +631,8 @@ HotlineClient::_ProcessHeader()
 	if (payload > kMaxPayloadSize)
 		return false;
 	uint32 size = kHeaderSize + payload;
-	uint8* grown = static_cast<uint8*>(realloc(fBuffer, size + 16));
-	if (grown == nullptr)
+	if (!_ReserveBuffer(size + kBufferSlack))
 		return false;
-	fBuffer = grown;
 	fBufferSize = size;
 	fBufferNeeded = payload;
 	fParseState = ParseStateFor(type);
@@ -664,18 +678,38 @@ HotlineClient::_ProcessPayload()
 }
 
 
+// The block is kept from one transaction to the next while it is small, so
+// that the common short ones cost no allocation; a large one is given back.
 void
 HotlineClient::_ResetBuffer()
 {
-	const uint32 size = kHeaderSize + 16;
-	uint8* shrunk = static_cast<uint8*>(realloc(fBuffer, size));
-	// A block that cannot be shrunk is still large enough.
-	if (shrunk != nullptr)
-		fBuffer = shrunk;
+	const uint32 size = kHeaderSize + kBufferSlack;
+	if (fBuffer == nullptr || fBufferCapacity > kKeptBufferCapacity) {
+		uint8* shrunk = static_cast<uint8*>(realloc(fBuffer, size));
+		// A block that cannot be shrunk is still large enough.
+		if (shrunk != nullptr) {
+			fBuffer = shrunk;
+			fBufferCapacity = size;
+		}
+	}
 	fBufferSize = size;
 	fBufferPos = 0;
 	fBufferNeeded = kHeaderSize;
 	fParseState = kStateHeader;
+}
+
+
+bool
+HotlineClient::_ReserveBuffer(uint32 capacity)
+{
+	if (capacity <= fBufferCapacity)
+		return true;
+	uint8* grown = static_cast<uint8*>(realloc(fBuffer, capacity));
+	if (grown == nullptr)
+		return false;
+	fBuffer = grown;
+	fBufferCapacity = capacity;
+	return true;
 }
 
 
@@ -1058,7 +1092,7 @@ HotlineClient::_HandleChat()
 {
 	BString text;
 	uint32 chatRef = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(data, len);
 		else if (type == kFieldChatRef)
@@ -1081,7 +1115,7 @@ HotlineClient::_HandleMessage()
 	BString nick;
 	uint16 socket = 0;
 	uint16 icon = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(data, len);
 		else if (type == kFieldNick)
@@ -1150,7 +1184,7 @@ HotlineClient::_HandleAgreement()
 {
 	BString text;
 	bool noAgreement = false;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(data, len);
 		else if (IsAgreementFlag(type) && len >= 1 && data[0] != 0)

@@ -102,12 +102,14 @@ private:
 			void				_Stop();
 
 			status_t			_ReceiveLoop();
+			bool				_WaitReadable(int socket);
 			// Takes count bytes that arrived at fBufferPos; false when the
 			// connection must be treated as broken.
 			bool				_Received(size_t count);
 			bool				_ProcessHeader();
 			void				_ProcessPayload();
 			void				_ResetBuffer();
+			bool				_ReserveBuffer(uint32 capacity);
 
 			uint32				_BuildHeader(uint8* buf, uint32 type, uint32 totalDataLen,
 									uint16 paramCount);
@@ -119,8 +121,9 @@ private:
 									const void* data, uint16 len);
 			void				_SendFrame(const std::vector<uint8>& frame);
 
+			// The parameters' bytes may be changed in place by the visitor.
 			template<typename Visitor>
-			void				_IterateParams(Visitor&& visitor) const
+			void				_IterateParams(Visitor&& visitor)
 								{
 									HotlineIterateParams(fBuffer + kHeaderSize,
 										fBufferPos - kHeaderSize, visitor);
@@ -172,6 +175,7 @@ private:
 			uint32				fLoginTrans;
 			uint8*				fBuffer;
 			uint32				fBufferSize;
+			uint32				fBufferCapacity;
 			uint32				fBufferPos;
 			uint32				fBufferNeeded;
 			int32				fParseState;

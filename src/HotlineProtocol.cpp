@@ -1,5 +1,7 @@
 #include "HotlineProtocol.h"
 
+#include <cstring>
+
 
 void
 HotlineEncodeCredential(uint8* data, uint32 len)
@@ -12,10 +14,10 @@ HotlineEncodeCredential(uint8* data, uint32 len)
 void
 HotlineCR2LF(char* text, uint32 len)
 {
-	for (uint32 i = 0; i < len; i++) {
-		if (text[i] == '\r')
-			text[i] = '\n';
-	}
+	char* end = text + len;
+	for (char* cr = static_cast<char*>(memchr(text, '\r', len)); cr != nullptr;
+			cr = static_cast<char*>(memchr(cr + 1, '\r', (size_t)(end - cr - 1))))
+		*cr = '\n';
 }
 
 

@@ -9,6 +9,7 @@
 #define HOTLINE_PROTOCOL_H
 
 #include <cstddef>
+#include <type_traits>
 
 #include <SupportDefs.h>
 
@@ -166,11 +167,13 @@ void HotlineWrite32(uint8* bytes, uint32 value);
 
 // Calls visitor(type, data, len) for each parameter of a payload, in order. A
 // parameter whose data would run past the payload ends the walk, as does a
-// visitor returning false; the header's parameter count plays no part.
-template<typename Visitor>
+// visitor returning false; the header's parameter count plays no part. The
+// data is handed on as mutable as the payload was given.
+template<typename Byte, typename Visitor>
 void
-HotlineIterateParams(const uint8* payload, size_t length, Visitor&& visitor)
+HotlineIterateParams(Byte* payload, size_t length, Visitor&& visitor)
 {
+	static_assert(std::is_same_v<std::remove_const_t<Byte>, uint8>);
 	size_t position = 0;
 	while (length - position >= kParamHeaderSize) {
 		uint16 type = HotlineRead16(payload + position);

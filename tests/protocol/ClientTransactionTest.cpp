@@ -111,6 +111,10 @@ ServerTransactionCases()
 			WireInt32(kFieldChatRef, 1)}), {}},
 		{"chat, parameter claims more than follows",
 			Raw(kSrvChat, {0x00, 0x65, 0x00, 0x05, 'a', 'b'}), {}},
+		{"shorter chat after a longer one reads none of its bytes", Join({
+			Server(kSrvChat, {WireText(kFieldData, "abcdefgh")}),
+			Raw(kSrvChat, {0x00, 0x65, 0x00, 0x05, 'a', 'b'})}),
+			{"HLch text=\"abcdefgh\" chatRef=0"}},
 		{"chat, one-byte payload", Announcing(kSrvChat, 1, {0x00}), {}},
 		{"chat, no payload (0)", Announcing(kSrvChat, 0), {}},
 		{"chat, no payload (2)", Announcing(kSrvChat, 2), {}},

@@ -95,4 +95,9 @@ TEST(LineEndTest, CarriageReturnsBecomeLineFeedsWithinTheLengthOnly)
 	std::string text = "a\r\nb\r";
 	HotlineCR2LF(text.data(), 4);
 	EXPECT_EQ(text, "a\n\nb\r");
+	std::string ends = "\r\rx\r\r";
+	HotlineCR2LF(ends.data(), 4);
+	EXPECT_EQ(ends, "\n\nx\n\r");
+	HotlineCR2LF(ends.data(), 0);
+	EXPECT_EQ(ends, "\n\nx\n\r");
 }
