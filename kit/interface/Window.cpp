@@ -182,6 +182,11 @@ BWindow::~BWindow()
 		sWindows.erase(fToken);
 	}
 	fDefaultButton = nullptr;
+	for (int32 i = 0; i < fTopView->CountChildren(); i++) {
+		BView* child = fTopView->ChildAt(i);
+		child->_Detach();
+		child->_CallAllDetached();
+	}
 	delete fTopView;
 	for (Shortcut& shortcut : fShortcuts)
 		delete shortcut.message;
