@@ -818,6 +818,15 @@ HotlineClient::_TakeTask(uint32 trans)
 
 
 void
+HotlineClient::_DropTasks(uint32 type)
+{
+	BAutolock lock(fTaskLock);
+	std::erase_if(fTasks,
+		[type](const std::unique_ptr<TaskInfo>& task) { return task->type == type; });
+}
+
+
+void
 HotlineClient::_DeleteTasks()
 {
 	BAutolock lock(fTaskLock);
@@ -1026,6 +1035,9 @@ HotlineClient::RequestBanner()
 		return;
 	uint8 head[kHeaderSize];
 	uint32 trans = _BuildHeader(head, kCmdDownloadBanner, 2, 0);
+	// Only the newest banner matters: a server that announces banners
+	// without end and never answers must not grow the table without end.
+	_DropTasks(kTaskBanner);
 	_AddTask(trans, kTaskBanner, nullptr, nullptr);
 	BAutolock lock(fSendLock);
 	_Send(head, sizeof(head));

@@ -134,6 +134,7 @@ private:
 			void				_AddTask(uint32 trans, uint32 type, const char* path,
 									const char* extra);
 			std::unique_ptr<TaskInfo> _TakeTask(uint32 trans);
+			void				_DropTasks(uint32 type);
 			void				_DeleteTasks();
 
 			void				_Notify(uint32 what);

@@ -258,6 +258,24 @@ TEST_F(ClientTransactionTest, BannerAnnouncementIsFollowedByABannerRequest)
 }
 
 
+TEST_F(ClientTransactionTest, OnlyTheNewestBannerRequestStaysPending)
+{
+	ByteVector announcement = Server(kSrvServerBanner, {WireBytes(kFieldBannerType,
+		{'G', 'I', 'F', ' '})});
+	EXPECT_EQ(Exchange(Join({announcement, announcement, announcement})),
+		(Texts {"HLsb", "HLsb", "HLsb"}));
+	std::vector<uint32> requests;
+	for (int i = 0; i < 3; i++)
+		requests.push_back(NextRequest().id);
+	std::vector<WireParam> banner = {WireInt32(kFieldTransferRef, 5),
+		WireInt32(kFieldTransferSize, 100)};
+	EXPECT_TRUE(Exchange(Join({Encode(WireReply(requests[0], 0, banner)),
+		Encode(WireReply(requests[1], 0, banner))})).empty());
+	EXPECT_EQ(Exchange(Encode(WireReply(requests[2], 0, banner))), (Texts {
+		"HLbr ref=5 size=100 address=\"127.0.0.1\" port=" + std::to_string(fServer.Port())}));
+}
+
+
 TEST_F(ClientTransactionTest, UserListEntriesAreReportedInOrderWithinTheirParameters)
 {
 	ByteVector shortEntry = {0, 1, 0, 2, 0, 3};
