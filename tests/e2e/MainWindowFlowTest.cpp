@@ -69,12 +69,28 @@ AwaitWindow(const char* title)
 	return window;
 }
 
+bool
+TitleStartsWith(BWindow* window, const char* prefix)
+{
+	return strncmp(window->Title(), prefix, strlen(prefix)) == 0;
+}
+
+BWindow*
+WindowTitledPrefix(const char* prefix)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (TitleStartsWith(be_app->WindowAt(i), prefix))
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
 int32
-CountWindowsTitled(const char* title)
+CountWindowsTitledPrefix(const char* prefix)
 {
 	int32 count = 0;
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+		if (TitleStartsWith(be_app->WindowAt(i), prefix))
 			count++;
 	}
 	return count;
@@ -179,16 +195,6 @@ protected:
 				return true;
 		}
 		return false;
-	}
-
-	static BWindow* WindowTitledPrefix(const char* prefix)
-	{
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			BWindow* window = be_app->WindowAt(i);
-			if (strncmp(window->Title(), prefix, strlen(prefix)) == 0)
-				return window;
-		}
-		return nullptr;
 	}
 
 	// Driving it.
@@ -369,7 +375,7 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	ASSERT_TRUE(RunUntil([&] {
 		return std::string(conversation->Text()) == "Wren: first\nWren: second\n";
 	}));
-	EXPECT_EQ(1, CountWindowsTitled("Message — Wren"));
+	EXPECT_EQ(1, CountWindowsTitledPrefix("Message"));
 	TypeText(pm->FindView("pminput"), "hi Wren");
 	PressEnter(pm->FindView("pminput"));
 	ASSERT_TRUE(ServerReceived(kCommandSendMessage));
@@ -394,6 +400,37 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	ExpectButtons(true, false);
 	ASSERT_TRUE(RunUntil([&] { return UserList()->CountItems() == 0 && !ChatInputEnabled(); }));
 	EXPECT_TRUE(ServerUserCount(1));
+}
+
+
+// A message for a minimized conversation brings it back under the sender's latest nickname; once
+// the window is closed, the next message opens a new one.
+TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
+{
+	LogIn();
+	uint16 self = OwnSocket();
+	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "first"));
+	BWindow* pm = AwaitWindow("Message — Wren");
+	ASSERT_NE(nullptr, pm);
+	pm->Minimize(true);
+	ASSERT_TRUE(RunUntil([&] { return pm->IsMinimized(); }));
+
+	BMessage renamed(kHLMsgReceived);
+	renamed.AddUInt16("socket", fWren);
+	renamed.AddString("nick", "Robin");
+	renamed.AddString("text", "second");
+	fWindow->PostMessage(&renamed);
+	ASSERT_TRUE(RunUntil([&] { return strcmp(pm->Title(), "Message — Robin") == 0; }));
+	EXPECT_FALSE(pm->IsMinimized());
+	EXPECT_EQ(1, CountWindowsTitledPrefix("Message"));
+
+	CloseBox(pm);
+	ASSERT_TRUE(RunUntil([] { return WindowTitledPrefix("Message") == nullptr; }));
+	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "third"));
+	pm = AwaitWindow("Message — Wren");
+	ASSERT_NE(nullptr, pm);
+	BTextView* conversation = static_cast<BTextView*>(pm->FindView("pmchat"));
+	EXPECT_TRUE(RunUntil([&] { return std::string(conversation->Text()) == "Wren: third\n"; }));
 }
 
 
