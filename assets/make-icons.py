@@ -873,13 +873,13 @@ ICONS = {
 }
 
 
-def rows_of(spec):
-	rows = [r if len(r) == 16 else r + r[::-1] for r in spec]
+def rows_of(grid):
+	rows = [r if len(r) == 16 else r + r[::-1] for r in grid]
 	return rows
 
 
-def draw_icon(icon_id, name, spec, patches):
-	rows = rows_of(spec)
+def draw_icon(icon_id, name, grid, patches):
+	rows = rows_of(grid)
 	assert len(rows) == 16, (icon_id, name, len(rows))
 	img = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
 	px = img.load()
@@ -962,8 +962,8 @@ TANGO_ICONS = [
 
 
 def main():
-	for icon_id, (name, spec, patches) in sorted(ICONS.items()):
-		draw_icon(icon_id, name, spec, patches).save(os.path.join(HERE, "%d.png" % icon_id))
+	for icon_id, (name, grid, patches) in sorted(ICONS.items()):
+		draw_icon(icon_id, name, grid, patches).save(os.path.join(HERE, "%d.png" % icon_id))
 	for target, source, _ in TANGO_ICONS:
 		shutil.copyfile(os.path.realpath(os.path.join(TANGO, source)), os.path.join(HERE, target))
 	draw_logo().save(os.path.join(ROOT, "logo.png"))
