@@ -477,8 +477,6 @@ HotlineClient::_Publish(int socket)
 	fTransID = 1;
 	fAddress = fConnectAddress;
 	fPort = fConnectPort;
-	fServerName = "";
-	fServerVersion = 0;
 	fRunning = true;
 	return true;
 }
@@ -1269,14 +1267,24 @@ HotlineClient::_HandleUserList()
 }
 
 
+BString
+HotlineClient::ServerName() const
+{
+	BAutolock lock(fServerInfoLock);
+	return fServerName;
+}
+
+
 void
 HotlineClient::_HandleServerInfo()
 {
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldVersion)
 			ReadInt16(data, len, &fServerVersion);
-		else if (type == kFieldServerName)
+		else if (type == kFieldServerName) {
+			BAutolock lock(fServerInfoLock);
 			fServerName = ReadText(data, len, kMaxServerNameLength);
+		}
 		return true;
 	});
 	BMessage message(kHLServerInfo);

@@ -49,7 +49,9 @@ public:
 
 			bool				IsConnected() const { return fConnected; }
 			// Set by the login reply: read them once kHLLoggedIn has arrived.
-			const char*			ServerName() const { return fServerName.String(); }
+			// A copy: a replaced client's late notification may make the controller
+			// ask while this client's receive thread is filling the name in.
+			BString				ServerName() const;
 			uint16				ServerVersion() const { return fServerVersion; }
 			// Set at the handshake: read them once kHLConnected has arrived.
 			const char*			Address() const { return fAddress.String(); }
@@ -180,6 +182,7 @@ private:
 			uint32				fBufferPos;
 			uint32				fBufferNeeded;
 			int32				fParseState;
+			mutable BLocker		fServerInfoLock;
 			BString				fServerName;
 			uint16				fServerVersion;
 			BString				fAddress;

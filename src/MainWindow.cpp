@@ -570,12 +570,13 @@ MainWindow::_HandleLoggedIn()
 		fClient->RequestUserList();
 	_ChatAppend("*** Logged in ***\n", kGreen);
 
-	if (fClient == NULL || fClient->ServerName()[0] == '\0') {
+	BString name = fClient != NULL ? fClient->ServerName() : BString();
+	if (name.IsEmpty()) {
 		fStatusView->SetText("Connected");
 		return;
 	}
 	BString status;
-	status.SetToFormat("Connected to %s", fClient->ServerName());
+	status.SetToFormat("Connected to %s", name.String());
 	fStatusView->SetText(status.String());
 }
 

@@ -74,7 +74,7 @@ TEST_F(ClientBehavingTest, LogsInAgreesChatsAndExchangesMessages)
 	EXPECT_EQ(std::vector<std::string>(start.begin(), start.begin() + 4),
 		(std::vector<std::string> {"HLcn", "HLsi serverName=\"Loopback Test\" version=190",
 			"HLli", "HLag text=\"Be nice.\\nNo spam.\""}));
-	EXPECT_EQ(std::string(fClient->ServerName()), "Loopback Test");
+	EXPECT_EQ(std::string(fClient->ServerName().String()), "Loopback Test");
 
 	fClient->SendAgreed("Tester", 140);
 	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Alice"));

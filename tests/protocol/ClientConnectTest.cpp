@@ -196,7 +196,7 @@ TEST_F(ClientLoginTest, AcceptedLoginReportsServerThenLoginThenAsksForUsers)
 	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
 	EXPECT_EQ(Describe(fRecorder.Drain()), (std::vector<std::string> {"HLcn",
 		"HLsi serverName=\"" + longName.substr(0, 255) + "\" version=191", "HLli"}));
-	EXPECT_EQ(std::string(fClient->ServerName()), longName.substr(0, 255));
+	EXPECT_EQ(std::string(fClient->ServerName().String()), longName.substr(0, 255));
 	EXPECT_EQ(fClient->ServerVersion(), 191);
 	EXPECT_EQ(std::string(fClient->Address()), "127.0.0.1");
 	EXPECT_EQ(fClient->Port(), fServer.Port());
