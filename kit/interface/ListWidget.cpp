@@ -8,6 +8,7 @@
 
 #include <InterfaceDefs.h>
 #include <ListView.h>
+#include <Window.h>
 
 namespace {
 
@@ -163,8 +164,7 @@ ListWidget::mousePressEvent(QMouseEvent* event)
 		return;
 	}
 	setFocus(Qt::MouseFocusReason);
-	fList->_MouseDown(_ListPoint(event->position().toPoint()), 1,
-		KitModifiers(event->modifiers()));
+	_MouseDown(event, 1);
 }
 
 
@@ -175,8 +175,7 @@ ListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 		QAbstractScrollArea::mouseDoubleClickEvent(event);
 		return;
 	}
-	fList->_MouseDown(_ListPoint(event->position().toPoint()), 2,
-		KitModifiers(event->modifiers()));
+	_MouseDown(event, 2);
 }
 
 
@@ -188,7 +187,22 @@ ListWidget::keyPressEvent(QKeyEvent* event)
 		QAbstractScrollArea::keyPressEvent(event);
 		return;
 	}
-	fList->_KeyDown(key, KitModifiers(event->modifiers()));
+	uint32 modifiers = KitModifiers(event->modifiers());
+	BWindow::_RunHook(fList->Window(), [this, key, modifiers] {
+		fList->_KeyDown(key, modifiers);
+	});
+}
+
+
+// Selection hooks run from here: under the window's lock, as a dispatch.
+void
+ListWidget::_MouseDown(QMouseEvent* event, int32 clicks)
+{
+	BPoint where = _ListPoint(event->position().toPoint());
+	uint32 modifiers = KitModifiers(event->modifiers());
+	BWindow::_RunHook(fList->Window(), [this, where, clicks, modifiers] {
+		fList->_MouseDown(where, clicks, modifiers);
+	});
 }
 
 

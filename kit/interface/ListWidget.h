@@ -32,6 +32,7 @@ protected:
 	void keyPressEvent(QKeyEvent* event) override;
 
 private:
+	void _MouseDown(QMouseEvent* event, int32 clicks);
 	BPoint _ListPoint(const QPoint& viewportPoint) const;
 
 	BListView* fList;

@@ -134,13 +134,10 @@ public:
 protected:
 	void paintEvent(QPaintEvent* event) override
 	{
-		BWindow* window = fView->Window();
-		if (window != nullptr && !window->Lock())
-			return;
-		QPainter painter(this);
-		fView->_PaintOn(&painter, ToBRect(event->rect()));
-		if (window != nullptr)
-			window->Unlock();
+		_Locked([this, event] {
+			QPainter painter(this);
+			fView->_PaintOn(&painter, ToBRect(event->rect()));
+		});
 	}
 
 	void resizeEvent(QResizeEvent* event) override
@@ -198,15 +195,9 @@ private:
 		return QSize(ToPixels(size.width, 0), ToPixels(size.height, 0));
 	}
 
-	template<typename Function>
-	void _Locked(Function function)
+	void _Locked(const std::function<void()>& hook)
 	{
-		BWindow* window = fView->Window();
-		if (window != nullptr && !window->Lock())
-			return;
-		function();
-		if (window != nullptr)
-			window->Unlock();
+		BWindow::_RunHook(fView->Window(), hook);
 	}
 
 	// Mouse input reaches the view as a message to its window, so that the hooks run in

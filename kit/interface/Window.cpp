@@ -104,19 +104,15 @@ protected:
 	void resizeEvent(QResizeEvent* event) override
 	{
 		QWidget::resizeEvent(event);
-		if (fWindow->Lock()) {
-			fWindow->FrameResized(width() - 1, height() - 1);
-			fWindow->Unlock();
-		}
+		BWindow::_RunHook(fWindow, [this] { fWindow->FrameResized(width() - 1, height() - 1); });
 	}
 
 	void moveEvent(QMoveEvent* event) override
 	{
 		QWidget::moveEvent(event);
-		if (fWindow->Lock()) {
+		BWindow::_RunHook(fWindow, [this] {
 			fWindow->FrameMoved(BPoint(geometry().x(), geometry().y()));
-			fWindow->Unlock();
-		}
+		});
 	}
 
 private:
@@ -406,6 +402,36 @@ BWindow::Quit()
 	});
 }
 
+bool
+BWindow::_RunHook(BWindow* window, const std::function<void()>& hook)
+{
+	if (window == nullptr) {
+		hook();
+		return true;
+	}
+	if (!window->Lock())
+		return false;
+	window->fDispatchDepth++;
+	hook();
+	window->fDispatchDepth--;
+	window->Unlock();
+	if (window->fDeleteWhenIdle && window->fDispatchDepth == 0)
+		window->_DeleteWhenIdle();
+	return true;
+}
+
+// Deletes the window from the event loop: the Qt event that is running may belong to it.
+void
+BWindow::_DeleteWhenIdle()
+{
+	uint64 token = fToken;
+	GuiThread::Post([token] {
+		BWindow* window = _Find(token);
+		if (window != nullptr && window->fDispatchDepth == 0)
+			delete window;
+	});
+}
+
 void
 BWindow::FrameMoved(BPoint)
 {
@@ -518,10 +544,8 @@ BWindow::_StateChanged()
 {
 	if (fShowLevel <= 0)
 		fMinimized = fWidget->isMinimized();
-	if (Lock()) {
-		WindowActivated(fWidget->isActiveWindow());
-		Unlock();
-	}
+	bool active = fWidget->isActiveWindow();
+	_RunHook(this, [this, active] { WindowActivated(active); });
 }
 
 void
@@ -529,13 +553,14 @@ BWindow::SetTitle(const char* title)
 {
 	fTitle = title;
 	SetName(title);
-	_OnGuiThread(&BWindow::_DoSetTitle);
-}
-
-void
-BWindow::_DoSetTitle()
-{
-	fWidget->setWindowTitle(QString::fromUtf8(fTitle.String()));
+	// The title goes to the GUI thread as a copy: fTitle may change again before it runs.
+	QString shown = QString::fromUtf8(fTitle.String());
+	uint64 token = fToken;
+	GuiThread::Run([token, shown] {
+		BWindow* window = _Find(token);
+		if (window != nullptr && !window->fQuitting)
+			window->fWidget->setWindowTitle(shown);
+	});
 }
 
 void

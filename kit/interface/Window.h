@@ -2,6 +2,7 @@
 #define _WINDOW_H
 
 #include <atomic>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -150,6 +151,11 @@ public:
 	void _CloseRequested();
 	// Kit only: the window system changed the minimized or active state.
 	void _StateChanged();
+	// Kit only: runs a hook that a Qt event calls (FrameResized, KeyDown, Draw...) under the
+	// window's lock and counted as a dispatch, so that a hook that quits the window does not
+	// free it under the event; the window goes once the event is done. Without a window the
+	// hook just runs; false when the window has quit.
+	static bool _RunHook(BWindow* window, const std::function<void()>& hook);
 	// Kit only: the handler is one of this window's views.
 	bool _HasHandler(const BHandler* handler) const;
 	void _AddViewHandler(BHandler* handler);
@@ -181,8 +187,8 @@ private:
 	void _DoHide();
 	void _DoMinimize();
 	void _DoActivate();
-	void _DoSetTitle();
 	void _Wake();
+	void _DeleteWhenIdle();
 	static void _DrainToken(uint64 token);
 	static BWindow* _Find(uint64 token);
 	bool _InvokeShortcut(uint32 key, uint32 modifiers);

@@ -2,6 +2,7 @@
 // minimizing and the frame.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,9 +14,12 @@
 #include <QWidget>
 
 #include <Application.h>
+#include <ListView.h>
 #include <Messenger.h>
 #include <OS.h>
 #include <Roster.h>
+#include <StringItem.h>
+#include <View.h>
 #include <Window.h>
 
 #include "UiTestSupport.h"
@@ -287,6 +291,93 @@ TEST_F(WindowTest, TitleFollowsSetTitle)
 	EXPECT_STREQ("Message — Ann", window->Title());
 	EXPECT_EQ(QString::fromUtf8("Message — Ann"), window->Widget()->windowTitle());
 }
+
+// Hooks that Qt events call straight away, each quitting the window from inside the event:
+// the window must outlive the event and go afterwards (under ASan, freeing it inside the
+// event is a use after free).
+class QuittingWindow : public BWindow {
+public:
+	QuittingWindow()
+		:
+		BWindow(BRect(40, 40, 240, 140), "quitting", B_TITLED_WINDOW, 0)
+	{
+	}
+
+	void FrameResized(float, float) override
+	{
+		if (fQuitOnResize)
+			Quit();
+	}
+
+	bool fQuitOnResize = false;
+};
+
+class QuittingView : public BView {
+public:
+	QuittingView() : BView("keys", B_WILL_DRAW | B_NAVIGABLE) {}
+
+	void KeyDown(const char*, int32) override { Window()->Quit(); }
+};
+
+class QuittingList : public BListView {
+public:
+	QuittingList()
+		:
+		BListView("list"),
+		fRow(new BStringItem("row"))
+	{
+		AddItem(fRow);
+	}
+
+	~QuittingList() override
+	{
+		MakeEmpty();
+		delete fRow;
+	}
+
+	void SelectionChanged() override { Window()->Quit(); }
+
+	BStringItem* fRow;
+};
+
+struct HookCase {
+	const char* name;
+	std::function<void(QuittingWindow*)> trigger;
+};
+
+class QuittingHookTest : public WindowTest, public ::testing::WithParamInterface<HookCase> {
+};
+
+TEST_P(QuittingHookTest, WindowGoesAfterTheEvent)
+{
+	QuittingWindow* window = new QuittingWindow();
+	window->Show();
+	ProcessEvents();
+	BMessenger messenger(window);
+	GetParam().trigger(window);
+	EXPECT_FALSE(messenger.IsValid());
+	EXPECT_TRUE(RunUntil([&] { return Gone(messenger) && BWindow::_Windows().empty()
+		&& be_app->CountWindows() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, QuittingHookTest, ::testing::Values(
+	HookCase{"FrameResized", [](QuittingWindow* window) {
+		window->fQuitOnResize = true;
+		window->ResizeTo(300, 200);
+	}},
+	HookCase{"KeyDown", [](QuittingWindow* window) {
+		BView* view = new QuittingView();
+		window->AddChild(view);
+		PressKey(view, Qt::Key_Q);
+	}},
+	HookCase{"SelectionChanged", [](QuittingWindow* window) {
+		BListView* list = new QuittingList();
+		window->AddChild(list);
+		window->Layout(true);
+		ProcessEvents();
+		ClickAt(list, BPoint(4, 4));
+	}}),
+	[](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
 
 TEST(ApplicationTest, AppInfoNamesTheExecutable)
 {
