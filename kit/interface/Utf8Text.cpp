@@ -184,6 +184,13 @@ Utf8Text::_DecodeInto(const char* bytes, int32 length, QString* text,
 	text->reserve(length);
 	widths->reserve(length);
 	for (int32 i = 0; i < length;) {
+		// Qt keeps a CR LF pair as one paragraph break: one unit for both bytes.
+		if (data[i] == '\r' && i + 1 < length && data[i + 1] == '\n') {
+			text->append(QChar(u'\n'));
+			widths->push_back(2);
+			i += 2;
+			continue;
+		}
 		if (data[i] < 0x80) {
 			text->append(QChar(data[i]));
 			widths->push_back(1);

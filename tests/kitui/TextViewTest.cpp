@@ -105,6 +105,32 @@ TEST_F(TextViewTest, BytesThatAreNotUtf8KeepTheirOffsets)
 	EXPECT_EQ(ColorAt(thirdStart), kGreen);
 }
 
+// Qt makes one paragraph break of a CR LF pair, and one of a lone CR: the offsets after such
+// line ends must still land on their own bytes.
+TEST_F(TextViewTest, LineEndsOfEveryKindKeepTheOffsetsAfterThem)
+{
+	std::vector<std::pair<std::string, rgb_color>> lines = {
+		{"one\r\n", kRed}, {"two\r", kBlue}, {"three\n", kGreen}, {"\r\n\r\nfour", kRed}};
+	std::string all;
+	for (const auto& [line, color] : lines) {
+		Append(line, be_plain_font, color);
+		all += line;
+	}
+
+	EXPECT_EQ(std::string(fView->Text()), all);
+	EXPECT_EQ(Edit()->toPlainText(), QString("one\ntwo\nthree\n\n\nfour"));
+	int32 offset = 0;
+	for (const auto& [line, color] : lines) {
+		for (size_t i = 0; i < line.size(); i++, offset++) {
+			if (line[i] == '\r' || line[i] == '\n')
+				continue;
+			EXPECT_EQ(ColorAt(offset), color) << "offset " << offset;
+		}
+	}
+	fView->Select(all.size() - 4, all.size());
+	EXPECT_EQ(Edit()->textCursor().selectedText(), QString("four"));
+}
+
 TEST_F(TextViewTest, TypingReachesOnlyAnEditableView)
 {
 	struct Case {
