@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,29 @@ TEST(DecodeRejectTest, GarbageGivesNoBitmap)
 	EXPECT_EQ(nullptr, BTranslationUtils::GetBitmap("/nonexistent/picture.png"));
 	EXPECT_EQ(nullptr, BTranslationUtils::GetBitmap("/tmp"));
 	EXPECT_EQ(nullptr, BTranslationUtils::GetBitmap((BPositionIO*)nullptr));
+}
+
+// A picture's header may claim any size; one past the bound is refused, the bound itself is
+// not. One bit a pixel keeps the encoded pictures small.
+TEST(DecodeRejectTest, PicturesPastThePixelBoundGiveNoBitmap)
+{
+	struct Case {
+		int width;
+		int height;
+		bool decoded;
+	};
+	const Case cases[] = {{4096, 4096, true}, {4097, 4096, false}, {60000, 600, false}};
+	for (const Case& size : cases) {
+		QImage image(size.width, size.height, QImage::Format_Mono);
+		image.fill(0);
+		QByteArray bytes;
+		QBuffer buffer(&bytes);
+		buffer.open(QIODevice::WriteOnly);
+		ASSERT_TRUE(image.save(&buffer, "PNG"));
+		BMemoryIO stream(bytes.constData(), bytes.size());
+		std::unique_ptr<BBitmap> bitmap(BTranslationUtils::GetBitmap(&stream));
+		EXPECT_EQ(size.decoded, bitmap != nullptr) << size.width << " x " << size.height;
+	}
 }
 
 TEST(BitmapTest, CopiesAreIndependent)
