@@ -1278,18 +1278,20 @@ HotlineClient::ServerName() const
 void
 HotlineClient::_HandleServerInfo()
 {
+	uint16 version = fServerVersion;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldVersion)
-			ReadInt16(data, len, &fServerVersion);
+			ReadInt16(data, len, &version);
 		else if (type == kFieldServerName) {
 			BAutolock lock(fServerInfoLock);
 			fServerName = ReadText(data, len, kMaxServerNameLength);
 		}
 		return true;
 	});
+	fServerVersion = version;
 	BMessage message(kHLServerInfo);
 	message.AddString("serverName", fServerName);
-	message.AddUInt16("version", fServerVersion);
+	message.AddUInt16("version", version);
 	_Notify(&message);
 }
 

@@ -49,8 +49,9 @@ public:
 
 			bool				IsConnected() const { return fConnected; }
 			// Set by the login reply: read them once kHLLoggedIn has arrived.
-			// A copy: a replaced client's late notification may make the controller
-			// ask while this client's receive thread is filling the name in.
+			// Safe to ask at any time: a replaced client's late notification may
+			// make the controller ask while this client's receive thread fills
+			// them in.
 			BString				ServerName() const;
 			uint16				ServerVersion() const { return fServerVersion; }
 			// Set at the handshake: read them once kHLConnected has arrived.
@@ -184,7 +185,7 @@ private:
 			int32				fParseState;
 			mutable BLocker		fServerInfoLock;
 			BString				fServerName;
-			uint16				fServerVersion;
+			std::atomic<uint16>	fServerVersion;
 			BString				fAddress;
 			uint16				fPort;
 

@@ -2,6 +2,7 @@
 
 #include "ClientHarness.h"
 
+#include <atomic>
 #include <thread>
 
 
@@ -205,6 +206,30 @@ TEST_F(ClientLoginTest, AcceptedLoginReportsServerThenLoginThenAsksForUsers)
 	ASSERT_TRUE(fServer.NextTransaction(&request));
 	EXPECT_EQ(request.raw, (ByteVector {0x00, 0x00, 0x01, 0x2C, 0x00, 0x00, 0x00, 0x02,
 		0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0}));
+}
+
+
+// The controller may ask a client for its server while the login reply is being
+// read (a replaced client's late notification); run under TSan this shows a race.
+TEST_F(ClientLoginTest, ServerNameAndVersionCanBeAskedWhileTheLoginReplyIsRead)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	std::atomic<bool> stop(false);
+	std::thread asker([&] {
+		while (!stop) {
+			BString name = fClient->ServerName();
+			uint16 version = fClient->ServerVersion();
+			EXPECT_TRUE(name.IsEmpty() || name == "Scripted");
+			EXPECT_TRUE(version == 0 || version == 190);
+		}
+	});
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0,
+		{WireInt16(kFieldVersion, 190), WireText(kFieldServerName, "Scripted")})));
+	bool loggedIn = fRecorder.Log().WaitForCode(kHLLoggedIn);
+	stop = true;
+	asker.join();
+	ASSERT_TRUE(loggedIn);
+	EXPECT_EQ(fClient->ServerVersion(), 190);
 }
 
 
