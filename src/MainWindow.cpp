@@ -16,6 +16,7 @@
 #include <StringView.h>
 #include <TranslationUtils.h>
 
+#include "AboutWindow.h"
 #include "AgreementWindow.h"
 #include "BannerView.h"
 #include "ChatWindow.h"
@@ -23,6 +24,7 @@
 #include "HotlineClient.h"
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
+#include "OptionsWindow.h"
 #include "UserListWindow.h"
 
 
@@ -117,6 +119,19 @@ MainWindow::MessageReceived(BMessage* message)
 			_RevealUsers();
 			if (_IsConnected())
 				fClient->RequestUserList();
+			break;
+		case kMsgToolOptions:
+		{
+			OptionsWindow* window = new OptionsWindow(BRect(200, 150, 520, 550), this,
+				fNickname.String(), fIconID, fTrackerAddress.String(), fAssetsPath.String());
+			window->Show();
+			break;
+		}
+		case OptionsWindow::kMsgOptionsSave:
+			_ApplyOptions(message);
+			break;
+		case kMsgToolAbout:
+			(new AboutWindow(fAppRootPath.String()))->Show();
 			break;
 		case kMsgStartConnect:
 			_Connect(message);
@@ -508,6 +523,34 @@ MainWindow::_CleanupThread(void* data)
 	snooze(kCleanupDelay);
 	delete static_cast<HotlineClient*>(data);
 	return B_OK;
+}
+
+
+// #pragma mark - options
+
+
+// The nickname is cleaned as the server will take it, so what is kept is what is sent;
+// a new tracker address alone is nothing to tell the server.
+void
+MainWindow::_ApplyOptions(BMessage* message)
+{
+	BString nick = OptionsWindow::CleanNickname(message->GetString("nick", ""));
+	const char* tracker = message->GetString("tracker", "");
+	uint16 icon = message->GetUInt16("icon", fIconID);
+
+	if (tracker[0] != '\0')
+		fTrackerAddress = tracker;
+	bool changed = false;
+	if (!nick.IsEmpty() && nick != fNickname) {
+		fNickname = nick;
+		changed = true;
+	}
+	if (icon != fIconID) {
+		fIconID = icon;
+		changed = true;
+	}
+	if (changed && _IsConnected())
+		fClient->ChangeNickAndIcon(fNickname.String(), fIconID);
 }
 
 

@@ -68,6 +68,7 @@ private:
 			void			_UsersClear();
 			void			_Connect(BMessage* message);
 			void			_Disconnect();
+			void			_ApplyOptions(BMessage* message);
 
 			void			_ChatAppend(const char* text, rgb_color color);
 			// Connect on and the other four off, or the other way round.

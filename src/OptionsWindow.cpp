@@ -1,0 +1,393 @@
+#include "OptionsWindow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <Bitmap.h>
+#include <Button.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <File.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <LayoutBuilder.h>
+#include <ListView.h>
+#include <Looper.h>
+#include <MemoryIO.h>
+#include <Message.h>
+#include <Path.h>
+#include <ScrollView.h>
+#include <SeparatorView.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <TranslationUtils.h>
+#include <View.h>
+
+namespace {
+
+const float kIconSize = 16;
+const float kIconLeft = 6;
+const float kIconGap = 8;
+const float kRowHeight = 22;
+
+// The longest name before ".png" that is taken as an icon id.
+const size_t kMaxIdChars = 15;
+// A user icon is a small picture; larger files, or pictures with a side beyond this, are
+// not icons, and refusing them early keeps a crowded or hostile folder from stalling the
+// window.
+const off_t kMaxIconFileBytes = 64 * 1024;
+const uint32 kMaxIconSide = 128;
+// Files read at most, so that a folder full of broken pictures is given up on in time.
+const size_t kMaxIconFiles = 2048;
+
+const uint8 kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+// Signature, IHDR length and type, width and height.
+const size_t kPngHeaderBytes = 24;
+
+struct IconFile {
+	uint16 id;
+	std::string path;
+};
+
+// The icon id a file name stands for, or 0 when the name does not name one. The number is
+// read as atoi reads it (blanks, a sign, leading digits), without overflowing.
+uint16
+IconIDFromName(const char* name)
+{
+	const char* dot = strrchr(name, '.');
+	if (dot == nullptr || strcmp(dot, ".png") != 0)
+		return 0;
+	size_t length = dot - name;
+	if (length < 1 || length > kMaxIdChars)
+		return 0;
+
+	const char* c = name;
+	while (c < dot && isspace((unsigned char)*c))
+		c++;
+	bool negative = false;
+	if (c < dot && (*c == '+' || *c == '-')) {
+		negative = *c == '-';
+		c++;
+	}
+	uint32 value = 0;
+	for (; c < dot && isdigit((unsigned char)*c); c++) {
+		value = value * 10 + (*c - '0');
+		if (value > 65535)
+			return 0;
+	}
+	if (negative)
+		return 0;
+	return (uint16)value;
+}
+
+uint32
+ReadBigEndian32(const uint8* bytes)
+{
+	return (uint32)bytes[0] << 24 | (uint32)bytes[1] << 16 | (uint32)bytes[2] << 8 | bytes[3];
+}
+
+// Whether the bytes begin like a PNG picture of icon size.
+bool
+LooksLikeIcon(const uint8* header)
+{
+	if (memcmp(header, kPngSignature, sizeof(kPngSignature)) != 0
+		|| memcmp(header + 12, "IHDR", 4) != 0)
+		return false;
+	uint32 width = ReadBigEndian32(header + 16);
+	uint32 height = ReadBigEndian32(header + 20);
+	return width >= 1 && width <= kMaxIconSide && height >= 1 && height <= kMaxIconSide;
+}
+
+// The decoded picture, or null when the file is no readable icon.
+BBitmap*
+LoadIconFile(const std::string& path)
+{
+	BFile file(path.c_str(), B_READ_ONLY);
+	off_t size = 0;
+	if (file.InitCheck() != B_OK || file.GetSize(&size) != B_OK
+		|| size < (off_t)kPngHeaderBytes || size > kMaxIconFileBytes)
+		return nullptr;
+
+	std::vector<uint8> data((size_t)size);
+	if (file.Read(data.data(), kPngHeaderBytes) != (ssize_t)kPngHeaderBytes
+		|| !LooksLikeIcon(data.data()))
+		return nullptr;
+	size_t rest = data.size() - kPngHeaderBytes;
+	if (file.Read(data.data() + kPngHeaderBytes, rest) != (ssize_t)rest)
+		return nullptr;
+
+	BMemoryIO stream(data.data(), data.size());
+	return BTranslationUtils::GetBitmap(&stream);
+}
+
+// The regular files of the folder whose names are icon ids, by id; files with the same id
+// stay in the order the folder lists them.
+std::vector<IconFile>
+FindIconFiles(const char* folderPath)
+{
+	std::vector<IconFile> files;
+	BDirectory folder(folderPath);
+	if (folder.InitCheck() != B_OK)
+		return files;
+
+	BEntry entry;
+	while (folder.GetNextEntry(&entry, false) == B_OK) {
+		const char* name = entry.Name();
+		if (name == nullptr || !entry.IsFile())
+			continue;
+		uint16 id = IconIDFromName(name);
+		BPath path;
+		if (id == 0 || entry.GetPath(&path) != B_OK)
+			continue;
+		files.push_back({id, path.Path()});
+	}
+	std::stable_sort(files.begin(), files.end(),
+		[](const IconFile& a, const IconFile& b) { return a.id < b.id; });
+	return files;
+}
+
+}
+
+
+IconItem::IconItem(uint16 iconID, BBitmap* bitmap)
+	:
+	BListItem(0, true),
+	fIconID(iconID),
+	fBitmap(bitmap)
+{
+}
+
+
+IconItem::~IconItem()
+{
+	delete fBitmap;
+}
+
+
+void
+IconItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+	if (IsSelected() || complete) {
+		owner->SetHighColor(IsSelected() ? ui_color(B_LIST_SELECTED_BACKGROUND_COLOR)
+			: owner->ViewColor());
+		owner->FillRect(frame);
+	}
+
+	float x = frame.left + kIconLeft;
+	float top = frame.top + (frame.Height() - kIconSize) / 2;
+	if (fBitmap != nullptr) {
+		owner->SetDrawingMode(B_OP_ALPHA);
+		owner->SetBlendingMode(B_PIXEL_ALPHA, B_ALPHA_OVERLAY);
+		owner->DrawBitmap(fBitmap, fBitmap->Bounds(),
+			BRect(x, top, x + kIconSize - 1, top + kIconSize - 1));
+		owner->SetDrawingMode(B_OP_COPY);
+	}
+
+	owner->SetFont(be_plain_font);
+	font_height height;
+	owner->GetFontHeight(&height);
+	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+
+	owner->SetHighColor(ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
+		: B_LIST_ITEM_TEXT_COLOR));
+	BString id;
+	id.SetToFormat("%u", (unsigned)fIconID);
+	owner->DrawString(id.String(), BPoint(x + kIconSize + kIconGap, baseline));
+}
+
+
+void
+IconItem::Update(BView* owner, const BFont* font)
+{
+	BListItem::Update(owner, font);
+	SetHeight(kRowHeight);
+}
+
+
+OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
+	uint16 iconID, const char* trackerAddress, const char* assetsPath)
+	:
+	BWindow(frame, "Options", B_TITLED_WINDOW,
+		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE),
+	fNickField(nullptr),
+	fTrackerField(nullptr),
+	fIconList(nullptr),
+	fIconScroll(nullptr),
+	fIconLabel(nullptr),
+	fTarget(target),
+	fSelectedIcon(iconID)
+{
+	BStringView* header = new BStringView("header", "Settings");
+	header->SetFont(be_bold_font);
+
+	fNickField = new BTextControl("nick", "Username:", nickname, nullptr);
+	fNickField->TextView()->SetMaxBytes(kMaxNickBytes);
+	fTrackerField = new BTextControl("tracker", "Tracker:", trackerAddress, nullptr);
+
+	BStringView* iconHeader = new BStringView("iconheader", "User Icon");
+	iconHeader->SetFont(be_bold_font);
+	fIconLabel = new BStringView("iconlabel", "");
+	_UpdateIconLabel();
+
+	fIconList = new BListView("iconlist", B_SINGLE_SELECTION_LIST);
+	fIconList->SetSelectionMessage(new BMessage(kMsgIconSelected));
+	fIconScroll = new BScrollView("iconscroll", fIconList, 0, false, true, B_FANCY_BORDER);
+
+	BButton* saveButton = new BButton("save", "Save", new BMessage(kMsgOptionsSave));
+	BButton* cancelButton = new BButton("cancel", "Cancel", new BMessage(B_QUIT_REQUESTED));
+	SetDefaultButton(saveButton);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_DEFAULT_SPACING)
+		.SetInsets(B_USE_WINDOW_INSETS)
+		.Add(header)
+		.Add(fNickField)
+		.Add(fTrackerField)
+		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
+		.Add(iconHeader)
+		.Add(fIconLabel)
+		.Add(fIconScroll, 1.0)
+		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
+		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
+			.AddGlue(1.0)
+			.Add(cancelButton)
+			.Add(saveButton)
+		.End();
+
+	// One label column, so the two entry boxes line up.
+	float divider = fNickField->StringWidth("Username:") + 8;
+	fNickField->SetDivider(divider);
+	fTrackerField->SetDivider(divider);
+
+	_LoadIcons(assetsPath);
+	CenterOnScreen();
+}
+
+
+OptionsWindow::~OptionsWindow()
+{
+	_DeleteRows();
+}
+
+
+void
+OptionsWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgIconSelected:
+			_IconSelected();
+			break;
+		case kMsgOptionsSave:
+			_Save();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+bool
+OptionsWindow::QuitRequested()
+{
+	return true;
+}
+
+
+BString
+OptionsWindow::CleanNickname(const char* nickname)
+{
+	BString clean;
+	if (nickname == nullptr)
+		return clean;
+	for (const char* c = nickname; *c != '\0'; c++) {
+		unsigned char byte = (unsigned char)*c;
+		if (byte >= 0x20 && byte != 0x7F)
+			clean.Append(c, 1);
+	}
+	if (clean.Length() <= kMaxNickBytes)
+		return clean;
+
+	int32 cut = kMaxNickBytes;
+	while (cut > 0 && ((unsigned char)clean.String()[cut] & 0xC0) == 0x80)
+		cut--;
+	return clean.Truncate(cut);
+}
+
+
+void
+OptionsWindow::_LoadIcons(const char* assetsPath)
+{
+	if (assetsPath == nullptr || assetsPath[0] == '\0')
+		return;
+
+	std::vector<IconFile> files = FindIconFiles(assetsPath);
+	if (files.size() > kMaxIconFiles)
+		files.resize(kMaxIconFiles);
+	for (const IconFile& file : files) {
+		if (fIconList->CountItems() >= kMaxIcons)
+			break;
+		BBitmap* bitmap = LoadIconFile(file.path);
+		if (bitmap != nullptr)
+			fIconList->AddItem(new IconItem(file.id, bitmap));
+	}
+	_ScrollToSelected();
+}
+
+
+void
+OptionsWindow::_ScrollToSelected()
+{
+	for (int32 i = 0; i < fIconList->CountItems(); i++) {
+		IconItem* item = static_cast<IconItem*>(fIconList->ItemAt(i));
+		if (item->IconID() == fSelectedIcon) {
+			fIconList->Select(i);
+			fIconList->ScrollToSelection();
+			return;
+		}
+	}
+}
+
+
+void
+OptionsWindow::_UpdateIconLabel()
+{
+	BString label;
+	label.SetToFormat("Current icon: %u", (unsigned)fSelectedIcon);
+	fIconLabel->SetText(label.String());
+}
+
+
+void
+OptionsWindow::_IconSelected()
+{
+	int32 selection = fIconList->CurrentSelection();
+	if (selection < 0)
+		return;
+	fSelectedIcon = static_cast<IconItem*>(fIconList->ItemAt(selection))->IconID();
+	_UpdateIconLabel();
+}
+
+
+void
+OptionsWindow::_Save()
+{
+	BMessage settings(kMsgOptionsSave);
+	settings.AddString("nick", fNickField->Text());
+	settings.AddString("tracker", fTrackerField->Text());
+	settings.AddUInt16("icon", fSelectedIcon);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&settings);
+	PostMessage(B_QUIT_REQUESTED);
+}
+
+
+void
+OptionsWindow::_DeleteRows()
+{
+	for (int32 i = fIconList->CountItems() - 1; i >= 0; i--)
+		delete fIconList->RemoveItem(i);
+}

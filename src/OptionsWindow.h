@@ -1,0 +1,76 @@
+#ifndef OPTIONS_WINDOW_H
+#define OPTIONS_WINDOW_H
+
+#include <ListItem.h>
+#include <String.h>
+#include <Window.h>
+
+class BBitmap;
+class BListView;
+class BLooper;
+class BScrollView;
+class BStringView;
+class BTextControl;
+
+// One row of the icon picker: the picture at 16 x 16, then its id.
+class IconItem : public BListItem {
+public:
+	// Takes the bitmap, which may be null.
+	IconItem(uint16 iconID, BBitmap* bitmap);
+	virtual ~IconItem();
+
+	uint16 IconID() const { return fIconID; }
+
+	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	void Update(BView* owner, const BFont* font) override;
+
+private:
+	uint16 fIconID;
+	BBitmap* fBitmap;
+};
+
+// Edits the nickname, the tracker address and the user icon. Save sends all three to the
+// target as kMsgOptionsSave and closes; Cancel, Escape and the close box send nothing.
+class OptionsWindow : public BWindow {
+public:
+	// kMsgOptionsSave comes from the Save button without fields, and goes to the target with
+	// "nick" (string), "tracker" (string) and "icon" (uint16).
+	enum {
+		kMsgIconSelected = 'icsl',
+		kMsgOptionsSave = 'opsa'
+	};
+
+	// The protocol carries at most this many bytes of a nickname.
+	static constexpr int32 kMaxNickBytes = 63;
+	// At most this many pictures are listed, the lowest ids first.
+	static constexpr int32 kMaxIcons = 1024;
+
+	OptionsWindow(BRect frame, BLooper* target, const char* nickname, uint16 iconID,
+		const char* trackerAddress, const char* assetsPath);
+	virtual ~OptionsWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+	// The nickname as it can go to a server: control characters dropped, cut to
+	// kMaxNickBytes without splitting a character.
+	static BString CleanNickname(const char* nickname);
+
+private:
+	void _LoadIcons(const char* assetsPath);
+	void _ScrollToSelected();
+	void _UpdateIconLabel();
+	void _IconSelected();
+	void _Save();
+	void _DeleteRows();
+
+	BTextControl* fNickField;
+	BTextControl* fTrackerField;
+	BListView* fIconList;
+	BScrollView* fIconScroll;
+	BStringView* fIconLabel;
+	BLooper* fTarget;
+	uint16 fSelectedIcon;
+};
+
+#endif // OPTIONS_WINDOW_H
