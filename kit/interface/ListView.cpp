@@ -19,7 +19,8 @@ BListView::BListView(const char* name, list_view_type type, uint32 flags)
 	fWidget(static_cast<ListWidget*>(Widget())),
 	fListType(type),
 	fSelectionMessage(nullptr),
-	fAnchorIndex(-1)
+	fAnchorIndex(-1),
+	fContentWidth(0)
 {
 	SetViewUIColor(B_LIST_BACKGROUND_COLOR);
 	SetLowUIColor(B_LIST_BACKGROUND_COLOR);
@@ -39,7 +40,8 @@ BListView::AttachedToWindow()
 	BView::AttachedToWindow();
 	if (!Messenger().IsValid())
 		SetTarget(Window());
-	_UpdateItems(0);
+	fContentWidth = 0;
+	_UpdateItems(0, CountItems());
 }
 
 
@@ -57,7 +59,7 @@ BListView::AddItem(BListItem* item, int32 atIndex)
 		return false;
 	if (fAnchorIndex >= atIndex)
 		fAnchorIndex++;
-	_UpdateItems(atIndex);
+	_UpdateItems(atIndex, 1);
 	return true;
 }
 
@@ -79,7 +81,7 @@ BListView::AddList(BList* newItems, int32 atIndex)
 		fList.AddItem(newItems->ItemAt(i), atIndex + i);
 	if (fAnchorIndex >= atIndex)
 		fAnchorIndex += count;
-	_UpdateItems(atIndex);
+	_UpdateItems(atIndex, count);
 	return true;
 }
 
@@ -100,6 +102,8 @@ BListView::RemoveItem(int32 index)
 	bool wasSelected = item->IsSelected();
 	item->Deselect();
 	fList.RemoveItem(index);
+	if (std::ceil(item->Width()) >= fContentWidth)
+		_MeasureContentWidth();
 	if (fAnchorIndex == index)
 		fAnchorIndex = -1;
 	else if (fAnchorIndex > index)
@@ -118,6 +122,7 @@ BListView::MakeEmpty()
 		ItemAt(i)->Deselect();
 	fList.MakeEmpty();
 	fAnchorIndex = -1;
+	fContentWidth = 0;
 	_Relayout(0);
 }
 
@@ -379,13 +384,17 @@ BListView::_DrawRows(QPainter* painter, BRect area)
 }
 
 
+// Only the rows that are new need measuring; those after them just move down.
 void
-BListView::_UpdateItems(int32 from)
+BListView::_UpdateItems(int32 from, int32 count)
 {
 	BFont font;
 	GetFont(&font);
-	for (int32 i = std::max(from, (int32)0); i < CountItems(); i++)
+	int32 end = std::min(from + count, CountItems());
+	for (int32 i = std::max(from, (int32)0); i < end; i++) {
 		ItemAt(i)->Update(this, &font);
+		fContentWidth = std::max(fContentWidth, std::ceil(ItemAt(i)->Width()));
+	}
 	_Relayout(from);
 }
 
@@ -427,13 +436,13 @@ BListView::_ContentHeight() const
 }
 
 
-float
-BListView::_ContentWidth() const
+void
+BListView::_MeasureContentWidth()
 {
 	float width = 0;
 	for (int32 i = 0; i < CountItems(); i++)
 		width = std::max(width, ItemAt(i)->Width());
-	return std::ceil(width);
+	fContentWidth = std::ceil(width);
 }
 
 

@@ -80,11 +80,12 @@ private:
 	void _MouseDown(BPoint where, int32 clicks, uint32 modifiers);
 	void _KeyDown(uint32 key, uint32 modifiers);
 	void _DrawRows(QPainter* painter, BRect area);
-	void _UpdateItems(int32 from);
+	void _UpdateItems(int32 from, int32 count);
 	void _Relayout(int32 from);
 	int32 _LastSelection() const;
 	float _ContentHeight() const;
-	float _ContentWidth() const;
+	float _ContentWidth() const { return fContentWidth; }
+	void _MeasureContentWidth();
 	bool _SelectRange(int32 from, int32 to, bool extend);
 	bool _DeselectAllExcept(int32 from, int32 to);
 	void _NotifySelection();
@@ -94,6 +95,9 @@ private:
 	list_view_type fListType;
 	BMessage* fSelectionMessage;
 	int32 fAnchorIndex;
+	// The widest row, kept as rows come and go: measuring every row on every change made
+	// filling a long list quadratic.
+	float fContentWidth;
 };
 
 #endif // _LIST_VIEW_H

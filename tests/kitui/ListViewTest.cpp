@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
@@ -42,6 +43,26 @@ public:
 private:
 	float fHeightWanted;
 	rgb_color fColor;
+};
+
+// A row of a given width that counts how often the list measured it.
+class SizedItem : public BListItem {
+public:
+	explicit SizedItem(float width) : fWidthWanted(width) {}
+
+	void Update(BView*, const BFont*) override
+	{
+		SetWidth(fWidthWanted);
+		SetHeight(10);
+		fUpdates++;
+	}
+
+	void DrawItem(BView*, BRect, bool) override {}
+
+	int fUpdates = 0;
+
+private:
+	float fWidthWanted;
 };
 
 int
@@ -257,6 +278,34 @@ TEST_F(ListViewTest, AddAndRemoveAtAnIndexKeepTheOrder)
 	// Removed rows are handed back whole, not deleted.
 	EXPECT_STREQ(b->Text(), "b");
 	EXPECT_FALSE(fList->AddItem(b, 5));
+}
+
+// Rows are measured once, when they join: a list filled a row at a time must not measure
+// every row again for each new one. The scroll range follows the widest row still there.
+TEST_F(ListViewTest, RowsAreMeasuredOnceAndTheWidestSetsTheScrollRange)
+{
+	QAbstractScrollArea* area = static_cast<QAbstractScrollArea*>(fList->Widget());
+	auto contentWidth = [&] {
+		return area->horizontalScrollBar()->maximum() + area->viewport()->width();
+	};
+	const float widths[] = {1000, 3000, 2000};
+	std::vector<SizedItem*> rows;
+	for (float width : widths) {
+		rows.push_back(new SizedItem(width));
+		fOwned.push_back(rows.back());
+		fList->AddItem(rows.back(), 0);
+	}
+	for (SizedItem* row : rows)
+		EXPECT_EQ(row->fUpdates, 1);
+	EXPECT_EQ(contentWidth(), 3000);
+
+	fList->RemoveItem(rows[1]);
+	EXPECT_EQ(contentWidth(), 2000);
+	fList->RemoveItem(rows[0]);
+	EXPECT_EQ(contentWidth(), 2000);
+	fList->MakeEmpty();
+	fList->AddItem(rows[0]);
+	EXPECT_EQ(contentWidth(), 1000);
 }
 
 TEST_F(ListViewTest, SortItemsHandsTheComparatorPointersToRows)
