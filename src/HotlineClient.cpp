@@ -111,22 +111,34 @@ CappedLength(size_t length)
 }
 
 
+// Repeats a send or receive call until len bytes have gone through; -1 as
+// soon as one call gives nothing, or fails for another reason than a signal.
+template<typename Call>
+ssize_t
+Repeat(size_t len, Call&& call)
+{
+	size_t done = 0;
+	while (done < len) {
+		ssize_t result = call(done);
+		if (result < 0 && errno == EINTR)
+			continue;
+		if (result <= 0)
+			return -1;
+		done += (size_t)result;
+	}
+	return (ssize_t)len;
+}
+
+
 ssize_t
 SendAll(int socket, const void* data, size_t len)
 {
 	if (socket < 0)
 		return -1;
 	const uint8* bytes = static_cast<const uint8*>(data);
-	size_t sent = 0;
-	while (sent < len) {
-		ssize_t result = send(socket, bytes + sent, len - sent, MSG_NOSIGNAL);
-		if (result < 0 && errno == EINTR)
-			continue;
-		if (result <= 0)
-			return -1;
-		sent += (size_t)result;
-	}
-	return (ssize_t)len;
+	return Repeat(len, [&](size_t done) {
+		return send(socket, bytes + done, len - done, MSG_NOSIGNAL);
+	});
 }
 
 
@@ -134,16 +146,9 @@ ssize_t
 RecvFull(int socket, void* buffer, size_t len)
 {
 	uint8* bytes = static_cast<uint8*>(buffer);
-	size_t received = 0;
-	while (received < len) {
-		ssize_t result = recv(socket, bytes + received, len - received, 0);
-		if (result < 0 && errno == EINTR)
-			continue;
-		if (result <= 0)
-			return -1;
-		received += (size_t)result;
-	}
-	return (ssize_t)len;
+	return Repeat(len, [&](size_t done) {
+		return recv(socket, bytes + done, len - done, 0);
+	});
 }
 
 
@@ -213,6 +218,28 @@ ReadLines(uint8* data, uint16 len)
 	HotlineCR2LF(reinterpret_cast<char*>(data), len);
 	return ReadText(data, len);
 }
+
+
+// What messages and user changes say about a user.
+struct UserFields {
+	BString		nick;
+	uint16		socket = 0;
+	uint16		icon = 0;
+	uint16		color = 0;
+
+	void
+	Read(uint16 type, const uint8* data, uint16 len)
+	{
+		if (type == kFieldNick)
+			nick = ReadText(data, len, kMaxNickLength);
+		else if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		else if (type == kFieldIcon)
+			ReadWide16(data, len, &icon);
+		else if (type == kFieldColor)
+			ReadInt16(data, len, &color);
+	}
+};
 
 
 // Writes the folder path parameter into out (512 bytes) and returns its
@@ -516,9 +543,7 @@ HotlineClient::_SendLogin()
 	frame.reserve(1024);
 	uint16 count = 0;
 
-	uint8 icon[2];
-	HotlineWrite16(icon, fConnIcon);
-	_AppendParam(&frame, kFieldIcon, icon, sizeof(icon));
+	_AppendParamInt16(&frame, kFieldIcon, fConnIcon);
 	count++;
 	std::vector<uint8> login = EncodedCredential(fConnLogin);
 	if (!login.empty()) {
@@ -534,9 +559,7 @@ HotlineClient::_SendLogin()
 		_AppendParam(&frame, kFieldNick, fConnNick.String(), CappedLength(fConnNick.Length()));
 		count++;
 	}
-	uint8 version[2];
-	HotlineWrite16(version, kLoginVersion);
-	_AppendParam(&frame, kFieldVersion, version, sizeof(version));
+	_AppendParamInt16(&frame, kFieldVersion, kLoginVersion);
 	count++;
 
 	uint32 trans = _BuildHeader(frame.data(), kCmdLogin,
@@ -767,6 +790,24 @@ HotlineClient::_AppendParam(std::vector<uint8>* frame, uint16 type, const void* 
 
 
 void
+HotlineClient::_AppendParamInt16(std::vector<uint8>* frame, uint16 type, uint16 value)
+{
+	size_t start = frame->size();
+	frame->resize(start + kParamHeaderSize + 2);
+	_BuildParamInt16(frame->data() + start, type, value);
+}
+
+
+void
+HotlineClient::_AppendParamInt32(std::vector<uint8>* frame, uint16 type, uint32 value)
+{
+	size_t start = frame->size();
+	frame->resize(start + kParamHeaderSize + 4);
+	_BuildParamInt32(frame->data() + start, type, value);
+}
+
+
+void
 HotlineClient::_SendFrame(const std::vector<uint8>& frame)
 {
 	BAutolock lock(fSendLock);
@@ -862,13 +903,8 @@ HotlineClient::SendChat(const char* text)
 {
 	if (!fConnected || text == nullptr)
 		return;
-	uint16 len = CappedLength(strlen(text));
-	uint8 head[kHeaderSize + kParamHeaderSize];
-	_BuildHeader(head, kCmdSendChat, 2 + kParamHeaderSize + len, 1);
-	_BuildParam(head + kHeaderSize, kFieldData, nullptr, len);
-	BAutolock lock(fSendLock);
-	_Send(head, sizeof(head));
-	_Send(text, len);
+	std::vector<uint8> frame(kHeaderSize);
+	_SendWithText(&frame, kCmdSendChat, 0, text);
 }
 
 
@@ -877,25 +913,17 @@ HotlineClient::SendPrivateMsg(uint16 socket, const char* text)
 {
 	if (!fConnected || text == nullptr)
 		return;
-	uint16 len = CappedLength(strlen(text));
-	uint8 head[kHeaderSize + 6 + kParamHeaderSize];
-	_BuildHeader(head, kCmdSendMsg, 2 + 6 + kParamHeaderSize + len, 2);
-	_BuildParamInt16(head + kHeaderSize, kFieldSocket, socket);
-	_BuildParam(head + kHeaderSize + 6, kFieldData, nullptr, len);
-	BAutolock lock(fSendLock);
-	_Send(head, sizeof(head));
-	_Send(text, len);
+	std::vector<uint8> frame(kHeaderSize);
+	_AppendParamInt16(&frame, kFieldSocket, socket);
+	_SendWithText(&frame, kCmdSendMsg, 1, text);
 }
 
 
 void
 HotlineClient::RequestUserList()
 {
-	uint8 head[kHeaderSize];
-	uint32 trans = _BuildHeader(head, kCmdGetUserList, 2, 0);
-	_AddTask(trans, kTaskUserList, nullptr, nullptr);
-	BAutolock lock(fSendLock);
-	_Send(head, sizeof(head));
+	std::vector<uint8> frame(kHeaderSize);
+	_SendRequest(&frame, kCmdGetUserList, 0, kTaskUserList);
 }
 
 
@@ -904,29 +932,19 @@ HotlineClient::ChangeNickAndIcon(const char* nick, uint16 icon)
 {
 	if (!fConnected)
 		return;
-	uint16 nickLength = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
-	uint8 frame[kHeaderSize + 6 + kParamHeaderSize + kMaxNickLength];
-	uint32 size = kHeaderSize + 6;
-	_BuildParamInt16(frame + kHeaderSize, kFieldIcon, icon);
-	if (nickLength > 0) {
-		_BuildParam(frame + size, kFieldNick, nick, nickLength);
-		size += kParamHeaderSize + nickLength;
-	}
-	_BuildHeader(frame, kCmdUserChange, size - kHeaderSize + 2, nickLength > 0 ? 2 : 1);
-	BAutolock lock(fSendLock);
-	_Send(frame, size);
+	std::vector<uint8> frame(kHeaderSize);
+	_AppendParamInt16(&frame, kFieldIcon, icon);
+	uint16 count = 1 + _AppendNick(&frame, nick);
+	_SendRequest(&frame, kCmdUserChange, count);
 }
 
 
 void
 HotlineClient::GetUserInfo(uint16 socket)
 {
-	uint8 frame[kHeaderSize + 6];
-	uint32 trans = _BuildHeader(frame, kCmdGetUserInfo, 2 + 6, 1);
-	_BuildParamInt16(frame + kHeaderSize, kFieldSocket, socket);
-	_AddTask(trans, kTaskUserInfo, nullptr, nullptr);
-	BAutolock lock(fSendLock);
-	_Send(frame, sizeof(frame));
+	std::vector<uint8> frame(kHeaderSize);
+	_AppendParamInt16(&frame, kFieldSocket, socket);
+	_SendRequest(&frame, kCmdGetUserInfo, 1, kTaskUserInfo);
 }
 
 
@@ -935,66 +953,38 @@ HotlineClient::SendAgreed(const char* nick, uint16 icon)
 {
 	if (!fConnected)
 		return;
-	uint16 nickLength = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
-	uint8 frame[kHeaderSize + kParamHeaderSize + kMaxNickLength + 6 + 6];
-	uint32 size = kHeaderSize;
-	if (nickLength > 0) {
-		_BuildParam(frame + size, kFieldNick, nick, nickLength);
-		size += kParamHeaderSize + nickLength;
-	}
-	_BuildParamInt16(frame + size, kFieldIcon, icon);
-	size += 6;
-	_BuildParamInt16(frame + size, kFieldBan, 0);
-	size += 6;
-	_BuildHeader(frame, kCmdAgreed, size - kHeaderSize + 2, nickLength > 0 ? 3 : 2);
-	BAutolock lock(fSendLock);
-	_Send(frame, size);
+	std::vector<uint8> frame(kHeaderSize);
+	uint16 count = _AppendNick(&frame, nick);
+	_AppendParamInt16(&frame, kFieldIcon, icon);
+	_AppendParamInt16(&frame, kFieldBan, 0);
+	_SendRequest(&frame, kCmdAgreed, count + 2);
 }
 
 
 void
 HotlineClient::RequestFileList(const char* path)
 {
-	uint8 pathParam[kMaxPathParamSize + 1];
-	uint32 pathLength = EncodeFolderPath(path, pathParam);
 	std::vector<uint8> frame(kHeaderSize);
-	if (pathLength > 0)
-		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
-	uint32 trans = _BuildHeader(frame.data(), kCmdGetFileList,
-		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 1 : 0);
-	_AddTask(trans, kTaskFileList, path, nullptr);
-	_SendFrame(frame);
+	uint16 count = _AppendFolderPath(&frame, path);
+	_SendRequest(&frame, kCmdGetFileList, count, kTaskFileList, path);
 }
 
 
-// A file name longer than a parameter can carry would name another file, so
-// such a request is not sent at all.
 void
 HotlineClient::RequestDownload(const char* dirPath, const char* fileName)
 {
-	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
-		return;
-	size_t nameLength = strlen(fileName);
-	if (nameLength > kMaxParamDataSize)
-		return;
-	uint8 pathParam[kMaxPathParamSize + 1];
-	uint32 pathLength = EncodeFolderPath(dirPath, pathParam);
-
 	std::vector<uint8> frame(kHeaderSize);
-	_AppendParam(&frame, kFieldFileName, fileName, (uint16)nameLength);
-	if (pathLength > 0)
-		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
+	uint16 count = _StartFileRequest(&frame, dirPath, fileName);
+	if (count == 0)
+		return;
 	_AppendParam(&frame, kFieldResumeInfo, kResumeInfo, sizeof(kResumeInfo));
-	uint32 trans = _BuildHeader(frame.data(), kCmdGetFile,
-		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 3 : 2);
 
 	BString taskPath;
 	if (dirPath != nullptr && dirPath[0] != '\0')
 		taskPath.SetToFormat("%s/%s", dirPath, fileName);
 	else
 		taskPath = fileName;
-	_AddTask(trans, kTaskDownload, taskPath.String(), nullptr);
-	_SendFrame(frame);
+	_SendRequest(&frame, kCmdGetFile, count + 1, kTaskDownload, taskPath.String());
 }
 
 
@@ -1002,27 +992,15 @@ void
 HotlineClient::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
 	const char* localPath)
 {
-	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
-		return;
-	size_t nameLength = strlen(fileName);
-	if (nameLength > kMaxParamDataSize)
-		return;
-	uint8 pathParam[kMaxPathParamSize + 1];
-	uint32 pathLength = EncodeFolderPath(dirPath, pathParam);
-	uint32 transferSize = fileSize + (uint32)std::min<size_t>(nameLength, kUploadNameLimit)
-		+ kUploadInfoForkFixed + kUploadObjectHeaders;
-
 	std::vector<uint8> frame(kHeaderSize);
-	_AppendParam(&frame, kFieldFileName, fileName, (uint16)nameLength);
-	if (pathLength > 0)
-		_AppendParam(&frame, kFieldFilePath, pathParam, (uint16)pathLength);
-	size_t sizeParam = frame.size();
-	frame.resize(sizeParam + kParamHeaderSize + 4);
-	_BuildParamInt32(frame.data() + sizeParam, kFieldTransferSize, transferSize);
-	uint32 trans = _BuildHeader(frame.data(), kCmdPutFile,
-		(uint32)(frame.size() - kHeaderSize + 2), pathLength > 0 ? 3 : 2);
-	_AddTask(trans, kTaskUpload, fileName, localPath);
-	_SendFrame(frame);
+	uint16 count = _StartFileRequest(&frame, dirPath, fileName);
+	if (count == 0)
+		return;
+	uint32 transferSize = fileSize
+		+ (uint32)std::min<size_t>(strlen(fileName), kUploadNameLimit)
+		+ kUploadInfoForkFixed + kUploadObjectHeaders;
+	_AppendParamInt32(&frame, kFieldTransferSize, transferSize);
+	_SendRequest(&frame, kCmdPutFile, count + 1, kTaskUpload, fileName, localPath);
 }
 
 
@@ -1031,14 +1009,87 @@ HotlineClient::RequestBanner()
 {
 	if (!fConnected)
 		return;
-	uint8 head[kHeaderSize];
-	uint32 trans = _BuildHeader(head, kCmdDownloadBanner, 2, 0);
 	// Only the newest banner matters: a server that announces banners
 	// without end and never answers must not grow the table without end.
 	_DropTasks(kTaskBanner);
-	_AddTask(trans, kTaskBanner, nullptr, nullptr);
+	std::vector<uint8> frame(kHeaderSize);
+	_SendRequest(&frame, kCmdDownloadBanner, 0, kTaskBanner);
+}
+
+
+// Appends the file name and the folder path of a download or upload and
+// returns how many parameters that made, or 0 when the request is not to be
+// sent: when not connected, and for a file name that is missing or longer
+// than a parameter can carry (cut, it would name another file).
+uint16
+HotlineClient::_StartFileRequest(std::vector<uint8>* frame, const char* dirPath,
+	const char* fileName)
+{
+	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
+		return 0;
+	size_t nameLength = strlen(fileName);
+	if (nameLength > kMaxParamDataSize)
+		return 0;
+	_AppendParam(frame, kFieldFileName, fileName, (uint16)nameLength);
+	return 1 + _AppendFolderPath(frame, dirPath);
+}
+
+
+// Returns 1 when a path parameter was appended, 0 for no path.
+uint16
+HotlineClient::_AppendFolderPath(std::vector<uint8>* frame, const char* path)
+{
+	uint8 pathParam[kMaxPathParamSize + 1];
+	uint32 pathLength = EncodeFolderPath(path, pathParam);
+	if (pathLength == 0)
+		return 0;
+	_AppendParam(frame, kFieldFilePath, pathParam, (uint16)pathLength);
+	return 1;
+}
+
+
+// Returns 1 when a nickname parameter was appended, 0 for an empty one.
+uint16
+HotlineClient::_AppendNick(std::vector<uint8>* frame, const char* nick)
+{
+	uint16 length = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
+	if (length == 0)
+		return 0;
+	_AppendParam(frame, kFieldNick, nick, length);
+	return 1;
+}
+
+
+// Fills in the header of a frame whose parameters are in place, registers the
+// request when its reply is acted on (before any byte goes out, so that even
+// an immediate reply finds it), and sends the frame.
+void
+HotlineClient::_SendRequest(std::vector<uint8>* frame, uint32 command, uint16 count,
+	uint32 task, const char* path, const char* extra)
+{
+	uint32 trans = _BuildHeader(frame->data(), command,
+		(uint32)(frame->size() - kHeaderSize + 2), count);
+	if (task != 0)
+		_AddTask(trans, task, path, extra);
+	_SendFrame(*frame);
+}
+
+
+// The text goes out as a piece of its own behind the frame, so that a long
+// one is not copied; both pieces are sent under one hold of the lock.
+void
+HotlineClient::_SendWithText(std::vector<uint8>* frame, uint32 command, uint16 count,
+	const char* text)
+{
+	uint16 len = CappedLength(strlen(text));
+	size_t start = frame->size();
+	frame->resize(start + kParamHeaderSize);
+	_BuildParam(frame->data() + start, kFieldData, nullptr, len);
+	_BuildHeader(frame->data(), command, (uint32)(frame->size() - kHeaderSize + 2 + len),
+		count + 1);
 	BAutolock lock(fSendLock);
-	_Send(head, sizeof(head));
+	_Send(frame->data(), frame->size());
+	_Send(text, len);
 }
 
 
@@ -1122,27 +1173,21 @@ void
 HotlineClient::_HandleMessage()
 {
 	BString text;
-	BString nick;
-	uint16 socket = 0;
-	uint16 icon = 0;
+	UserFields user;
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(data, len);
-		else if (type == kFieldNick)
-			nick = ReadText(data, len, kMaxNickLength);
-		else if (type == kFieldSocket)
-			ReadWide16(data, len, &socket);
-		else if (type == kFieldIcon)
-			ReadWide16(data, len, &icon);
+		else
+			user.Read(type, data, len);
 		return true;
 	});
 	if (text.IsEmpty())
 		return;
 	BMessage message(kHLMsgReceived);
 	message.AddString("text", text);
-	message.AddString("nick", nick);
-	message.AddUInt16("socket", socket);
-	message.AddUInt16("icon", icon);
+	message.AddString("nick", user.nick);
+	message.AddUInt16("socket", user.socket);
+	message.AddUInt16("icon", user.icon);
 	_Notify(&message);
 }
 
@@ -1150,26 +1195,16 @@ HotlineClient::_HandleMessage()
 void
 HotlineClient::_HandleUserChange()
 {
-	BString nick;
-	uint16 socket = 0;
-	uint16 icon = 0;
-	uint16 color = 0;
+	UserFields user;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldNick)
-			nick = ReadText(data, len, kMaxNickLength);
-		else if (type == kFieldSocket)
-			ReadWide16(data, len, &socket);
-		else if (type == kFieldIcon)
-			ReadWide16(data, len, &icon);
-		else if (type == kFieldColor)
-			ReadInt16(data, len, &color);
+		user.Read(type, data, len);
 		return true;
 	});
 	BMessage message(kHLUserChanged);
-	message.AddUInt16("socket", socket);
-	message.AddUInt16("icon", icon);
-	message.AddUInt16("color", color);
-	message.AddString("nick", nick);
+	message.AddUInt16("socket", user.socket);
+	message.AddUInt16("icon", user.icon);
+	message.AddUInt16("color", user.color);
+	message.AddString("nick", user.nick);
 	_Notify(&message);
 }
 
@@ -1333,19 +1368,38 @@ HotlineClient::_HandleFileList(const char* path)
 
 
 // Some servers send the transfer size in two bytes; it is read as a 16-bit
-// value then, not dropped.
+// value then, not dropped. What is missing stays 0.
+void
+HotlineClient::_ReadTransfer(uint32* ref, uint32* size)
+{
+	*ref = 0;
+	*size = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, ref);
+		else if (type == kFieldTransferSize)
+			ReadWide32(data, len, size);
+		return true;
+	});
+}
+
+
+// Transfer notifications end with where the transfer connection goes.
+void
+HotlineClient::_NotifyTransfer(BMessage* message)
+{
+	message->AddString("address", fAddress);
+	message->AddUInt16("port", fPort);
+	_Notify(message);
+}
+
+
 void
 HotlineClient::_HandleDownload(TaskInfo* task)
 {
-	uint32 ref = 0;
-	uint32 size = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldTransferRef)
-			ReadInt32(data, len, &ref);
-		else if (type == kFieldTransferSize)
-			ReadWide32(data, len, &size);
-		return true;
-	});
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
 	if (ref == 0)
 		return;
 	BString fileName = task->path;
@@ -1356,51 +1410,36 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 	message.AddUInt32("ref", ref);
 	message.AddUInt32("size", size);
 	message.AddString("filename", fileName);
-	message.AddString("address", fAddress);
-	message.AddUInt16("port", fPort);
-	_Notify(&message);
+	_NotifyTransfer(&message);
 }
 
 
 void
 HotlineClient::_HandleUpload(TaskInfo* task)
 {
-	uint32 ref = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldTransferRef)
-			ReadInt32(data, len, &ref);
-		return true;
-	});
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
 	if (ref == 0)
 		return;
 	BMessage message(kHLUploadReady);
 	message.AddUInt32("ref", ref);
 	message.AddString("filename", task->path);
 	message.AddString("localpath", task->extra);
-	message.AddString("address", fAddress);
-	message.AddUInt16("port", fPort);
-	_Notify(&message);
+	_NotifyTransfer(&message);
 }
 
 
 void
 HotlineClient::_HandleBannerDownload(TaskInfo*)
 {
-	uint32 ref = 0;
-	uint32 size = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldTransferRef)
-			ReadInt32(data, len, &ref);
-		else if (type == kFieldTransferSize)
-			ReadWide32(data, len, &size);
-		return true;
-	});
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
 	if (ref == 0 || size == 0)
 		return;
 	BMessage message(kHLBannerReady);
 	message.AddUInt32("ref", ref);
 	message.AddUInt32("size", size);
-	message.AddString("address", fAddress);
-	message.AddUInt16("port", fPort);
-	_Notify(&message);
+	_NotifyTransfer(&message);
 }

@@ -122,6 +122,21 @@ private:
 			void				_BuildParamInt32(uint8* buf, uint16 type, uint32 value);
 			void				_AppendParam(std::vector<uint8>* frame, uint16 type,
 									const void* data, uint16 len);
+			void				_AppendParamInt16(std::vector<uint8>* frame, uint16 type,
+									uint16 value);
+			void				_AppendParamInt32(std::vector<uint8>* frame, uint16 type,
+									uint32 value);
+			uint16				_AppendFolderPath(std::vector<uint8>* frame,
+									const char* path);
+			uint16				_AppendNick(std::vector<uint8>* frame, const char* nick);
+			uint16				_StartFileRequest(std::vector<uint8>* frame,
+									const char* dirPath, const char* fileName);
+			void				_SendRequest(std::vector<uint8>* frame, uint32 command,
+									uint16 count, uint32 task = 0,
+									const char* path = nullptr,
+									const char* extra = nullptr);
+			void				_SendWithText(std::vector<uint8>* frame, uint32 command,
+									uint16 count, const char* text);
 			void				_SendFrame(const std::vector<uint8>& frame);
 
 			// The parameters' bytes may be changed in place by the visitor.
@@ -159,6 +174,8 @@ private:
 			void				_HandleDownload(TaskInfo* task);
 			void				_HandleUpload(TaskInfo* task);
 			void				_HandleBannerDownload(TaskInfo* task);
+			void				_ReadTransfer(uint32* ref, uint32* size);
+			void				_NotifyTransfer(BMessage* message);
 
 			// Posting goes through the looper's id, so a target that has gone
 			// is never touched.

@@ -1,5 +1,9 @@
 #include "MainWindow.h"
 
+#include <cinttypes>
+#include <cstring>
+#include <memory>
+
 #include <Application.h>
 #include <Bitmap.h>
 #include <Button.h>
@@ -8,6 +12,7 @@
 #include <LayoutBuilder.h>
 #include <Menu.h>
 #include <MenuBar.h>
+#include <MemoryIO.h>
 #include <MenuItem.h>
 #include <OS.h>
 #include <Path.h>
@@ -21,6 +26,8 @@
 #include "BannerView.h"
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
+#include "FileListWindow.h"
+#include "FileTransfer.h"
 #include "HotlineClient.h"
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
@@ -34,6 +41,9 @@ const char* const kDefaultNickname = "HaikuUser";
 const uint16 kDefaultIconID = 137;
 const char* const kDefaultTrackerHost = "hltracker.com";
 const bigtime_t kCleanupDelay = 200000;
+// The classic banner is 468 x 60.
+const float kMaxBannerWidth = 2048;
+const float kMaxBannerHeight = 400;
 
 // The transcript palette.
 const rgb_color kBlack = {0, 0, 0, 255};
@@ -90,6 +100,12 @@ MainWindow::~MainWindow()
 	if (fUserListWindow != NULL && fUserListWindow->Lock())
 		fUserListWindow->Quit();
 
+	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++) {
+		if (entry->messenger.LockTarget())
+			entry->window->Quit();
+	}
+	fFileWindows.clear();
+
 	for (auto entry = fMsgWindows.rbegin(); entry != fMsgWindows.rend(); entry++) {
 		if (entry->messenger.LockTarget())
 			entry->window->Quit();
@@ -135,6 +151,44 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kMsgStartConnect:
 			_Connect(message);
+			break;
+		case kMsgToolFiles:
+			_OpenFileList(NULL);
+			break;
+		case kHLFileListReceived:
+			_RouteFileList(message);
+			break;
+		case FileListWindow::kMsgOpenFolder:
+		{
+			const char* path = message->GetString("path", "");
+			if (path[0] != '\0')
+				_OpenFileList(path);
+			break;
+		}
+		case FileListWindow::kMsgFileWinClosed:
+			_HandleFileWindowClosed(message);
+			break;
+		case FileListWindow::kMsgDownloadFile:
+			_HandleDownloadFile(message);
+			break;
+		case FileListWindow::kMsgUploadFile:
+			_HandleUploadFile(message);
+			break;
+		case kHLDownloadReady:
+			_StartDownload(message);
+			break;
+		case kHLUploadReady:
+			_StartUpload(message);
+			break;
+		case kHLBannerReady:
+			_StartBanner(message);
+			break;
+		case FileTransfer::kMsgDownloadDone:
+		case FileTransfer::kMsgUploadDone:
+			_HandleTransferDone(message);
+			break;
+		case FileTransfer::kMsgBannerData:
+			_ShowBanner(message);
 			break;
 		case ChatWindow::kMsgSendChat:
 		{
@@ -501,6 +555,7 @@ MainWindow::_Disconnect()
 	_ChatEnable(false);
 	_UsersClear();
 	_RemoveBanner();
+	_CloseFileWindows();
 	_CloseMessageWindows();
 
 	SetTitle("Quillfen");
@@ -731,4 +786,210 @@ MainWindow::_HandleServerInfo(BMessage* message)
 	fStatusView->SetText(text.String());
 	text.SetToFormat("Quillfen — %s", name);
 	SetTitle(text.String());
+}
+
+
+// #pragma mark - files and transfers
+
+
+void
+MainWindow::_OpenFileList(const char* path)
+{
+	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), this, path,
+		fAssetsPath.String());
+	fFileWindows.push_back({window, BMessenger(window), BString(window->Path())});
+	window->Show();
+	if (_IsConnected())
+		fClient->RequestFileList(path);
+}
+
+
+void
+MainWindow::_CloseFileWindows()
+{
+	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++)
+		entry->messenger.SendMessage(B_QUIT_REQUESTED);
+	fFileWindows.clear();
+}
+
+
+// The first open window of that folder gets the listing; a window that has
+// closed while its notice is on the way is passed over.
+void
+MainWindow::_RouteFileList(BMessage* message)
+{
+	const char* path = message->GetString("path", "");
+	BMessage entries(*message);
+	entries.what = FileListWindow::kMsgFileEntry;
+	for (const FileWindowEntry& entry : fFileWindows) {
+		if (strcmp(entry.path.String(), path) == 0
+			&& entry.messenger.SendMessage(&entries) == B_OK)
+			return;
+	}
+}
+
+
+void
+MainWindow::_HandleFileWindowClosed(BMessage* message)
+{
+	void* window = message->GetPointer("window", NULL);
+	if (window == NULL)
+		return;
+	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {
+		if (entry->window == window) {
+			fFileWindows.erase(entry);
+			return;
+		}
+	}
+}
+
+
+void
+MainWindow::_HandleDownloadFile(BMessage* message)
+{
+	const char* path = message->GetString("path", "");
+	const char* name = message->GetString("name", "");
+	if (name[0] == '\0' || !_IsConnected())
+		return;
+	BString line;
+	line.SetToFormat("*** Requesting download: %s ***\n", name);
+	_ChatAppend(line.String(), kGrey);
+	fClient->RequestDownload(path, name);
+}
+
+
+// Sizes that do not fit the protocol's 32 bits are refused here, where the
+// user can still be told, rather than announced cut short to the server.
+void
+MainWindow::_HandleUploadFile(BMessage* message)
+{
+	const char* path = message->GetString("path", "");
+	const char* name = message->GetString("name", "");
+	const char* localPath = message->GetString("localpath", "");
+	int64 size = message->GetInt64("size", 0);
+	if (name[0] == '\0' || localPath[0] == '\0' || !_IsConnected())
+		return;
+
+	BString line;
+	if (size < 0 || FileTransfer::UploadObjectSize((uint64)size, name) == 0) {
+		line.SetToFormat("*** Upload failed: %s ***\n", name);
+		_ChatAppend(line.String(), kRed);
+		return;
+	}
+	line.SetToFormat("*** Requesting upload: %s ***\n", name);
+	_ChatAppend(line.String(), kGrey);
+	fClient->RequestUpload(path, name, (uint32)size, localPath);
+}
+
+
+// The server's name is not trusted as a local one: only a safe leaf of it
+// goes into the downloads folder, and a file already there is kept.
+void
+MainWindow::_StartDownload(BMessage* message)
+{
+	uint32 ref = message->GetUInt32("ref", 0);
+	const char* filename = message->GetString("filename", "");
+	if (ref == 0 || filename[0] == '\0' || fDownloadsPath.IsEmpty())
+		return;
+
+	std::unique_ptr<FileTransfer::DownloadInfo> info(new FileTransfer::DownloadInfo);
+	info->address = message->GetString("address", "");
+	info->port = message->GetUInt16("port", kDefaultPort);
+	info->ref = ref;
+	info->size = message->GetUInt32("size", 0);
+	info->localPath.SetToFormat("%s/%s", fDownloadsPath.String(),
+		FileTransfer::SafeFileName(filename).String());
+	info->filename = filename;
+	info->target = BMessenger(this);
+	uint32 size = info->size;
+	if (FileTransfer::StartDownload(std::move(info)) != B_OK)
+		return;
+
+	BString line;
+	line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", filename, size);
+	_ChatAppend(line.String(), kDarkGreen);
+}
+
+
+void
+MainWindow::_StartUpload(BMessage* message)
+{
+	uint32 ref = message->GetUInt32("ref", 0);
+	const char* localPath = message->GetString("localpath", "");
+	if (ref == 0 || localPath[0] == '\0')
+		return;
+
+	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
+	info->address = message->GetString("address", "");
+	info->port = message->GetUInt16("port", kDefaultPort);
+	info->ref = ref;
+	info->localPath = localPath;
+	info->filename = message->GetString("filename", "");
+	info->target = BMessenger(this);
+	BString filename = info->filename;
+	if (FileTransfer::StartUpload(std::move(info)) != B_OK)
+		return;
+
+	BString line;
+	line.SetToFormat("*** Uploading %s ***\n", filename.String());
+	_ChatAppend(line.String(), kDarkGreen);
+}
+
+
+void
+MainWindow::_StartBanner(BMessage* message)
+{
+	uint32 ref = message->GetUInt32("ref", 0);
+	uint32 size = message->GetUInt32("size", 0);
+	if (ref == 0 || size == 0 || size > FileTransfer::kMaxBannerSize)
+		return;
+
+	std::unique_ptr<FileTransfer::BannerDLInfo> info(new FileTransfer::BannerDLInfo);
+	info->address = message->GetString("address", "");
+	info->port = message->GetUInt16("port", kDefaultPort);
+	info->ref = ref;
+	info->size = size;
+	info->target = BMessenger(this);
+	FileTransfer::StartBanner(std::move(info));
+}
+
+
+void
+MainWindow::_HandleTransferDone(BMessage* message)
+{
+	bool download = message->what == FileTransfer::kMsgDownloadDone;
+	bool success = message->GetBool("success", false);
+	const char* format;
+	if (download)
+		format = success ? "*** Download complete: %s ***\n" : "*** Download failed: %s ***\n";
+	else
+		format = success ? "*** Upload complete: %s ***\n" : "*** Upload failed: %s ***\n";
+	BString line;
+	line.SetToFormat(format, message->GetString("filename", ""));
+	_ChatAppend(line.String(), success ? kGreen : kRed);
+}
+
+
+// A picture far beyond a banner's size would push the rest of the window
+// off the screen; it is refused like one that does not decode.
+void
+MainWindow::_ShowBanner(BMessage* message)
+{
+	const void* data = NULL;
+	ssize_t length = 0;
+	if (message->FindData("data", B_RAW_TYPE, &data, &length) != B_OK || length <= 0)
+		return;
+
+	BMemoryIO stream(data, (size_t)length);
+	BBitmap* bitmap = BTranslationUtils::GetBitmap(&stream);
+	if (bitmap == NULL || !bitmap->IsValid()
+		|| bitmap->Bounds().Width() + 1 > kMaxBannerWidth
+		|| bitmap->Bounds().Height() + 1 > kMaxBannerHeight) {
+		delete bitmap;
+		return;
+	}
+	float height = bitmap->Bounds().Height() + 1;
+	fBannerView->SetBitmap(bitmap);
+	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, height));
+	InvalidateLayout();
 }

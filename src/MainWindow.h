@@ -20,6 +20,7 @@ class BMenuBar;
 class BStringView;
 class BannerView;
 class ChatWindow;
+class FileListWindow;
 class HotlineClient;
 class MessageWindow;
 class UserListWindow;
@@ -54,6 +55,14 @@ private:
 		BMessenger			messenger;
 	};
 
+	// One open folder window, reached through its messenger for the same
+	// reason; its folder is kept here so that routing never reads the window.
+	struct FileWindowEntry {
+		FileListWindow*		window;
+		BMessenger			messenger;
+		BString				path;
+	};
+
 			void			_InitFolders();
 			void			_InitMenu();
 			void			_InitToolbar();
@@ -66,6 +75,7 @@ private:
 			void			_RevealUsers();
 			MessageWindow*	_FindOrCreatePM(uint16 socket, const char* nick);
 			void			_UsersClear();
+			void			_OpenFileList(const char* path);
 			void			_Connect(BMessage* message);
 			void			_Disconnect();
 			void			_ApplyOptions(BMessage* message);
@@ -88,11 +98,24 @@ private:
 			void			_HandleUserLeft(BMessage* message);
 			void			_HandleServerInfo(BMessage* message);
 
+			// Files and transfers.
+			void			_CloseFileWindows();
+			void			_RouteFileList(BMessage* message);
+			void			_HandleFileWindowClosed(BMessage* message);
+			void			_HandleDownloadFile(BMessage* message);
+			void			_HandleUploadFile(BMessage* message);
+			void			_StartDownload(BMessage* message);
+			void			_StartUpload(BMessage* message);
+			void			_StartBanner(BMessage* message);
+			void			_HandleTransferDone(BMessage* message);
+			void			_ShowBanner(BMessage* message);
+
 	static	status_t		_CleanupThread(void* data);
 
 			ChatWindow*		fChatWindow;
 			UserListWindow*	fUserListWindow;
 			std::vector<MessageWindowEntry> fMsgWindows;
+			std::vector<FileWindowEntry> fFileWindows;
 			BMenuBar*		fMenuBar;
 			BButton*		fConnectBtn;
 			BButton*		fDisconnectBtn;

@@ -18,6 +18,10 @@ const uint16_t kUserListGet = 300;
 const uint16_t kUserInfoGet = 303;
 const uint16_t kUserChangeSet = 304;
 const uint16_t kAgreed = 121;
+const uint16_t kFileListGet = 200;
+const uint16_t kFileGet = 202;
+const uint16_t kFilePut = 203;
+const uint16_t kBannerGet = 212;
 
 // Transactions from the server.
 const uint16_t kMessage = 104;
@@ -28,6 +32,7 @@ const uint16_t kUserChange = 301;
 const uint16_t kUserLeave = 302;
 const uint16_t kUserAccess = 354;
 const uint16_t kBroadcast = 355;
+const uint16_t kBannerChanged = 122;
 
 // Fields.
 const uint16_t kFieldError = 100;
@@ -44,6 +49,12 @@ const uint16_t kFieldNoAgreement = 154;
 const uint16_t kFieldVersion = 160;
 const uint16_t kFieldBannerId = 161;
 const uint16_t kFieldServerName = 162;
+const uint16_t kFieldTransferRef = 107;
+const uint16_t kFieldTransferSize = 108;
+const uint16_t kFieldWaiting = 116;
+const uint16_t kFieldFileEntry = 200;
+const uint16_t kFieldFileName = 201;
+const uint16_t kFieldFilePath = 202;
 
 const size_t kMaxClients = 64;
 const size_t kMaxChatLength = 8192;
@@ -61,6 +72,10 @@ const char kIncorrectLogin[] = "Incorrect login.";
 const char kRejected[] = "Transaction rejected. (Unknown or non-authorised)";
 const char kNoSuchUser[] = "Can't find that user.";
 const char kNotSupported[] = "This server does not support that.";
+const char kNoSuchFolder[] = "Can't find that folder.";
+const char kNoSuchFile[] = "Can't find that file.";
+const char kNoBanner[] = "There is no banner.";
+const int kPortPairAttempts = 32;
 
 
 // The chat line as the common servers format it: "\r%13.13s:  %s".
@@ -84,6 +99,54 @@ CappedText(const WireTransaction& transaction, uint16_t field, size_t limit)
 	if (text.size() > limit)
 		text.resize(limit);
 	return text;
+}
+
+// The folder a 202 field names: a count, then per name 2 zero bytes, a length
+// byte and the name. A field that runs short names the root.
+std::string
+DecodeFolder(const WireTransaction& transaction)
+{
+	const WireParam* field = transaction.Find(kFieldFilePath);
+	if (field == nullptr || field->data.size() < 2)
+		return std::string();
+	const std::vector<uint8_t>& data = field->data;
+	uint16_t count = WireRead16(data.data());
+	std::vector<std::string> names;
+	size_t at = 2;
+	for (uint16_t i = 0; i < count; i++) {
+		if (data.size() - at < 3)
+			return std::string();
+		size_t length = data[at + 2];
+		at += 3;
+		if (data.size() - at < length)
+			return std::string();
+		names.emplace_back(reinterpret_cast<const char*>(data.data() + at), length);
+		at += length;
+	}
+	return FileTree::JoinPath(names);
+}
+
+
+// One field 200 of a listing: type, creator, size, 4 reserved bytes, the
+// name script and the name.
+WireParam
+FileEntryParam(const FileTree::Entry& entry)
+{
+	std::vector<uint8_t> data;
+	std::string type = entry.type;
+	std::string creator = entry.creator;
+	type.resize(4, entry.folder ? ' ' : '\0');
+	creator.resize(4, '\0');
+	data.insert(data.end(), type.begin(), type.end());
+	data.insert(data.end(), creator.begin(), creator.end());
+	WireAppend32(&data, entry.folder ? entry.count
+		: static_cast<uint32_t>(entry.contents.size()));
+	WireAppend32(&data, 0);
+	WireAppend16(&data, 0);
+	std::string name = entry.name.substr(0, 0xFFFF);
+	WireAppend16(&data, static_cast<uint16_t>(name.size()));
+	data.insert(data.end(), name.begin(), name.end());
+	return WireBytes(kFieldFileEntry, data);
 }
 
 }	// namespace
@@ -111,7 +174,8 @@ HotlineServer::HotlineServer()
 	fNextSocket(1),
 	fRunning(false),
 	fListener(-1),
-	fPort(0)
+	fPort(0),
+	fTransferListener(-1)
 {
 }
 
@@ -200,14 +264,74 @@ HotlineServer::Start(uint16_t port)
 {
 	if (fRunning)
 		return false;
-	fListener = LoopbackListen(port, &fPort);
-	if (fListener < 0) {
+	bool listening = false;
+	for (int attempt = 0; attempt < kPortPairAttempts && !listening; attempt++)
+		listening = _ListenPair(port);
+	if (!listening) {
 		fPort = 0;
 		return false;
 	}
 	fRunning = true;
+	fTransfers.Start(fTransferListener, [this](const std::string& folder,
+			const std::string& name, const std::string& contents) {
+		fFiles.AddFile(folder, name, contents, "????", "????");
+	});
+	fTransferListener = -1;
 	fAcceptThread = std::thread(&HotlineServer::_AcceptLoop, this);
 	return true;
+}
+
+
+bool
+HotlineServer::_ListenPair(uint16_t port)
+{
+	fListener = LoopbackListen(port, &fPort);
+	if (fListener < 0)
+		return false;
+	uint16_t transferPort = 0;
+	if (fPort != UINT16_MAX)
+		fTransferListener = LoopbackListen(fPort + 1, &transferPort);
+	if (fTransferListener >= 0)
+		return true;
+	LoopbackClose(fListener);
+	fListener = -1;
+	return false;
+}
+
+
+void
+HotlineServer::SetTransferBehaviour(const TransferListener::Behaviour& behaviour)
+{
+	fTransfers.SetBehaviour(behaviour);
+}
+
+
+void
+HotlineServer::SetBanner(const std::vector<uint8_t>& bytes, const std::string& kind)
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fConfig.banner = bytes;
+		fConfig.bannerKind = kind;
+	}
+	for (const WireTransaction& announcement : _BannerAnnouncement())
+		_SendToAll(announcement);
+}
+
+
+std::vector<WireTransaction>
+HotlineServer::_BannerAnnouncement() const
+{
+	std::string kind;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fConfig.banner.empty())
+			return {};
+		kind = fConfig.bannerKind;
+	}
+	kind.resize(4, ' ');
+	return {WireRequest(kBannerChanged,
+		{WireBytes(kFieldBannerFlag, std::vector<uint8_t>(kind.begin(), kind.end()))})};
 }
 
 
@@ -222,6 +346,7 @@ HotlineServer::Stop()
 		fAcceptThread.join();
 	LoopbackClose(fListener);
 	fListener = -1;
+	fTransfers.Stop();
 
 	std::vector<SessionPtr> sessions;
 	{
@@ -553,6 +678,18 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 		case kUserInfoGet:
 			_HandleUserInfo(session, request);
 			break;
+		case kFileListGet:
+			_HandleFileList(session, request);
+			break;
+		case kFileGet:
+			_HandleDownload(session, request);
+			break;
+		case kFilePut:
+			_HandleUpload(session, request);
+			break;
+		case kBannerGet:
+			_HandleBanner(session, request);
+			break;
 		default:
 			_ReplyError(session, request.id, kNotSupported);
 			break;
@@ -614,6 +751,8 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 	}
 	fChanged.notify_all();
 	_Announce(user, user.socket);
+	for (WireTransaction& announcement : _BannerAnnouncement())
+		_Send(session, std::move(announcement));
 }
 
 
@@ -743,6 +882,77 @@ HotlineServer::_HandleUserInfo(const SessionPtr& session, const WireTransaction&
 	std::string info = "Nickname: " + user.nick + "\rSocket: " + std::to_string(user.socket)
 		+ "\rIcon: " + std::to_string(user.icon) + "\r";
 	_Reply(session, request.id, {WireText(kFieldNick, user.nick), WireText(kFieldData, info)});
+}
+
+
+void
+HotlineServer::_HandleFileList(const SessionPtr& session, const WireTransaction& request)
+{
+	std::vector<FileTree::Entry> entries;
+	if (!fFiles.List(DecodeFolder(request), &entries)) {
+		_ReplyError(session, request.id, kNoSuchFolder);
+		return;
+	}
+	std::vector<WireParam> params;
+	for (const FileTree::Entry& entry : entries)
+		params.push_back(FileEntryParam(entry));
+	_Reply(session, request.id, std::move(params));
+}
+
+
+void
+HotlineServer::_HandleDownload(const SessionPtr& session, const WireTransaction& request)
+{
+	FileTree::Entry file;
+	if (!fFiles.FindFile(DecodeFolder(request), request.Text(kFieldFileName), &file)) {
+		_ReplyError(session, request.id, kNoSuchFile);
+		return;
+	}
+	TransferListener::Transfer transfer;
+	transfer.kind = TransferListener::kDownload;
+	transfer.bytes = TransferListener::Flatten(file.name, file.type, file.creator,
+		file.contents);
+	uint32_t size = static_cast<uint32_t>(transfer.bytes.size());
+	uint32_t ref = fTransfers.Register(std::move(transfer));
+	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref),
+		WireInt32(kFieldTransferSize, size), WireInt16(kFieldWaiting, 0)});
+}
+
+
+void
+HotlineServer::_HandleUpload(const SessionPtr& session, const WireTransaction& request)
+{
+	std::string name = request.Text(kFieldFileName);
+	if (name.empty()) {
+		_ReplyError(session, request.id, kNoSuchFile);
+		return;
+	}
+	TransferListener::Transfer transfer;
+	transfer.kind = TransferListener::kUpload;
+	transfer.folder = DecodeFolder(request);
+	transfer.name = name;
+	uint32_t ref = fTransfers.Register(std::move(transfer));
+	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref)});
+}
+
+
+void
+HotlineServer::_HandleBanner(const SessionPtr& session, const WireTransaction& request)
+{
+	TransferListener::Transfer transfer;
+	transfer.kind = TransferListener::kBanner;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		transfer.bytes = fConfig.banner;
+	}
+	if (transfer.bytes.empty()) {
+		_ReplyError(session, request.id, kNoBanner);
+		return;
+	}
+	uint32_t size = static_cast<uint32_t>(transfer.bytes.size());
+	uint32_t ref = fTransfers.Register(std::move(transfer));
+	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref),
+		WireInt32(kFieldTransferSize, size)});
 }
 
 

@@ -1,7 +1,9 @@
 /*
  * A behaving Hotline server on 127.0.0.1, modelled on the servers people
  * actually meet: handshake, accounts and login, agreement, user list, chat,
- * private messages, nickname changes, broadcasts and server messages.
+ * private messages, nickname changes, broadcasts and server messages, a
+ * tree of files to list, download and upload into, and a banner. Transfers
+ * go through the port above the control port, as on real servers.
  *
  * One thread accepts, one thread serves each connection. Users can also be
  * simulated: they are listed and chat like everyone else but have no
@@ -10,7 +12,9 @@
 #ifndef HOTLINE_SERVER_H
 #define HOTLINE_SERVER_H
 
+#include "FileTree.h"
 #include "HotlineWire.h"
+#include "TransferListener.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -74,9 +78,19 @@ public:
 			// The login reply carries the user's own socket (103).
 			void			SetSendOwnSocket(bool send);
 
-			// Port 0 picks a free one.
+			// The files offered for listing and download; uploads land here.
+			FileTree&		Files() { return fFiles; }
+			void			SetTransferBehaviour(const TransferListener::Behaviour& behaviour);
+			// The banner's bytes and kind ("JPEG", "PNG "); announced (122) to
+			// everyone logged in, and to each client after its login.
+			void			SetBanner(const std::vector<uint8_t>& bytes,
+								const std::string& kind = "PNG ");
+			size_t			CompletedUploads() const { return fTransfers.CompletedUploads(); }
+
+			// Port 0 picks a free pair: the control port and the one above it.
 			bool			Start(uint16_t port = 0);
 			uint16_t		Port() const { return fPort; }
+			uint16_t		TransferPort() const { return fPort != 0 ? fPort + 1 : 0; }
 			void			Stop();
 
 			uint16_t		AddSimulatedUser(const std::string& nick, uint16_t icon,
@@ -118,6 +132,8 @@ private:
 		bool				rejectAgreedAfterNamedLogin = false;
 		bool				sendOwnSocket = false;
 		std::map<std::string, Account> accounts;
+		std::vector<uint8_t> banner;
+		std::string			bannerKind;
 	};
 	struct Session;
 	using SessionPtr = std::shared_ptr<Session>;
@@ -144,6 +160,17 @@ private:
 								const WireTransaction& request);
 			void			_HandleUserInfo(const SessionPtr& session,
 								const WireTransaction& request);
+			void			_HandleFileList(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleDownload(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleUpload(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleBanner(const SessionPtr& session,
+								const WireTransaction& request);
+			bool			_ListenPair(uint16_t port);
+			// Nothing when no banner is set.
+			std::vector<WireTransaction> _BannerAnnouncement() const;
 
 			WireTransaction	_AgreementTransaction(const Config& config) const;
 			WireTransaction	_UserChangeTransaction(const User& user) const;
@@ -179,6 +206,9 @@ private:
 			int				fListener;
 			uint16_t		fPort;
 			std::thread		fAcceptThread;
+			int				fTransferListener;
+			FileTree		fFiles;
+			TransferListener fTransfers;
 };
 
 

@@ -1,0 +1,444 @@
+#include "FileListWindow.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <strings.h>
+
+#include <Bitmap.h>
+#include <Button.h>
+#include <Entry.h>
+#include <FilePanel.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <LayoutBuilder.h>
+#include <ListView.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <Path.h>
+#include <ScrollView.h>
+#include <StringView.h>
+#include <TranslationUtils.h>
+#include <View.h>
+
+namespace {
+
+const float kPictureSize = 16;
+const float kPictureLeft = 4;
+const float kPictureGap = 6;
+const float kMarkerSize = 10;
+const float kMarkerGap = 8;
+const float kRightMargin = 6;
+const float kOutlineTint = 1.295f;
+
+const rgb_color kFolderYellow = {220, 180, 50, 255};
+const rgb_color kFileBlue = {120, 150, 200, 255};
+
+const char* const kStuffItExtensions[] = {".sit", ".sea", ".hqx"};
+const char* const kImageExtensions[] = {".jpg", ".png", ".gif", ".bmp", ".tif", ".psd",
+	".pcx", ".jpeg", ".tiff"};
+
+
+void
+CopyCode(char* code, const char* source)
+{
+	strncpy(code, source != nullptr ? source : "", 4);
+	code[4] = '\0';
+}
+
+}
+
+
+FileItem::FileItem(const char* name, const char* type, const char* creator, int32 size,
+	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon)
+	:
+	BStringItem(name),
+	fSize(size),
+	fFolderIcon(folderIcon),
+	fStuffItIcon(stuffitIcon),
+	fImageIcon(imageIcon)
+{
+	CopyCode(fType, type);
+	CopyCode(fCreator, creator);
+}
+
+
+FileItem::~FileItem()
+{
+}
+
+
+bool
+FileItem::IsFolder() const
+{
+	return strcmp(fType, "fldr") == 0;
+}
+
+
+// Sizes of 2 GiB and more arrive as negative 32-bit values; they are shown
+// as the unsigned sizes they are.
+BString
+FileItem::FormatSize(int32 size)
+{
+	uint32 bytes = (uint32)size;
+	BString text;
+	if (bytes <= 1023)
+		text.SetToFormat("%" PRIu32 " B", bytes);
+	else if (bytes <= 1048575)
+		text.SetToFormat("%.1f KB", bytes / 1024.0);
+	else
+		text.SetToFormat("%.1f MB", bytes / 1048576.0);
+	return text;
+}
+
+
+void
+FileItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+	rgb_color background = owner->ViewColor();
+	if (IsSelected())
+		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	if (IsSelected() || complete) {
+		owner->SetHighColor(background);
+		owner->FillRect(frame);
+	}
+	owner->SetLowColor(background);
+
+	BFont font(be_plain_font);
+	owner->SetFont(&font, B_FONT_ALL);
+	font_height height;
+	font.GetHeight(&height);
+	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+
+	float textLeft = _DrawPicture(owner, frame);
+	owner->SetHighColor(ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
+		: B_LIST_ITEM_TEXT_COLOR));
+	owner->DrawString(Text(), BPoint(textLeft, baseline));
+
+	BString right = IsFolder() ? BString("folder") : FormatSize(fSize);
+	owner->SetHighColor(tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), kOutlineTint));
+	float width = owner->StringWidth(right.String());
+	owner->DrawString(right.String(), BPoint(frame.right - kRightMargin - width, baseline));
+}
+
+
+float
+FileItem::_DrawPicture(BView* owner, BRect frame)
+{
+	float x = frame.left + kPictureLeft;
+	float y = frame.top + (frame.Height() - kPictureSize) / 2;
+	BRect marker(x, frame.top + (frame.Height() - kMarkerSize) / 2, x + kMarkerSize,
+		frame.top + (frame.Height() + kMarkerSize) / 2);
+
+	BBitmap* picture = nullptr;
+	if (IsFolder())
+		picture = fFolderIcon;
+	else if (_IsStuffIt() && fStuffItIcon != nullptr)
+		picture = fStuffItIcon;
+	else if (_IsImage())
+		picture = fImageIcon;
+
+	if (picture != nullptr) {
+		owner->SetDrawingMode(B_OP_ALPHA);
+		owner->DrawBitmap(picture, picture->Bounds(),
+			BRect(x, y, x + kPictureSize - 1, y + kPictureSize - 1));
+		owner->SetDrawingMode(B_OP_COPY);
+		return x + kPictureSize + kPictureGap;
+	}
+
+	rgb_color color = IsFolder() ? kFolderYellow : kFileBlue;
+	owner->SetHighColor(color);
+	if (IsFolder())
+		owner->FillRect(marker);
+	else
+		owner->FillEllipse(marker);
+	owner->SetHighColor(tint_color(color, kOutlineTint));
+	if (IsFolder())
+		owner->StrokeRect(marker);
+	else
+		owner->StrokeEllipse(marker);
+	return marker.right + kMarkerGap;
+}
+
+
+bool
+FileItem::_HasExtension(const char* extension) const
+{
+	size_t length = strlen(Text());
+	size_t extensionLength = strlen(extension);
+	return length >= 4 && length >= extensionLength
+		&& strcasecmp(Text() + length - extensionLength, extension) == 0;
+}
+
+
+bool
+FileItem::_IsStuffIt() const
+{
+	for (const char* extension : kStuffItExtensions) {
+		if (_HasExtension(extension))
+			return true;
+	}
+	return false;
+}
+
+
+bool
+FileItem::_IsImage() const
+{
+	for (const char* extension : kImageExtensions) {
+		if (_HasExtension(extension))
+			return true;
+	}
+	return false;
+}
+
+
+FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
+	const char* assetsPath)
+	:
+	BWindow(frame, "Files", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS,
+		B_CURRENT_WORKSPACE),
+	fFileList(nullptr),
+	fFileScroll(nullptr),
+	fDownloadBtn(nullptr),
+	fUploadBtn(nullptr),
+	fCountLabel(nullptr),
+	fTarget(target),
+	fPath(path != nullptr ? path : ""),
+	fAssetsPath(assetsPath != nullptr ? assetsPath : ""),
+	fFolderIcon(nullptr),
+	fStuffItIcon(nullptr),
+	fImageIcon(nullptr),
+	fFilePanel(nullptr)
+{
+	fFolderIcon = _LoadPicture("401.png");
+	fStuffItIcon = _LoadPicture("403.png");
+	fImageIcon = _LoadPicture("406.png");
+
+	fFileList = new BListView("filelist", B_SINGLE_SELECTION_LIST);
+	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
+	fFileScroll = new BScrollView("filescroll", fFileList, 0, false, true, B_FANCY_BORDER);
+	fDownloadBtn = new BButton("download", "", new BMessage(kMsgDownloadBtn));
+	fUploadBtn = new BButton("upload", "", new BMessage(kMsgUploadBtn));
+	_SetButtonIcon(fDownloadBtn, "210.png");
+	_SetButtonIcon(fUploadBtn, "211.png");
+
+	BMessenger self(this);
+	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false,
+		new BMessage(kMsgUploadFile), nullptr, false, true);
+
+	fCountLabel = new BStringView("countlabel", "No files");
+	fCountLabel->SetFont(be_bold_font);
+
+	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_SMALL_SPACING)
+		.SetInsets(0, 0, 0, B_USE_SMALL_INSETS)
+		.AddGroup(B_HORIZONTAL, 0)
+			.SetInsets(B_USE_SMALL_INSETS, B_USE_SMALL_INSETS, B_USE_SMALL_INSETS, 0)
+			.Add(fDownloadBtn)
+			.Add(fUploadBtn)
+			.AddGlue()
+		.End()
+		.Add(fFileScroll, 1.0)
+		.AddGroup(B_HORIZONTAL, 0)
+			.SetInsets(B_USE_SMALL_INSETS, 0, B_USE_SMALL_INSETS, 0)
+			.Add(fCountLabel)
+			.AddGlue()
+		.End();
+
+	if (!fPath.IsEmpty()) {
+		BString title;
+		title.SetToFormat("Files — %s", fPath.String());
+		SetTitle(title.String());
+	}
+}
+
+
+FileListWindow::~FileListWindow()
+{
+	_DeleteRows();
+	delete fFilePanel;
+	delete fFolderIcon;
+	delete fStuffItIcon;
+	delete fImageIcon;
+}
+
+
+void
+FileListWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kMsgFileEntry:
+			_Fill(message);
+			break;
+		case kMsgFileClear:
+			_DeleteRows();
+			_UpdateCount();
+			break;
+		case kMsgFileInvoked:
+			_Invoked();
+			break;
+		case kMsgDownloadBtn:
+		{
+			FileItem* item = _SelectedItem();
+			if (item != nullptr && !item->IsFolder())
+				_RequestDownload(item);
+			break;
+		}
+		case kMsgUploadBtn:
+			fFilePanel->Show();
+			break;
+		case kMsgUploadFile:
+			_UploadChosen(message);
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+bool
+FileListWindow::QuitRequested()
+{
+	BMessage closed(kMsgFileWinClosed);
+	closed.AddPointer("window", this);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&closed);
+	return true;
+}
+
+
+BBitmap*
+FileListWindow::_LoadPicture(const char* file) const
+{
+	if (fAssetsPath.IsEmpty())
+		return nullptr;
+	BString path;
+	path.SetToFormat("%s/%s", fAssetsPath.String(), file);
+	return BTranslationUtils::GetBitmapFile(path.String());
+}
+
+
+void
+FileListWindow::_SetButtonIcon(BButton* button, const char* file)
+{
+	BBitmap* icon = _LoadPicture(file);
+	if (icon == nullptr)
+		return;
+	button->SetIcon(icon);
+	delete icon;
+}
+
+
+void
+FileListWindow::_Fill(BMessage* message)
+{
+	_DeleteRows();
+	const char* name;
+	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
+		const char* type = "";
+		const char* creator = "";
+		int32 size = 0;
+		message->FindString("type", i, &type);
+		message->FindString("creator", i, &creator);
+		message->FindInt32("size", i, &size);
+		fFileList->AddItem(new FileItem(name, type, creator, size, fFolderIcon,
+			fStuffItIcon, fImageIcon));
+	}
+	_UpdateCount();
+}
+
+
+void
+FileListWindow::_DeleteRows()
+{
+	for (int32 i = fFileList->CountItems() - 1; i >= 0; i--)
+		delete fFileList->RemoveItem(i);
+}
+
+
+void
+FileListWindow::_UpdateCount()
+{
+	int32 count = fFileList->CountItems();
+	BString label("No files");
+	if (count > 0)
+		label.SetToFormat("%" PRId32 " item%s", count, count == 1 ? "" : "s");
+	fCountLabel->SetText(label.String());
+
+	BString title;
+	if (fPath.IsEmpty())
+		title.SetToFormat("Files (%" PRId32 ")", count);
+	else
+		title.SetToFormat("Files — %s (%" PRId32 ")", fPath.String(), count);
+	SetTitle(title.String());
+}
+
+
+FileItem*
+FileListWindow::_SelectedItem() const
+{
+	int32 selection = fFileList->CurrentSelection();
+	if (selection < 0)
+		return nullptr;
+	return dynamic_cast<FileItem*>(fFileList->ItemAt(selection));
+}
+
+
+void
+FileListWindow::_Invoked()
+{
+	FileItem* item = _SelectedItem();
+	if (item == nullptr)
+		return;
+	if (!item->IsFolder()) {
+		_RequestDownload(item);
+		return;
+	}
+
+	BString subPath;
+	if (fPath.IsEmpty())
+		subPath = item->FileName();
+	else
+		subPath.SetToFormat("%s/%s", fPath.String(), item->FileName());
+	BMessage open(kMsgOpenFolder);
+	open.AddString("path", subPath);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&open);
+}
+
+
+void
+FileListWindow::_RequestDownload(const FileItem* item)
+{
+	BMessage download(kMsgDownloadFile);
+	download.AddString("path", fPath);
+	download.AddString("name", item->FileName());
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&download);
+}
+
+
+void
+FileListWindow::_UploadChosen(BMessage* message)
+{
+	entry_ref ref;
+	if (message->FindRef("refs", &ref) != B_OK)
+		return;
+
+	BEntry entry(&ref, false);
+	BPath path;
+	if (entry.GetPath(&path) != B_OK)
+		return;
+	off_t size = 0;
+	if (entry.GetSize(&size) != B_OK)
+		size = 0;
+
+	BMessage upload(kMsgUploadFile);
+	upload.AddString("path", fPath);
+	upload.AddString("name", entry.Name());
+	upload.AddString("localpath", path.Path());
+	upload.AddInt64("size", (int64)size);
+	if (fTarget != nullptr)
+		fTarget->PostMessage(&upload);
+}

@@ -1,0 +1,105 @@
+/*
+ * One server folder in a window of its own: its files and sub-folders as
+ * rows, with buttons to download the selected file and to upload a local
+ * one. The window never talks to the client; its requests go to the main
+ * window, which routes each listing back to the window of its folder.
+ */
+#ifndef FILE_LIST_WINDOW_H
+#define FILE_LIST_WINDOW_H
+
+#include <StringItem.h>
+#include <String.h>
+#include <Window.h>
+
+class BBitmap;
+class BButton;
+class BFilePanel;
+class BListView;
+class BLooper;
+class BScrollView;
+class BStringView;
+
+// One folder entry: a small picture for its kind, the name, and its size
+// (or "folder") at the right.
+class FileItem : public BStringItem {
+public:
+	FileItem(const char* name, const char* type, const char* creator, int32 size,
+		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon);
+	virtual ~FileItem();
+
+	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+
+	const char* FileName() const { return Text(); }
+	const char* FileType() const { return fType; }
+	const char* FileCreator() const { return fCreator; }
+	int32 FileSize() const { return fSize; }
+	bool IsFolder() const;
+
+	// The right column's text for a file of this many bytes.
+	static BString FormatSize(int32 size);
+
+private:
+	bool _IsStuffIt() const;
+	bool _IsImage() const;
+	bool _HasExtension(const char* extension) const;
+	// Draws the picture or marker; returns where the name starts.
+	float _DrawPicture(BView* owner, BRect frame);
+
+	char fType[5];
+	char fCreator[5];
+	int32 fSize;
+	BBitmap* fFolderIcon;
+	BBitmap* fStuffItIcon;
+	BBitmap* fImageIcon;
+};
+
+class FileListWindow : public BWindow {
+public:
+	enum {
+		kMsgFileEntry = 'flen',
+		kMsgFileClear = 'flcl',
+		kMsgOpenFolder = 'flof',
+		kMsgFileInvoked = 'flin',
+		kMsgFileWinClosed = 'fwcl',
+		kMsgDownloadFile = 'fldl',
+		kMsgDownloadBtn = 'fldb',
+		kMsgUploadBtn = 'flub',
+		// From the file panel to the window, and from the window to the
+		// main window.
+		kMsgUploadFile = 'flup'
+	};
+
+	FileListWindow(BRect frame, BLooper* target, const char* path, const char* assetsPath);
+	virtual ~FileListWindow();
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+	const char* Path() const { return fPath.String(); }
+
+private:
+	BBitmap* _LoadPicture(const char* file) const;
+	void _SetButtonIcon(BButton* button, const char* file);
+	void _Fill(BMessage* message);
+	void _DeleteRows();
+	void _UpdateCount();
+	FileItem* _SelectedItem() const;
+	void _Invoked();
+	void _RequestDownload(const FileItem* item);
+	void _UploadChosen(BMessage* message);
+
+	BListView* fFileList;
+	BScrollView* fFileScroll;
+	BButton* fDownloadBtn;
+	BButton* fUploadBtn;
+	BStringView* fCountLabel;
+	BLooper* fTarget;
+	BString fPath;
+	BString fAssetsPath;
+	BBitmap* fFolderIcon;
+	BBitmap* fStuffItIcon;
+	BBitmap* fImageIcon;
+	BFilePanel* fFilePanel;
+};
+
+#endif // FILE_LIST_WINDOW_H

@@ -1,0 +1,55 @@
+/*
+ * Reads a flattened file object ("FILP") off a download's transfer
+ * connection: the object header, the information fork (skipped) and the data
+ * fork's header, then the data fork piece by piece. Nothing after the data
+ * fork is read, so a trailing resource-fork header and a server that keeps
+ * the socket open change nothing.
+ *
+ * The server is not trusted: the tag must be "FILP", an information fork
+ * above kMaxInfoForkSize is refused, and so is a data fork longer than the
+ * transfer size the server announced for the download.
+ */
+#ifndef FLATTENED_FILE_READER_H
+#define FLATTENED_FILE_READER_H
+
+#include <functional>
+
+#include <SupportDefs.h>
+
+class FlattenedFileReader {
+public:
+	// Receives at most size bytes; 0 or less when the stream has ended or
+	// failed (timed out).
+	typedef std::function<ssize_t(void* buffer, size_t size)> Receiver;
+
+	static const uint32 kObjectHeaderSize = 24;
+	static const uint32 kForkHeaderSize = 16;
+	// The fork holds the name (up to 255 bytes), a comment and 72 fixed
+	// bytes; anything far above that is not an information fork.
+	static const uint32 kMaxInfoForkSize = 65536;
+
+	// An announced size of 0 (no size in the reply) bounds nothing.
+	FlattenedFileReader(Receiver receiver, uint32 announcedSize);
+
+	// B_OK when the data fork begins; B_IO_ERROR when the stream ended
+	// early, B_BAD_DATA when the headers are not a file object.
+	status_t ReadHeaders();
+	uint32 DataSize() const { return fDataSize; }
+	uint32 Remaining() const { return fRemaining; }
+	// The next piece of the data fork (at most size bytes): its length, 0
+	// once the fork is complete, or -1 when the stream ended before.
+	ssize_t ReadData(void* buffer, size_t size);
+
+private:
+	bool _ReceiveFull(uint8* buffer, size_t size);
+	bool _Skip(uint32 size);
+	status_t _ReadForkHeader(char type[4], uint32* length);
+
+	Receiver fReceiver;
+	uint32 fAnnouncedSize;
+	uint32 fDataSize;
+	uint32 fRemaining;
+	bool fReady;
+};
+
+#endif // FLATTENED_FILE_READER_H

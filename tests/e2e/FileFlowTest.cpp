@@ -1,0 +1,470 @@
+// Files, transfers and the banner, driven as a user drives them against the loopback server:
+// the Files button, folders opened by double clicks, downloads into the Downloads folder
+// beside the program, uploads through the file panel's message, hostile names, broken
+// transfers and the banner.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Button.h>
+#include <Entry.h>
+#include <ListView.h>
+#include <OS.h>
+#include <Path.h>
+#include <Roster.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "BannerView.h"
+#include "ConnectWindow.h"
+#include "FileListWindow.h"
+#include "HotlineProtocol.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "UiTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const rgb_color kGrey = {100, 100, 100, 255};
+const rgb_color kGreen = {0, 128, 0, 255};
+const rgb_color kDarkGreen = {0, 100, 0, 255};
+const rgb_color kRed = {200, 0, 0, 255};
+
+
+// Bytes of every value, and more than one 16 KiB piece of them.
+std::string
+BinaryContents(size_t size)
+{
+	std::string contents(size, '\0');
+	for (size_t i = 0; i < size; i++)
+		contents[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+	return contents;
+}
+
+std::string
+ReadFile(const fs::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path
+ProgramFolder()
+{
+	app_info info;
+	be_app->GetAppInfo(&info);
+	return fs::path(info.ref.path).parent_path();
+}
+
+BWindow*
+WindowTitled(const std::string& title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (title == be_app->WindowAt(i)->Title())
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+BWindow*
+AwaitWindow(const std::string& title)
+{
+	BWindow* window = nullptr;
+	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
+	return window;
+}
+
+std::vector<uint8_t>
+BannerPng(int width, int height)
+{
+	QImage image(width, height, QImage::Format_RGB32);
+	image.fill(QColor(30, 70, 120));
+	QByteArray bytes;
+	QBuffer buffer(&bytes);
+	buffer.open(QIODevice::WriteOnly);
+	image.save(&buffer, "PNG");
+	return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+
+class FileFlow : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fDownloads = ProgramFolder() / "Downloads";
+		// Tests may run at once, all writing into the same folder.
+		fPrefix = std::string("qf-e2e-")
+			+ ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
+		_RemoveOwnFiles();
+
+		FileTree& files = fServer.Files();
+		files.AddFolder("Docs/Old");
+		files.AddFile("Docs", "readme.txt", "Read me first.\n");
+		files.AddFile("Docs/Old", "older.txt", "An older note.\n");
+		files.AddFile("", fPrefix + "notes.bin", BinaryContents(40000), "BINA",
+			"????");
+		files.AddFile("", "photo.JPG", "not really a picture", "JPEG", "8BIM");
+		fServer.SetServerName("Loopback");
+		fServer.SetAgreement("", HotlineServer::kAgreementNotSent);
+		ASSERT_TRUE(fServer.Start());
+
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_NE(nullptr, AwaitWindow("Chat"));
+		fChat = WindowTitled("Chat");
+	}
+
+	void TearDown() override
+	{
+		if (fWindow->Lock())
+			fWindow->Quit();
+		while (be_app->CountWindows() > 0) {
+			BWindow* window = be_app->WindowAt(0);
+			if (window->Lock())
+				window->Quit();
+			ProcessEvents();
+		}
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0
+			&& find_thread("HL:Download") < 0 && find_thread("HL:Upload") < 0; }));
+		fServer.Stop();
+		_RemoveOwnFiles();
+		if (!fUploadSource.empty())
+			fs::remove(fUploadSource);
+	}
+
+	void LogIn()
+	{
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", "127.0.0.1");
+		request.AddInt16("port", (int16)fServer.Port());
+		fWindow->PostMessage(&request);
+		ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Logged in ***\n")
+			&& static_cast<BButton*>(fWindow->FindView("files"))->IsEnabled(); }));
+	}
+
+	std::string Transcript() const
+	{
+		return static_cast<BTextView*>(fChat->FindView("chatview"))->Text();
+	}
+
+	bool TranscriptHas(const std::string& text) const
+	{
+		return Transcript().find(text) != std::string::npos;
+	}
+
+	// Waits for the line, then checks its first and last byte have the colour.
+	void ExpectLine(const std::string& line, rgb_color color)
+	{
+		ASSERT_TRUE(RunUntil([&] { return TranscriptHas(line); }))
+			<< "missing: " << line << "\nin:\n" << Transcript();
+		BTextView* view = static_cast<BTextView*>(fChat->FindView("chatview"));
+		size_t start = Transcript().find(line);
+		for (size_t offset : {start, start + line.size() - 1}) {
+			BFont font;
+			rgb_color found;
+			view->GetFontAndColor((int32)offset, &font, &found);
+			EXPECT_TRUE(SameColor(color, found)) << line;
+		}
+	}
+
+	// The Files button, then the root's window once its listing has come.
+	BWindow* OpenRoot(int32 rows)
+	{
+		Click(static_cast<BButton*>(fWindow->FindView("files")));
+		return AwaitWindow("Files (" + std::to_string(rows) + ")");
+	}
+
+	static BListView* List(BWindow* window)
+	{
+		return static_cast<BListView*>(window->FindView("filelist"));
+	}
+
+	static FileItem* Row(BWindow* window, const std::string& name)
+	{
+		BListView* list = List(window);
+		for (int32 i = 0; i < list->CountItems(); i++) {
+			FileItem* item = static_cast<FileItem*>(list->ItemAt(i));
+			if (name == item->FileName())
+				return item;
+		}
+		return nullptr;
+	}
+
+	static void DoubleClickRow(BWindow* window, const std::string& name)
+	{
+		BListView* list = List(window);
+		BRect frame = list->ItemFrame(list->IndexOf(Row(window, name)));
+		DoubleClickAt(list, BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
+	}
+
+	// Selects the row and presses the download button.
+	static void DownloadRow(BWindow* window, const std::string& name)
+	{
+		BListView* list = List(window);
+		BRect frame = list->ItemFrame(list->IndexOf(Row(window, name)));
+		ClickAt(list, BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
+		Click(static_cast<BButton*>(window->FindView("download")));
+	}
+
+	bool Downloaded(const std::string& name, std::string* contents = nullptr)
+	{
+		fs::path path = fDownloads / name;
+		if (!fs::exists(path))
+			return false;
+		if (contents != nullptr)
+			*contents = ReadFile(path);
+		return true;
+	}
+
+	void _RemoveOwnFiles()
+	{
+		std::error_code error;
+		for (const fs::directory_entry& entry : fs::directory_iterator(fDownloads, error)) {
+			std::string name = entry.path().filename().string();
+			if (name.rfind(fPrefix, 0) == 0)
+				fs::remove(entry.path(), error);
+		}
+		fs::remove(fDownloads.parent_path().parent_path()
+			/ (fPrefix + "escape.txt"), error);
+	}
+
+	HotlineServer fServer;
+	MainWindow* fWindow = nullptr;
+	BWindow* fChat = nullptr;
+	fs::path fDownloads;
+	fs::path fUploadSource;
+	// Every file a test makes in the Downloads folder starts with this.
+	std::string fPrefix;
+};
+
+
+TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
+{
+	LogIn();
+	BWindow* root = OpenRoot(3);
+	ASSERT_NE(nullptr, root);
+	ASSERT_NE(nullptr, Row(root, "Docs"));
+	EXPECT_STREQ("fldr", Row(root, "Docs")->FileType());
+	EXPECT_EQ(2, Row(root, "Docs")->FileSize());
+	EXPECT_EQ(40000, Row(root, fPrefix + "notes.bin")->FileSize());
+
+	DoubleClickRow(root, "Docs");
+	BWindow* docs = AwaitWindow("Files — Docs (2)");
+	ASSERT_NE(nullptr, docs);
+	DoubleClickRow(docs, "Old");
+	ASSERT_NE(nullptr, AwaitWindow("Files — Docs/Old (1)"));
+
+	// A double click on a file downloads it, all 40000 bytes of it.
+	std::string name = fPrefix + "notes.bin";
+	DoubleClickRow(root, name);
+	ExpectLine("*** Requesting download: " + name + " ***\n", kGrey);
+	uint32_t objectSize = 40000 + 24 + 16 + 74 + (uint32_t)name.size() + 16;
+	ExpectLine("*** Downloading " + name + " (" + std::to_string(objectSize) + " bytes) ***\n",
+		kDarkGreen);
+	ExpectLine("*** Download complete: " + name + " ***\n", kGreen);
+	std::string contents;
+	ASSERT_TRUE(Downloaded(name, &contents));
+	EXPECT_TRUE(contents == BinaryContents(40000));
+
+	// The same name again keeps the first file and writes the second beside it.
+	std::ofstream(fDownloads / name, std::ios::binary | std::ios::trunc) << "mine";
+	DownloadRow(root, name);
+	ASSERT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "notes 2.bin"); }));
+	ASSERT_TRUE(RunUntil([&] {
+		return Downloaded(fPrefix + "notes 2.bin", &contents)
+			&& contents.size() == 40000; }));
+	EXPECT_TRUE(contents == BinaryContents(40000));
+	EXPECT_EQ("mine", ReadFile(fDownloads / name));
+
+	// The file panel's choice in the Docs window uploads into Docs.
+	fUploadSource = fs::temp_directory_path() / (fPrefix + std::to_string(getpid()) + ".bin");
+	std::string upload = BinaryContents(20000).substr(7);
+	std::ofstream(fUploadSource, std::ios::binary) << upload;
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref(fUploadSource.c_str());
+	chosen.AddRef("refs", &ref);
+	docs->PostMessage(&chosen);
+	std::string leaf = fUploadSource.filename().string();
+	ExpectLine("*** Requesting upload: " + leaf + " ***\n", kGrey);
+	ExpectLine("*** Uploading " + leaf + " ***\n", kDarkGreen);
+	ExpectLine("*** Upload complete: " + leaf + " ***\n", kGreen);
+	std::string stored;
+	ASSERT_TRUE(fServer.Files().WaitFile("Docs", leaf, 3000, &stored));
+	EXPECT_TRUE(stored == upload);
+}
+
+
+// A name offered by the server is only ever a leaf inside the Downloads folder.
+TEST_F(FileFlow, HostileNamesStayInsideDownloads)
+{
+	fServer.Files().AddFile("", std::string("../../") + fPrefix + "escape.txt", "escaped?");
+	fs::remove(fDownloads / "_..");
+	fs::remove(fDownloads / "_.hidden");
+	fServer.Files().AddFile("", "..", "dots");
+	fServer.Files().AddFile("", ".hidden", "hidden");
+	LogIn();
+	BWindow* root = OpenRoot(6);
+	ASSERT_NE(nullptr, root);
+
+	for (const std::string& name : {std::string("../../") + fPrefix + "escape.txt",
+			std::string(".."), std::string(".hidden")}) {
+		DoubleClickRow(root, name);
+		ExpectLine("*** Download complete: " + name.substr(name.rfind('/') + 1) + " ***\n",
+			kGreen);
+	}
+	std::string contents;
+	ASSERT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt")
+		&& Downloaded("_..") && Downloaded("_.hidden"); }));
+	EXPECT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt",
+		&contents) && contents == "escaped?"; }));
+	EXPECT_TRUE(RunUntil([&] { return Downloaded("_..", &contents) && contents == "dots"; }));
+	EXPECT_FALSE(fs::exists(fDownloads.parent_path().parent_path()
+		/ (fPrefix + "escape.txt")));
+	EXPECT_FALSE(fs::exists(fDownloads / ".hidden"));
+	fs::remove(fDownloads / "_..");
+	fs::remove(fDownloads / "_.hidden");
+}
+
+
+// Servers that add an empty resource-fork header after the data and keep the socket open: the
+// client stops at the sizes it was given and finishes at once.
+TEST_F(FileFlow, DownloadStopsAtTheAnnouncedSizes)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.macrTrailer = true;
+	behaviour.keepOpenMs = 60000;
+	fServer.SetTransferBehaviour(behaviour);
+	LogIn();
+	BWindow* root = OpenRoot(3);
+	ASSERT_NE(nullptr, root);
+	std::string name = fPrefix + "notes.bin";
+	DoubleClickRow(root, name);
+	ExpectLine("*** Download complete: " + name + " ***\n", kGreen);
+	std::string contents;
+	ASSERT_TRUE(Downloaded(name, &contents));
+	EXPECT_TRUE(contents == BinaryContents(40000));
+}
+
+
+TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
+{
+	std::string name = fPrefix + "notes.bin";
+	size_t headers = 24 + 16 + 74 + name.size() + 16;
+	TransferListener::Behaviour behaviour;
+	behaviour.cutAfter = headers + 1000;
+	fServer.SetTransferBehaviour(behaviour);
+	LogIn();
+	BWindow* root = OpenRoot(3);
+	ASSERT_NE(nullptr, root);
+	DoubleClickRow(root, name);
+	ExpectLine("*** Download failed: " + name + " ***\n", kRed);
+	std::string contents;
+	ASSERT_TRUE(Downloaded(name, &contents));
+	EXPECT_TRUE(contents == BinaryContents(1000));
+
+	// Cut before the data fork begins: no file and no further line.
+	behaviour.cutAfter = 30;
+	fServer.SetTransferBehaviour(behaviour);
+	DoubleClickRow(root, "photo.JPG");
+	ExpectLine("*** Downloading photo.JPG (", kDarkGreen);
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
+	ProcessEvents();
+	EXPECT_FALSE(TranscriptHas("Download failed: photo.JPG"));
+	EXPECT_FALSE(TranscriptHas("Download complete: photo.JPG"));
+	EXPECT_FALSE(Downloaded("photo.JPG"));
+
+	// An upload of a file that cannot be read.
+	BMessage upload(FileListWindow::kMsgUploadFile);
+	upload.AddString("path", "");
+	upload.AddString("name", "gone.txt");
+	upload.AddString("localpath", "/nonexistent/qf-e2e/gone.txt");
+	upload.AddInt64("size", 10);
+	fWindow->PostMessage(&upload);
+	ExpectLine("*** Upload failed: gone.txt ***\n", kRed);
+}
+
+
+TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
+{
+	LogIn();
+	BannerView* banner = static_cast<BannerView*>(fWindow->FindView("banner"));
+	EXPECT_FALSE(banner->HasBitmap());
+
+	fServer.SetBanner(BannerPng(468, 60));
+	ASSERT_TRUE(RunUntil([&] { return banner->HasBitmap()
+		&& banner->Bounds().IntegerHeight() + 1 == 60; }));
+
+	// Bytes that are no picture change nothing.
+	fServer.SetBanner(std::vector<uint8_t>(2000, 0x42), "JPEG");
+	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
+	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }));
+	ProcessEvents();
+	EXPECT_TRUE(banner->HasBitmap());
+	EXPECT_EQ(60, banner->Bounds().IntegerHeight() + 1);
+
+	// A picture far beyond a banner's size is refused as well.
+	fServer.SetBanner(BannerPng(300, 2000));
+	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }));
+	ProcessEvents();
+	EXPECT_EQ(60, banner->Bounds().IntegerHeight() + 1);
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	EXPECT_TRUE(RunUntil([&] { return !banner->HasBitmap()
+		&& banner->Bounds().IntegerHeight() + 1 == 0; }));
+}
+
+
+// Listings go to the first open window of their folder; disconnecting closes them all.
+TEST_F(FileFlow, ListingsFollowTheirWindowsAndDisconnectClosesThem)
+{
+	LogIn();
+	ASSERT_NE(nullptr, OpenRoot(3));
+	BMessage open(FileListWindow::kMsgOpenFolder);
+	open.AddString("path", "Docs");
+	fWindow->PostMessage(&open);
+	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
+	fWindow->PostMessage(&open);
+	for (int i = 0; i < 3; i++)
+		ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(200, 0); }));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Files — Docs") != nullptr; }));
+	// The second Docs window stays empty: the listing went to the first.
+	BWindow* second = WindowTitled("Files — Docs");
+	ProcessEvents();
+	EXPECT_EQ(0, List(second)->CountItems());
+
+	// Closing the first hands later listings for Docs to the second.
+	CloseBox(WindowTitled("Files — Docs (2)"));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Files — Docs (2)") == nullptr; }));
+	BMessage listing(kHLFileListReceived);
+	listing.AddString("path", "Docs");
+	listing.AddString("name", "late.txt");
+	listing.AddString("type", "TEXT");
+	listing.AddString("creator", "ttxt");
+	listing.AddInt32("size", 1536);
+	fWindow->PostMessage(&listing);
+	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (1)"));
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	EXPECT_TRUE(RunUntil([] {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (strncmp(be_app->WindowAt(i)->Title(), "Files", 5) == 0)
+				return false;
+		}
+		return true;
+	}));
+}
+
+} // namespace

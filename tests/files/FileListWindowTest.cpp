@@ -1,0 +1,217 @@
+// The folder window on its own, with a stand-in for the main window as its target: rows,
+// pictures and markers, the count and title, and what each click asks for.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <Entry.h>
+#include <ListView.h>
+#include <Messenger.h>
+#include <StringView.h>
+
+#include "FileListWindow.h"
+#include "TargetLooper.h"
+#include "WindowTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const rgb_color kFolderYellow = {220, 180, 50, 255};
+const rgb_color kFileBlue = {120, 150, 200, 255};
+
+struct Entry {
+	const char* name;
+	const char* type;
+	int32 size;
+};
+
+class FileListWindowTest : public ::testing::Test {
+protected:
+	void Open(const char* path, const char* assets = QF_TEST_ASSETS_DIR)
+	{
+		fWindow = new FileListWindow(BRect(200, 150, 560, 500), &fTarget, path, assets);
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	void Fill(std::initializer_list<Entry> entries)
+	{
+		BMessage listing(FileListWindow::kMsgFileEntry);
+		listing.AddString("path", fWindow->Path());
+		for (const Entry& entry : entries) {
+			listing.AddString("name", entry.name);
+			listing.AddString("type", entry.type);
+			listing.AddString("creator", "????");
+			listing.AddInt32("size", entry.size);
+		}
+		fWindow->PostMessage(&listing);
+		Settle(fWindow);
+	}
+
+	BListView* List() { return dynamic_cast<BListView*>(fWindow->FindView("filelist")); }
+	const char* CountLine()
+	{
+		return dynamic_cast<BStringView*>(fWindow->FindView("countlabel"))->Text();
+	}
+
+	// The colour in the middle of a row's marker place.
+	rgb_color MarkerPixel(int32 index)
+	{
+		BRect frame = List()->ItemFrame(index);
+		Image image(Render(List()));
+		return image.Pixel((int32)frame.left + 4 + 5, (int32)((frame.top + frame.bottom) / 2));
+	}
+
+	void Select(int32 index)
+	{
+		List()->Select(index);
+		Settle(fWindow);
+	}
+
+	TargetLooper fTarget;
+	FileListWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+};
+
+
+TEST_F(FileListWindowTest, RowsCountAndTitleFollowTheListing)
+{
+	Open("Docs");
+	EXPECT_STREQ("Files — Docs", fWindow->Title());
+	EXPECT_STREQ("No files", CountLine());
+
+	Fill({{"Docs", "fldr", 3}, {"a.sit", "SITD", 10}, {"b.JPG", "JPEG", 20},
+		{"c.txt", "TEXT", 1536}});
+	ASSERT_EQ(4, List()->CountItems());
+	EXPECT_STREQ("4 items", CountLine());
+	EXPECT_STREQ("Files — Docs (4)", fWindow->Title());
+	FileItem* last = dynamic_cast<FileItem*>(List()->ItemAt(3));
+	EXPECT_STREQ("c.txt", last->FileName());
+	EXPECT_EQ(1536, last->FileSize());
+
+	Fill({{"one", "TEXT", 1}});
+	EXPECT_STREQ("1 item", CountLine());
+	Fill({});
+	EXPECT_STREQ("No files", CountLine());
+	EXPECT_STREQ("Files — Docs (0)", fWindow->Title());
+}
+
+
+TEST_F(FileListWindowTest, PicturesAndMarkers)
+{
+	Open("");
+	Fill({{"Docs", "fldr", 3}, {"c.txt", "TEXT", 1536}, {"b.JPG", "JPEG", 20}});
+	// With pictures: the folder picture is no yellow square; a plain file gets the circle.
+	EXPECT_FALSE(IsNear(MarkerPixel(0), kFolderYellow, 20));
+	EXPECT_TRUE(IsNear(MarkerPixel(1), kFileBlue, 20));
+	EXPECT_FALSE(IsNear(MarkerPixel(2), kFileBlue, 20));
+	CloseWindow(fMessenger, fWindow);
+
+	Open("", "");
+	Fill({{"Docs", "fldr", 3}, {"b.JPG", "JPEG", 20}});
+	EXPECT_TRUE(IsNear(MarkerPixel(0), kFolderYellow, 20));
+	EXPECT_TRUE(IsNear(MarkerPixel(1), kFileBlue, 20));
+}
+
+
+TEST(FileItemTest, SizesAreShownInTheirUnit)
+{
+	EXPECT_EQ(BString("0 B"), FileItem::FormatSize(0));
+	EXPECT_EQ(BString("1023 B"), FileItem::FormatSize(1023));
+	EXPECT_EQ(BString("1.0 KB"), FileItem::FormatSize(1024));
+	EXPECT_EQ(BString("1024.0 KB"), FileItem::FormatSize(1048575));
+	EXPECT_EQ(BString("1.0 MB"), FileItem::FormatSize(1048576));
+	// 3 GiB arrives as a negative 32-bit value.
+	EXPECT_EQ(BString("3072.0 MB"), FileItem::FormatSize((int32)0xC0000000u));
+}
+
+
+TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
+{
+	for (const char* path : {"", "Docs"}) {
+		Open(path);
+		Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
+		Select(0);
+		List()->Invoke();
+		Settle(fWindow);
+		Select(1);
+		List()->Invoke();
+		Settle(fWindow);
+		std::vector<BMessage> sent = fTarget.Take();
+		ASSERT_EQ(2u, sent.size());
+		EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+		EXPECT_STREQ(path[0] == '\0' ? "Sub" : "Docs/Sub", sent[0].GetString("path", ""));
+		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
+		EXPECT_STREQ(path, sent[1].GetString("path", "?"));
+		EXPECT_STREQ("c.txt", sent[1].GetString("name", ""));
+		CloseWindow(fMessenger, fWindow);
+	}
+}
+
+
+TEST_F(FileListWindowTest, DownloadButtonAsksOnlyForAFile)
+{
+	Open("Docs");
+	Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
+	ClickButton(fWindow, "download");
+	Select(0);
+	ClickButton(fWindow, "download");
+	Settle(fWindow);
+	EXPECT_TRUE(fTarget.Take().empty());
+
+	Select(1);
+	ClickButton(fWindow, "download");
+	Settle(fWindow);
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
+	EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
+	EXPECT_STREQ("c.txt", sent[0].GetString("name", ""));
+}
+
+
+TEST_F(FileListWindowTest, PanelChoiceBecomesAnUploadRequest)
+{
+	Open("");
+	fs::path file = fs::temp_directory_path() / ("notes-" + std::to_string(getpid()) + ".txt");
+	std::ofstream(file) << std::string(5000, 'n');
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref(file.c_str());
+	chosen.AddRef("refs", &ref);
+	fWindow->PostMessage(&chosen);
+	fWindow->PostMessage(FileListWindow::kMsgUploadFile);
+	Settle(fWindow);
+	fs::remove(file);
+
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_STREQ("", sent[0].GetString("path", "?"));
+	EXPECT_EQ(file.filename().string(), sent[0].GetString("name", ""));
+	EXPECT_EQ(file.string(), sent[0].GetString("localpath", ""));
+	EXPECT_EQ(5000, sent[0].GetInt64("size", 0));
+}
+
+
+TEST_F(FileListWindowTest, ClosingTellsTheTarget)
+{
+	Open("");
+	FileListWindow* window = fWindow;
+	CloseBox(fWindow);
+	ProcessEvents();
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)FileListWindow::kMsgFileWinClosed, sent[0].what);
+	EXPECT_EQ(window, sent[0].GetPointer("window"));
+	fWindow = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The transfer threads' own rules: local names made safe, numbered copies, upload sizes that
+// fit the protocol, and a download from a server that stalls.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <Message.h>
+#include <OS.h>
+
+#include "FileTransfer.h"
+#include "LoopbackSocket.h"
+#include "TargetLooper.h"
+#include "TransferListener.h"
+#include "UiTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NameCase {
+	const char* server;
+	const char* local;
+};
+
+void
+PrintTo(const NameCase& name, std::ostream* out)
+{
+	*out << name.server;
+}
+
+class SafeFileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SafeFileNameTest, StaysOneEntryOfTheFolder)
+{
+	EXPECT_EQ(BString(GetParam().local), FileTransfer::SafeFileName(GetParam().server));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SafeFileNameTest, ::testing::Values(
+	NameCase {"readme.txt", "readme.txt"},
+	NameCase {"../../etc/passwd", "passwd"},
+	NameCase {"/etc/passwd", "passwd"},
+	NameCase {"..", "_.."},
+	NameCase {".", "_."},
+	NameCase {".profile", "_.profile"},
+	NameCase {"", "download"},
+	NameCase {"folder/", "download"},
+	NameCase {"tab\there\nnow", "tab_here_now"},
+	NameCase {"C:\\temp\\x.txt", "C__temp_x.txt"},
+	NameCase {"caf\xC3\xA9 \xE2\x80\x94 menu.txt", "caf\xC3\xA9 \xE2\x80\x94 menu.txt"}));
+
+
+TEST(FileTransferTest, LongNamesAreCutBetweenCharacters)
+{
+	std::string name;
+	for (int i = 0; i < 150; i++)
+		name += "\xC3\xA9";
+	BString safe = FileTransfer::SafeFileName(name.c_str());
+	EXPECT_LE(safe.Length(), 200);
+	EXPECT_GE(safe.Length(), 199);
+	EXPECT_EQ(0, safe.Length() % 2);
+}
+
+
+TEST(FileTransferTest, NumberedCopiesGoBeforeTheExtension)
+{
+	EXPECT_EQ(BString("/d/readme.txt"), FileTransfer::NumberedPath("/d/readme.txt", 1));
+	EXPECT_EQ(BString("/d/readme 2.txt"), FileTransfer::NumberedPath("/d/readme.txt", 2));
+	EXPECT_EQ(BString("/d/a.tar 3.gz"), FileTransfer::NumberedPath("/d/a.tar.gz", 3));
+	EXPECT_EQ(BString("/d/README 2"), FileTransfer::NumberedPath("/d/README", 2));
+	EXPECT_EQ(BString("/d/.profile 2"), FileTransfer::NumberedPath("/d/.profile", 2));
+	EXPECT_EQ(BString("/d.x/file 2"), FileTransfer::NumberedPath("/d.x/file", 2));
+}
+
+
+TEST(FileTransferTest, UploadSizesFitThirtyTwoBits)
+{
+	EXPECT_EQ(1135u, FileTransfer::UploadObjectSize(1000, "a.txt"));
+	EXPECT_EQ(1258u, FileTransfer::UploadObjectSize(1000, std::string(200, 'n').c_str()));
+	EXPECT_EQ(UINT32_MAX, FileTransfer::UploadObjectSize(UINT32_MAX - 135, "a.txt"));
+	EXPECT_EQ(0u, FileTransfer::UploadObjectSize(UINT32_MAX - 134, "a.txt"));
+	EXPECT_EQ(0u, FileTransfer::UploadObjectSize(8ULL << 30, "a.txt"));
+}
+
+
+// A transfer listener on its own, and a download thread against it.
+class StalledDownloadTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		uint16 port = 0;
+		int listener = LoopbackListen(0, &port);
+		ASSERT_GE(listener, 0);
+		fPort = port;
+		fListener.Start(listener, nullptr);
+		fFolder = fs::temp_directory_path() / ("qf-transfer-" + std::to_string(getpid()));
+		fs::create_directories(fFolder);
+	}
+
+	void TearDown() override
+	{
+		fListener.Stop();
+		fs::remove_all(fFolder);
+	}
+
+	// The report the thread posted, or a message with what 0 when none came.
+	BMessage AwaitReport()
+	{
+		std::vector<BMessage> taken;
+		RunUntil([&] {
+			taken = fTarget.Take();
+			return !taken.empty() || find_thread("HL:Download") < 0;
+		}, 6000);
+		if (taken.empty())
+			taken = fTarget.Take();
+		return taken.empty() ? BMessage() : taken.front();
+	}
+
+	void StartDownload(const std::string& contents, uint32 announced)
+	{
+		TransferListener::Transfer transfer;
+		transfer.bytes = TransferListener::Flatten("data.bin", "BINA", "????", contents);
+		std::unique_ptr<FileTransfer::DownloadInfo> info(new FileTransfer::DownloadInfo);
+		info->address = "127.0.0.1";
+		info->port = (uint16)(fPort - 1);
+		info->ref = fListener.Register(transfer);
+		info->size = announced;
+		info->localPath = (fFolder / "data.bin").c_str();
+		info->filename = "data.bin";
+		info->target = BMessenger(&fTarget);
+		info->timeout = 1;
+		ASSERT_EQ(B_OK, FileTransfer::StartDownload(std::move(info)));
+	}
+
+	TransferListener fListener;
+	TargetLooper fTarget;
+	uint16 fPort = 0;
+	fs::path fFolder;
+};
+
+
+TEST_F(StalledDownloadTest, ServerGoingSilentInsideTheDataFails)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.cutAfter = 24 + 16 + 82 + 16 + 100;
+	behaviour.keepOpenMs = 30000;
+	fListener.SetBehaviour(behaviour);
+	StartDownload(std::string(5000, 'x'), 0);
+	BMessage report = AwaitReport();
+	EXPECT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
+	EXPECT_FALSE(report.GetBool("success", true));
+	EXPECT_EQ(100u, fs::file_size(fFolder / "data.bin"));
+}
+
+
+TEST_F(StalledDownloadTest, DataForkAboveTheAnnouncedSizeWritesNothing)
+{
+	StartDownload(std::string(5000, 'x'), 4000);
+	BMessage report = AwaitReport();
+	EXPECT_EQ(0u, report.what);
+	EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
+}
+
+} // namespace

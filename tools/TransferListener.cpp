@@ -1,0 +1,300 @@
+#include "TransferListener.h"
+
+#include "HotlineWire.h"
+#include "LoopbackSocket.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <sys/socket.h>
+
+
+namespace {
+
+const size_t kRequestSize = 16;
+const size_t kObjectHeaderSize = 24;
+const size_t kForkHeaderSize = 16;
+const int kPollSliceMs = 100;
+const auto kPeerTimeout = std::chrono::seconds(10);
+const uint32_t kFirstRef = 0x51F00001;
+
+using Clock = std::chrono::steady_clock;
+
+
+void
+AppendCode(std::vector<uint8_t>* out, const std::string& code)
+{
+	for (size_t i = 0; i < 4; i++)
+		out->push_back(i < code.size() ? static_cast<uint8_t>(code[i]) : 0);
+}
+
+
+void
+AppendForkHeader(std::vector<uint8_t>* out, const char* type, uint32_t length)
+{
+	AppendCode(out, type);
+	WireAppend32(out, 0);
+	WireAppend32(out, 0);
+	WireAppend32(out, length);
+}
+
+}	// namespace
+
+
+TransferListener::TransferListener()
+	:
+	fNextRef(kFirstRef),
+	fCompletedUploads(0),
+	fRunning(false),
+	fListener(-1)
+{
+}
+
+
+TransferListener::~TransferListener()
+{
+	Stop();
+}
+
+
+void
+TransferListener::Start(int listener, UploadSink sink)
+{
+	fListener = listener;
+	fSink = std::move(sink);
+	fRunning = true;
+	fAcceptThread = std::thread(&TransferListener::_AcceptLoop, this);
+}
+
+
+void
+TransferListener::Stop()
+{
+	fRunning = false;
+	if (fListener >= 0)
+		shutdown(fListener, SHUT_RDWR);
+	if (fAcceptThread.joinable())
+		fAcceptThread.join();
+	LoopbackClose(fListener);
+	fListener = -1;
+	_ReapWorkers(true);
+}
+
+
+void
+TransferListener::SetBehaviour(const Behaviour& behaviour)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fBehaviour = behaviour;
+}
+
+
+uint32_t
+TransferListener::Register(Transfer transfer)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	uint32_t ref = fNextRef++;
+	if (fNextRef == 0)
+		fNextRef = 1;
+	fTransfers[ref] = std::move(transfer);
+	return ref;
+}
+
+
+std::vector<uint8_t>
+TransferListener::Flatten(const std::string& name, const std::string& type,
+	const std::string& creator, const std::string& contents)
+{
+	std::string shownName = name.substr(0, 255);
+	std::vector<uint8_t> info;
+	AppendCode(&info, "AMAC");
+	AppendCode(&info, type);
+	AppendCode(&info, creator);
+	info.resize(70, 0);
+	WireAppend16(&info, static_cast<uint16_t>(shownName.size()));
+	info.insert(info.end(), shownName.begin(), shownName.end());
+	WireAppend16(&info, 0);
+
+	std::vector<uint8_t> object;
+	AppendCode(&object, "FILP");
+	WireAppend16(&object, 1);
+	object.resize(22, 0);
+	WireAppend16(&object, 2);
+	AppendForkHeader(&object, "INFO", static_cast<uint32_t>(info.size()));
+	object.insert(object.end(), info.begin(), info.end());
+	AppendForkHeader(&object, "DATA", static_cast<uint32_t>(contents.size()));
+	object.insert(object.end(), contents.begin(), contents.end());
+	return object;
+}
+
+
+bool
+TransferListener::Unflatten(const std::vector<uint8_t>& object, std::string* contents)
+{
+	if (object.size() < kObjectHeaderSize || memcmp(object.data(), "FILP", 4) != 0)
+		return false;
+	uint16_t forks = WireRead16(object.data() + 22);
+	size_t at = kObjectHeaderSize;
+	for (uint16_t i = 0; i < forks; i++) {
+		if (object.size() - at < kForkHeaderSize)
+			return false;
+		const uint8_t* header = object.data() + at;
+		uint32_t length = WireRead32(header + 12);
+		at += kForkHeaderSize;
+		if (object.size() - at < length)
+			return false;
+		if (memcmp(header, "DATA", 4) == 0) {
+			contents->assign(reinterpret_cast<const char*>(object.data() + at), length);
+			return true;
+		}
+		at += length;
+	}
+	return false;
+}
+
+
+void
+TransferListener::_AcceptLoop()
+{
+	while (fRunning) {
+		_ReapWorkers(false);
+		int client = LoopbackAccept(fListener, kPollSliceMs);
+		if (client < 0)
+			continue;
+		auto done = std::make_shared<std::atomic<bool>>(false);
+		std::thread worker([this, client, done] {
+			_Serve(client);
+			*done = true;
+		});
+		std::lock_guard<std::mutex> lock(fLock);
+		fWorkers.push_back(Worker {std::move(worker), done});
+	}
+}
+
+
+void
+TransferListener::_ReapWorkers(bool all)
+{
+	std::vector<Worker> finished;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (auto it = fWorkers.begin(); it != fWorkers.end();) {
+			if (all || *it->done) {
+				finished.push_back(std::move(*it));
+				it = fWorkers.erase(it);
+			} else
+				++it;
+		}
+	}
+	for (Worker& worker : finished)
+		worker.thread.join();
+}
+
+
+// Receives exactly length bytes within the peer's time-out, giving up when
+// the listener stops.
+static bool
+ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<bool>& running)
+{
+	auto deadline = Clock::now() + kPeerTimeout;
+	size_t done = 0;
+	while (done < length) {
+		if (!running || Clock::now() > deadline)
+			return false;
+		int ready = LoopbackWaitReadable(socket, kPollSliceMs);
+		if (ready < 0)
+			return false;
+		if (ready == 0)
+			continue;
+		ssize_t received = LoopbackReceive(socket, buffer + done, length - done);
+		if (received <= 0)
+			return false;
+		done += static_cast<size_t>(received);
+	}
+	return true;
+}
+
+
+void
+TransferListener::_Serve(int socket)
+{
+	uint8_t request[kRequestSize];
+	Transfer transfer;
+	Behaviour behaviour;
+	if (ReceiveExactly(socket, request, sizeof(request), fRunning)
+		&& memcmp(request, "HTXF", 4) == 0 && _Take(WireRead32(request + 4), &transfer)) {
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			behaviour = fBehaviour;
+		}
+		switch (transfer.kind) {
+			case kDownload:
+				_ServeDownload(socket, transfer, behaviour);
+				break;
+			case kBanner:
+				LoopbackSendAll(socket, transfer.bytes.data(), transfer.bytes.size());
+				break;
+			case kUpload:
+				_ServeUpload(socket, transfer, WireRead32(request + 8));
+				break;
+		}
+	}
+	// Unread input would turn the close into a reset.
+	uint8_t rest[4096];
+	while (recv(socket, rest, sizeof(rest), MSG_DONTWAIT) > 0)
+		;
+	LoopbackClose(socket);
+}
+
+
+void
+TransferListener::_ServeDownload(int socket, const Transfer& transfer,
+	const Behaviour& behaviour)
+{
+	std::vector<uint8_t> bytes = transfer.bytes;
+	if (behaviour.macrTrailer)
+		AppendForkHeader(&bytes, "MACR", 0);
+	if (bytes.size() > behaviour.cutAfter)
+		bytes.resize(behaviour.cutAfter);
+	if (!LoopbackSendAll(socket, bytes.data(), bytes.size()))
+		return;
+
+	// Like the servers that keep the socket for a while: until the client
+	// closes it or the time is up.
+	auto until = Clock::now() + std::chrono::milliseconds(behaviour.keepOpenMs);
+	while (fRunning && Clock::now() < until) {
+		int ready = LoopbackWaitReadable(socket, kPollSliceMs);
+		uint8_t byte;
+		if (ready < 0 || (ready == 1 && recv(socket, &byte, 1, MSG_PEEK) <= 0))
+			return;
+	}
+}
+
+
+void
+TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t size)
+{
+	if (size < kObjectHeaderSize || size > kMaxUploadSize)
+		return;
+	std::vector<uint8_t> object(size);
+	std::string contents;
+	if (!ReceiveExactly(socket, object.data(), object.size(), fRunning)
+		|| !Unflatten(object, &contents))
+		return;
+	if (fSink)
+		fSink(transfer.folder, transfer.name, contents);
+	fCompletedUploads++;
+}
+
+
+bool
+TransferListener::_Take(uint32_t ref, Transfer* out)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fTransfers.find(ref);
+	if (found == fTransfers.end())
+		return false;
+	*out = std::move(found->second);
+	fTransfers.erase(found);
+	return true;
+}

@@ -1,0 +1,105 @@
+/*
+ * The loopback server's transfer port (control port plus one). A client
+ * opens a connection, sends the 16-byte "HTXF" request with the reference
+ * the control connection gave it, and then receives a flattened file object
+ * (download), sends one (upload) or receives the raw banner bytes. Transfers
+ * are routed by reference, as most servers do, not by bytes 12-13.
+ */
+#ifndef TRANSFER_LISTENER_H
+#define TRANSFER_LISTENER_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+
+class TransferListener {
+public:
+	enum Kind {
+		kDownload,
+		kUpload,
+		kBanner
+	};
+
+	struct Transfer {
+		Kind				kind = kDownload;
+		// A download's flattened object or the banner's bytes.
+		std::vector<uint8_t> bytes;
+		// Where an upload goes.
+		std::string			folder;
+		std::string			name;
+	};
+
+	// How downloads are served, after the servers seen on the wire, and
+	// ways for a test to make them go wrong.
+	struct Behaviour {
+		// An empty 16-byte "MACR" fork header after the data.
+		bool				macrTrailer = false;
+		// Keeps the connection open this long after the last byte.
+		int					keepOpenMs = 0;
+		// Closes after this many bytes of the object.
+		size_t				cutAfter = SIZE_MAX;
+	};
+
+	using UploadSink = std::function<void(const std::string& folder, const std::string& name,
+		const std::string& contents)>;
+
+	// The largest upload object taken.
+	static const uint32_t kMaxUploadSize = 64 * 1024 * 1024;
+
+							TransferListener();
+							~TransferListener();
+
+							TransferListener(const TransferListener&) = delete;
+			TransferListener& operator=(const TransferListener&) = delete;
+
+			// Takes over the listening socket.
+			void			Start(int listener, UploadSink sink);
+			void			Stop();
+
+			void			SetBehaviour(const Behaviour& behaviour);
+			// Returns the transfer's reference, never 0.
+			uint32_t		Register(Transfer transfer);
+			// Uploads stored so far.
+			size_t			CompletedUploads() const { return fCompletedUploads; }
+
+			// The object a download sends: "FILP", an INFO fork, a DATA fork.
+	static	std::vector<uint8_t> Flatten(const std::string& name, const std::string& type,
+								const std::string& creator, const std::string& contents);
+			// Reads an upload's object; false when it is not one.
+	static	bool			Unflatten(const std::vector<uint8_t>& object, std::string* contents);
+
+private:
+			void			_AcceptLoop();
+			void			_Serve(int socket);
+			void			_ServeDownload(int socket, const Transfer& transfer,
+								const Behaviour& behaviour);
+			void			_ServeUpload(int socket, const Transfer& transfer, uint32_t size);
+			bool			_Take(uint32_t ref, Transfer* out);
+			void			_ReapWorkers(bool all);
+
+	mutable std::mutex		fLock;
+			std::map<uint32_t, Transfer> fTransfers;
+			Behaviour		fBehaviour;
+			uint32_t		fNextRef;
+			UploadSink		fSink;
+			std::atomic<size_t> fCompletedUploads;
+			std::atomic<bool> fRunning;
+			int				fListener;
+			std::thread		fAcceptThread;
+			struct Worker {
+				std::thread thread;
+				std::shared_ptr<std::atomic<bool>> done;
+			};
+			std::vector<Worker> fWorkers;
+};
+
+
+#endif	// TRANSFER_LISTENER_H
