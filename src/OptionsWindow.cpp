@@ -369,6 +369,9 @@ OptionsWindow::_IconSelected()
 		return;
 	fSelectedIcon = static_cast<IconItem*>(fIconList->ItemAt(selection))->IconID();
 	_UpdateIconLabel();
+	// The first selection is made before the window is laid out, when the list cannot
+	// scroll yet; its message arrives once it can.
+	fIconList->ScrollToSelection();
 }
 
 

@@ -10,20 +10,9 @@
 #include <ListView.h>
 #include <Window.h>
 
-namespace {
+#include "KitModifiers.h"
 
-uint32
-KitModifiers(Qt::KeyboardModifiers modifiers)
-{
-	uint32 result = 0;
-	if (modifiers & Qt::ShiftModifier)
-		result |= B_SHIFT_KEY;
-	if (modifiers & Qt::ControlModifier)
-		result |= B_COMMAND_KEY;
-	if (modifiers & Qt::AltModifier)
-		result |= B_OPTION_KEY;
-	return result;
-}
+namespace {
 
 uint32
 KitKey(int key)

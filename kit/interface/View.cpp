@@ -16,6 +16,8 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "KitModifiers.h"
+
 namespace {
 
 // Set by BView::KeyDown() when a view leaves a key to its parent.
@@ -212,7 +214,7 @@ private:
 		message.AddFloat("be:where_x", (float)where.x());
 		message.AddFloat("be:where_y", (float)where.y());
 		message.AddInt32("buttons", (int32)event->buttons());
-		message.AddInt32("modifiers", (int32)event->modifiers());
+		message.AddInt32("modifiers", (int32)KitModifiers(event->modifiers()));
 		if (clicks > 0)
 			message.AddInt32("clicks", clicks);
 		message.AddInt64("when", system_time());

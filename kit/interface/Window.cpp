@@ -23,6 +23,8 @@
 #include <Message.h>
 #include <View.h>
 
+#include "KitModifiers.h"
+
 namespace {
 
 std::mutex sWindowsLock;
@@ -52,19 +54,6 @@ LookAndFeelFor(window_type type, window_look* look, window_feel* feel)
 			*look = B_TITLED_WINDOW_LOOK;
 			break;
 	}
-}
-
-uint32
-ModifiersOf(Qt::KeyboardModifiers modifiers)
-{
-	uint32 result = 0;
-	if ((modifiers & Qt::ShiftModifier) != 0)
-		result |= B_SHIFT_KEY;
-	if ((modifiers & Qt::ControlModifier) != 0)
-		result |= B_COMMAND_KEY;
-	if ((modifiers & Qt::AltModifier) != 0)
-		result |= B_OPTION_KEY;
-	return result;
 }
 
 // The character a shortcut names for the key, in lower case; 0 for keys that have none.
@@ -683,7 +672,7 @@ BWindow::_HandleKey(QKeyEvent* event)
 {
 	if (fQuitting)
 		return false;
-	uint32 modifiers = ModifiersOf(event->modifiers());
+	uint32 modifiers = KitModifiers(event->modifiers());
 	int key = event->key();
 	if (key == Qt::Key_Escape && modifiers == 0 && (fFlags & B_CLOSE_ON_ESCAPE) != 0) {
 		PostMessage(B_QUIT_REQUESTED);

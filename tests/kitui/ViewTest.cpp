@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <Bitmap.h>
 #include <Button.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
+#include <Message.h>
 #include <View.h>
 #include <Window.h>
 
@@ -154,6 +157,44 @@ public:
 
 	float fHeight = 0;
 };
+
+// Notes the details of the mouse-down message it was handed.
+class ClickedView : public BView {
+public:
+	ClickedView() : BView("clicked", B_WILL_DRAW) {}
+
+	void MouseDown(BPoint where) override
+	{
+		fWhere = where;
+		Window()->CurrentMessage()->FindInt32("modifiers", &fModifiers);
+		Window()->CurrentMessage()->FindInt32("buttons", &fButtons);
+	}
+
+	BPoint fWhere = BPoint(-1, -1);
+	int32 fModifiers = -1;
+	int32 fButtons = -1;
+};
+
+// The mouse message carries the platform's bits, not Qt's.
+TEST(MouseTest, MouseDownTellsWhereAndThePlatformsModifiers)
+{
+	BWindow* window = new BWindow(BRect(100, 100, 300, 200), "mouse", B_TITLED_WINDOW, 0);
+	ClickedView* view = new ClickedView();
+	BLayoutBuilder::Group<>(window, B_VERTICAL, 0).Add(view);
+	window->Show();
+	ProcessEvents();
+
+	QPointF where(12, 7);
+	QMouseEvent press(QEvent::MouseButtonPress, where, view->Widget()->mapToGlobal(where),
+		Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+	QCoreApplication::sendEvent(view->Widget(), &press);
+	ASSERT_TRUE(RunUntil([view] { return view->fModifiers != -1; }));
+	EXPECT_EQ(BPoint(12, 7), view->fWhere);
+	EXPECT_EQ((int32)(B_SHIFT_KEY | B_COMMAND_KEY), view->fModifiers);
+	EXPECT_EQ((int32)B_PRIMARY_MOUSE_BUTTON, view->fButtons);
+	if (window->Lock())
+		window->Quit();
+}
 
 TEST(LayoutTest, ViewIsLaidOutAnewAfterInvalidateLayout)
 {

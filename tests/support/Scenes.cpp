@@ -36,6 +36,7 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "OptionsScenes.h"
 #include "WindowScenes.h"
 
 namespace {
@@ -342,6 +343,8 @@ Scenes()
 		{"connect-window", OpenConnectScene},
 		{"agreement-window", OpenAgreementScene},
 		{"users-window", OpenUserListScene},
+		{"options-window", OpenOptionsScene},
+		{"about-window", OpenAboutScene},
 	};
 	return scenes;
 }

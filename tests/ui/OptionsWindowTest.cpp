@@ -136,6 +136,16 @@ TEST_F(OptionsWindowTest, ShowsTheValuesItWasOpenedWith)
 	EXPECT_EQ(dynamic_cast<BButton*>(fWindow->FindView("save")), fWindow->DefaultButton());
 }
 
+// The current icon is scrolled into view when it lies far down the list.
+TEST_F(OptionsWindowTest, TheCurrentIconIsShown)
+{
+	Open("Wren", 175, "", QF_TEST_ASSETS_DIR);
+	ASSERT_GT(List()->ItemFrame(RowOf(175)).top, List()->Bounds().Height());
+	Image image = Render(List());
+	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	EXPECT_TRUE(FindPixels(image, [&](rgb_color c) { return IsNear(c, selected, 2); }).found);
+}
+
 // Only regular files named by a decimal id up to 65535 with ".png", holding a small
 // picture, are listed, in the order of their ids.
 TEST_F(OptionsWindowTest, ListsOnlyFilesThatNameAnIconByID)

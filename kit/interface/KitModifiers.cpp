@@ -1,0 +1,16 @@
+#include "KitModifiers.h"
+
+#include <InterfaceDefs.h>
+
+uint32
+KitModifiers(Qt::KeyboardModifiers modifiers)
+{
+	uint32 result = 0;
+	if ((modifiers & Qt::ShiftModifier) != 0)
+		result |= B_SHIFT_KEY;
+	if ((modifiers & Qt::ControlModifier) != 0)
+		result |= B_COMMAND_KEY;
+	if ((modifiers & Qt::AltModifier) != 0)
+		result |= B_OPTION_KEY;
+	return result;
+}

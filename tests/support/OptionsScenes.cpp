@@ -1,0 +1,66 @@
+// Scenes of the options window, with the icons of the program's assets folder, and of the
+// About box with its credits part-way through.
+
+#include "OptionsScenes.h"
+
+#include <string>
+
+#include <Application.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Path.h>
+#include <Roster.h>
+#include <TextControl.h>
+#include <View.h>
+
+#include "AboutWindow.h"
+#include "OptionsWindow.h"
+
+namespace {
+
+// The folder of the running program, as the main window finds it.
+std::string
+ProgramFolder()
+{
+	app_info info;
+	if (be_app->GetAppInfo(&info) != B_OK)
+		return std::string();
+	BPath folder;
+	if (BPath(info.ref.path.c_str()).GetParent(&folder) != B_OK)
+		return std::string();
+	return folder.Path();
+}
+
+BLooper*
+SceneTarget()
+{
+	static BLooper* target = [] {
+		BLooper* looper = new BLooper("options scene target");
+		looper->Run();
+		return looper;
+	}();
+	return target;
+}
+
+} // namespace
+
+void
+OpenOptionsScene()
+{
+	std::string assets = ProgramFolder() + "/assets";
+	OptionsWindow* window = new OptionsWindow(BRect(200, 150, 520, 550), SceneTarget(),
+		"Wren", 140, "hltracker.com", assets.c_str());
+	window->Show();
+}
+
+void
+OpenAboutScene()
+{
+	AboutWindow* window = new AboutWindow(ProgramFolder().c_str());
+	window->Show();
+	// Part-way through, so that the picture shows the credits moving up.
+	BView* credits = window->FindView("creditsView");
+	BMessage scroll(CreditsView::kMsgScroll);
+	for (int i = 0; i < 200; i++)
+		window->PostMessage(&scroll, credits);
+}
