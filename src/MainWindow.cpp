@@ -32,6 +32,7 @@
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "TrackerWindow.h"
 #include "UserListWindow.h"
 
 
@@ -148,6 +149,9 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kMsgToolAbout:
 			(new AboutWindow(fAppRootPath.String()))->Show();
+			break;
+		case kMsgToolTracker:
+			(new TrackerWindow(BRect(150, 100, 650, 450), this, fTrackerAddress.String()))->Show();
 			break;
 		case kMsgStartConnect:
 			_Connect(message);

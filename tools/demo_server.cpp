@@ -5,6 +5,7 @@
  *	quillfen-demo-server [--port N]
  */
 #include "HotlineServer.h"
+#include "TrackerServer.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,6 +21,7 @@
 namespace {
 
 const uint16_t kDefaultDemoPort = 5500;
+const uint16_t kDemoTrackerPort = 5498;
 
 const char kAgreement[] =
 	"Welcome to Quillfen Demo.\r"
@@ -85,6 +87,34 @@ NextChatTime(std::mt19937& random)
 	return Clock::now() + std::chrono::seconds(seconds(random));
 }
 
+
+// The demo server itself, then a few servers that exist only in this listing.
+std::vector<TrackerServer::Listing>
+DemoListings(uint16_t demoPort)
+{
+	const struct {
+		uint32_t	address;
+		uint16_t	port;
+		uint16_t	users;
+		const char*	name;
+		const char*	description;
+	} fictional[] = {
+		{0xC0000210, 5500, 12, "Lighthouse Keepers", "Tides, lamps and long evenings"},
+		{0xC6336407, 5500, 3, "The Recipe Box", "Old family recipes, scanned and shared"},
+		{0xCB00712A, 5600, 27, "Retro Mac Archive", "System software, fonts and utilities"},
+		{0xC0000233, 5500, 1, "Quiet Corner", "A small place to read and chat"},
+		{0xC6336422, 7000, 0, "Caf\xC3\xA9 Babel", "Chat in any language \xE2\x80\x94 all welcome"}
+	};
+	std::vector<TrackerServer::Listing> listings;
+	listings.push_back({0x7F000001, demoPort, 4, "Quillfen Demo",
+		"The demo server on this machine"});
+	for (const auto& entry : fictional) {
+		listings.push_back({entry.address, entry.port, entry.users, entry.name,
+			entry.description});
+	}
+	return listings;
+}
+
 }	// namespace
 
 
@@ -121,6 +151,13 @@ main(int argc, char** argv)
 
 	printf("Quillfen Demo listening on 127.0.0.1:%u (guest, or login admin/admin)\n",
 		server.Port());
+	TrackerServer tracker;
+	tracker.SetListings(DemoListings(server.Port()));
+	if (tracker.Start(kDemoTrackerPort))
+		printf("Demo tracker listening on 127.0.0.1:%u\n", tracker.Port());
+	else
+		fprintf(stderr, "quillfen-demo-server: no tracker, 127.0.0.1:%u is taken\n",
+			kDemoTrackerPort);
 	fflush(stdout);
 
 	std::mt19937 random(std::random_device {}());
@@ -151,6 +188,7 @@ main(int argc, char** argv)
 	}
 
 	printf("Quillfen Demo stopping\n");
+	tracker.Stop();
 	server.Stop();
 	return 0;
 }

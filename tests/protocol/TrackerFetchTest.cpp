@@ -345,7 +345,8 @@ TEST_F(TrackerFetchTest, RefusesWhatIsNotATrackerReply)
 	} cases[] = {
 		{"other magic", {'H', 'T', 'X', 'F', 0, 1, 0, 1, 0, 4, 0, 0, 0, 0},
 			"Invalid tracker response"},
-		{"header cut short", {'H', 'T', 'R', 'K', 0, 1, 0, 1, 0}, "Failed to read tracker response"},
+		{"header cut short", {'H', 'T', 'R', 'K', 0, 1, 0, 1, 0},
+			"Failed to read tracker response"},
 		{"nothing", {}, "Failed to read tracker response"},
 	};
 	StartServer();

@@ -17,6 +17,7 @@
 #include <Bitmap.h>
 #include <Button.h>
 #include <LayoutBuilder.h>
+#include <ListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -36,6 +37,8 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "TrackerServer.h"
+#include "TrackerWindow.h"
 #include "OptionsScenes.h"
 #include "WindowScenes.h"
 
@@ -327,6 +330,36 @@ OpenMainWindowWithBanner()
 	window->InvalidateLayout();
 }
 
+// A tracker window whose listing comes from a loopback tracker in this process.
+void
+OpenTrackerWindow()
+{
+	static TrackerServer tracker;
+	if (tracker.Port() == 0) {
+		DemoPeople people;
+		uint16_t demoPort = DemoServer(&people).Port();
+		tracker.SetListings({
+			{0x7F000001, demoPort, 4, "Quillfen Demo", "The demo server on this machine"},
+			{0xC0000210, 5500, 12, "Lighthouse Keepers", "Tides, lamps and long evenings"},
+			{0xC6336407, 5500, 1, "The Recipe Box", "Old family recipes, scanned and shared"},
+			{0xCB00712A, 5600, 27, "Retro Mac Archive",
+				"System software, fonts, utilities and a great many old manuals, sorted"},
+			{0xC6336422, 7000, 0, "Caf\x8E Babel", "Mac Roman bytes \xD0 shown as they were meant"},
+		});
+		tracker.Start();
+	}
+	std::string address = "127.0.0.1:" + std::to_string(tracker.Port());
+	TrackerWindow* window = new TrackerWindow(BRect(150, 100, 650, 450), be_app,
+		address.c_str());
+	window->Show();
+	BListView* list = static_cast<BListView*>(window->FindView("serverlist"));
+	Pump([&] { return list->CountItems() == 5; });
+	if (window->Lock()) {
+		list->Select(1);
+		window->Unlock();
+	}
+}
+
 } // namespace
 
 const std::vector<Scene>&
@@ -343,6 +376,7 @@ Scenes()
 		{"connect-window", OpenConnectScene},
 		{"agreement-window", OpenAgreementScene},
 		{"users-window", OpenUserListScene},
+		{"tracker-window", OpenTrackerWindow},
 		{"options-window", OpenOptionsScene},
 		{"about-window", OpenAboutScene},
 	};
