@@ -37,9 +37,9 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "OptionsScenes.h"
 #include "TrackerServer.h"
 #include "TrackerWindow.h"
-#include "OptionsScenes.h"
 #include "WindowScenes.h"
 
 namespace {
@@ -376,9 +376,9 @@ Scenes()
 		{"connect-window", OpenConnectScene},
 		{"agreement-window", OpenAgreementScene},
 		{"users-window", OpenUserListScene},
-		{"tracker-window", OpenTrackerWindow},
 		{"options-window", OpenOptionsScene},
 		{"about-window", OpenAboutScene},
+		{"tracker-window", OpenTrackerWindow},
 	};
 	return scenes;
 }
