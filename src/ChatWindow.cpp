@@ -130,5 +130,23 @@ ChatWindow::_AppendChat(const char* text, rgb_color color)
 	// Only the inserted run is styled, so earlier lines and the user's selection keep theirs.
 	BFont font(be_plain_font);
 	fChatView->SetFontAndColor(offset, offset + length, &font, B_FONT_ALL, &color);
+	TrimTranscript(fChatView);
 	fChatView->ScrollToOffset(fChatView->TextLength());
+}
+
+
+// Cuts at a line end, so that no line is left half; trimming a quarter at a time keeps
+// the cost of moving the rest rare.
+void
+ChatWindow::TrimTranscript(BTextView* transcript)
+{
+	int32 length = transcript->TextLength();
+	if (length <= kMaxTranscriptBytes)
+		return;
+	int32 cut = length - kMaxTranscriptBytes * 3 / 4;
+	const char* text = transcript->Text();
+	const void* lineEnd = memchr(text + cut, '\n', (size_t)(length - cut));
+	if (lineEnd != nullptr)
+		cut = (int32)(static_cast<const char*>(lineEnd) - text) + 1;
+	transcript->Delete(0, cut);
 }

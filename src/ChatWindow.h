@@ -12,6 +12,10 @@ class BTextView;
 // The public chat: the transcript of the connection, in coloured lines, and one input line.
 class ChatWindow : public BWindow {
 public:
+	// A server that floods the chat must not grow a transcript without end: past this
+	// many bytes the oldest lines go, down to three quarters of it.
+	static constexpr int32 kMaxTranscriptBytes = 1024 * 1024;
+
 	enum {
 		kMsgSendChat = 'snch',
 		kMsgAppendChat = 'apch',
@@ -23,6 +27,9 @@ public:
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
+
+	// Keeps a transcript within kMaxTranscriptBytes; private conversations use it too.
+	static void TrimTranscript(BTextView* transcript);
 
 private:
 	void _SendChat();

@@ -9,6 +9,8 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "ChatWindow.h"
+
 namespace {
 
 const rgb_color kIncomingColor = {180, 0, 0, 255};
@@ -158,5 +160,6 @@ MessageWindow::_AppendStyled(const char* prefix, rgb_color prefixColor, const ch
 	rgb_color textColor = ui_color(B_DOCUMENT_TEXT_COLOR);
 	fChatView->SetFontAndColor(start + prefixLength, start + line.Length(), &plain, B_FONT_ALL,
 		&textColor);
+	ChatWindow::TrimTranscript(fChatView);
 	fChatView->ScrollToOffset(fChatView->TextLength());
 }

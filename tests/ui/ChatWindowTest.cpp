@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <InterfaceDefs.h>
 #include <Messenger.h>
@@ -204,6 +205,26 @@ TEST_F(ChatWindowTest, ASelectionKeepsItsColoursWhenALineArrives)
 	ASSERT_TRUE(red.found);
 	ASSERT_TRUE(dark.found);
 	EXPECT_GT(red.top, dark.bottom) << "only the second line is red";
+}
+
+TEST_F(ChatWindowTest, AFloodOfLinesDropsTheOldestWholeLinesAndKeepsTheNewest)
+{
+	std::string filler;
+	while (filler.size() < 64 * 1024 - 16)
+		filler += " chat";
+	int32 lines = ChatWindow::kMaxTranscriptBytes / (int32)filler.size() + 4;
+	for (int32 i = 0; i < lines; i++)
+		Append((std::to_string(100000 + i) + filler + "\n").c_str(), kBlack);
+	Append("last line\n", kRed);
+
+	int32 length = Transcript()->TextLength();
+	EXPECT_LE(length, ChatWindow::kMaxTranscriptBytes);
+	EXPECT_GT(length, ChatWindow::kMaxTranscriptBytes / 2);
+	std::string text(Transcript()->Text());
+	EXPECT_EQ(text.substr(0, 1), "1") << "the transcript starts at the start of a line";
+	EXPECT_EQ(text.substr(text.size() - 10), "last line\n");
+	EXPECT_EQ(ColorAt(length - 2), kRed);
+	EXPECT_EQ(ColorAt(0), kBlack);
 }
 
 TEST_F(ChatWindowTest, ClosingOnlyMinimizesAndKeepsTheTranscript)

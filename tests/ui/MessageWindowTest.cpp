@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -8,6 +9,7 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "ChatWindow.h"
 #include "MessageWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
@@ -144,6 +146,23 @@ TEST_F(MessageWindowTest, MultiByteNicknameIsStyledWhole)
 	ASSERT_EQ(Conversation()->TextLength(), prefixLength + 4);
 	ExpectStyle(0, prefixLength, true, kNickRed);
 	ExpectStyle(prefixLength, prefixLength + 4, false, ui_color(B_DOCUMENT_TEXT_COLOR));
+}
+
+TEST_F(MessageWindowTest, AFloodOfMessagesDropsTheOldestWholeLines)
+{
+	std::string filler;
+	while (filler.size() < 64 * 1024)
+		filler += "word ";
+	for (int32 i = 0; i < ChatWindow::kMaxTranscriptBytes / (int32)filler.size() + 4; i++)
+		Receive("Ann", filler.c_str());
+	Receive("Ann", "last");
+
+	int32 length = Conversation()->TextLength();
+	EXPECT_LE(length, ChatWindow::kMaxTranscriptBytes);
+	std::string text(Conversation()->Text());
+	EXPECT_EQ(text.substr(0, 5), "Ann: ") << "the conversation starts at the start of a line";
+	EXPECT_EQ(text.substr(text.size() - 10), "Ann: last\n");
+	ExpectStyle(length - 10, length - 5, true, kNickRed);
 }
 
 TEST_F(MessageWindowTest, MessageForAMinimizedWindowBringsItBack)
