@@ -1,6 +1,8 @@
 #include <GuiThread.h>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -9,7 +11,10 @@
 
 namespace {
 
-std::atomic<QObject*> sContext(nullptr);
+// Held while work is handed to the context, so that Shutdown() cannot free the context
+// between a poster's look at it and its use.
+std::mutex sContextLock;
+QObject* sContext = nullptr;
 std::atomic<thread_id> sThread(-1);
 
 } // namespace
@@ -17,7 +22,8 @@ std::atomic<thread_id> sThread(-1);
 void
 GuiThread::Init()
 {
-	if (sContext.load() != nullptr)
+	std::lock_guard<std::mutex> guard(sContextLock);
+	if (sContext != nullptr)
 		return;
 	sThread = find_thread(nullptr);
 	sContext = new QObject();
@@ -26,7 +32,12 @@ GuiThread::Init()
 void
 GuiThread::Shutdown()
 {
-	delete sContext.exchange(nullptr);
+	QObject* context = nullptr;
+	{
+		std::lock_guard<std::mutex> guard(sContextLock);
+		std::swap(context, sContext);
+	}
+	delete context;
 	sThread = -1;
 }
 
@@ -46,10 +57,10 @@ GuiThread::Thread()
 void
 GuiThread::Post(std::function<void()> work)
 {
-	QObject* context = sContext.load();
-	if (context == nullptr)
+	std::lock_guard<std::mutex> guard(sContextLock);
+	if (sContext == nullptr)
 		return;
-	QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+	QMetaObject::invokeMethod(sContext, std::move(work), Qt::QueuedConnection);
 }
 
 void
