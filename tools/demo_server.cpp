@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -115,6 +116,32 @@ DemoListings(uint16_t demoPort)
 	return listings;
 }
 
+
+// A few folders and files to browse, download and upload into.
+void
+AddDemoFiles(FileTree& files)
+{
+	files.AddFile("", "Welcome.txt", "Welcome to the Quillfen demo server.\n"
+		"Double-click a folder to open it, a file to download it.\n");
+	files.AddFile("Recipes", "Lemon cake.txt", "Three lemons, butter, sugar, flour, eggs.\n");
+	files.AddFile("Recipes", "Bread.txt", "Flour, water, salt, yeast, and patience.\n");
+	files.AddFile("Recipes/Old", "Grandma's soup.txt", "Whatever is in the garden.\n");
+	files.AddFile("Pictures", "lighthouse.png", std::string(2048, '\x5A'), "PNGf", "8BIM");
+	files.AddFile("Pictures", "harbour.jpg", std::string(150000, '\x33'), "JPEG", "8BIM");
+	files.AddFile("Archives", "Old tools.sit", std::string(1300000, '\x11'), "SITD", "SIT!");
+	files.AddFolder("Uploads");
+}
+
+
+// The banner picture committed beside this program's source; none when it cannot be read.
+std::vector<uint8_t>
+DemoBanner()
+{
+	std::ifstream in(QF_DEMO_BANNER, std::ios::binary);
+	return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+		std::istreambuf_iterator<char>());
+}
+
 }	// namespace
 
 
@@ -138,6 +165,10 @@ main(int argc, char** argv)
 	server.SetServerName("Quillfen Demo");
 	server.SetAgreement(kAgreement);
 	server.AddAccount("admin", "admin", true);
+	AddDemoFiles(server.Files());
+	std::vector<uint8_t> banner = DemoBanner();
+	if (!banner.empty())
+		server.SetBanner(banner, "PNG ");
 	if (!server.Start(port)) {
 		fprintf(stderr, "quillfen-demo-server: cannot listen on 127.0.0.1:%u\n", port);
 		return 1;

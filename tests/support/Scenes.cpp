@@ -37,6 +37,7 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "FileScenes.h"
 #include "OptionsScenes.h"
 #include "TrackerServer.h"
 #include "TrackerWindow.h"
@@ -377,6 +378,7 @@ Scenes()
 		{"agreement-window", OpenAgreementScene},
 		{"users-window", OpenUserListScene},
 		{"options-window", OpenOptionsScene},
+		{"files-window", OpenFilesScene},
 		{"about-window", OpenAboutScene},
 		{"tracker-window", OpenTrackerWindow},
 	};

@@ -1,0 +1,106 @@
+// The file windows as the program shows them: the Files button on a server with folders,
+// files of several kinds and a banner.
+
+#include "FileScenes.h"
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <Application.h>
+#include <ListView.h>
+#include <Window.h>
+
+#include "BannerView.h"
+#include "ConnectWindow.h"
+#include "FileListWindow.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+
+namespace {
+
+void
+Pump(const std::function<bool()>& condition)
+{
+	QElapsedTimer timer;
+	timer.start();
+	while (!condition() && timer.elapsed() < 3000)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+BWindow*
+WindowTitled(const char* title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+HotlineServer&
+FileServer()
+{
+	static HotlineServer server;
+	if (server.Port() != 0)
+		return server;
+	FileTree& files = server.Files();
+	files.AddFile("", "Welcome.txt", std::string(812, 'w'));
+	files.AddFile("Recipes", "Lemon cake.txt", "Three lemons.");
+	files.AddFile("Recipes", "Bread.txt", "Flour, water, salt.");
+	files.AddFile("Recipes/Old", "Soup.txt", "From the garden.");
+	files.AddFile("Pictures", "lighthouse.png", std::string(2048, 'p'), "PNGf", "8BIM");
+	files.AddFile("Pictures", "harbour.JPG", std::string(150000, 'j'), "JPEG", "8BIM");
+	files.AddFile("Pictures", "map.tiff", std::string(3500000, 't'), "TIFF", "8BIM");
+	files.AddFile("", "Old tools.sit", std::string(1300000, 's'), "SITD", "SIT!");
+	files.AddFile("", "Manual.hqx", std::string(98304, 'h'), "TEXT", "BnHq");
+	files.AddFile("", "Notes", std::string(5, 'n'), "TEXT", "ttxt");
+	files.AddFolder("Uploads");
+	server.SetServerName("Quillfen Demo");
+	server.SetAgreement("", HotlineServer::kAgreementNotSent);
+	std::ifstream banner(QF_DEMO_BANNER, std::ios::binary);
+	server.SetBanner(std::vector<uint8_t>(std::istreambuf_iterator<char>(banner),
+		std::istreambuf_iterator<char>()));
+	server.Start();
+	return server;
+}
+
+} // namespace
+
+void
+OpenFilesScene()
+{
+	HotlineServer& server = FileServer();
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server.Port());
+	window->PostMessage(&request);
+	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
+	Pump([&] { return banner->HasBitmap(); });
+
+	window->PostMessage(MainWindow::kMsgToolFiles);
+	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	BMessage open(FileListWindow::kMsgOpenFolder);
+	open.AddString("path", "Pictures");
+	window->PostMessage(&open);
+	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
+
+	BWindow* root = WindowTitled("Files (7)");
+	if (root != nullptr && root->Lock()) {
+		static_cast<BListView*>(root->FindView("filelist"))->Select(3);
+		root->MoveTo(120, 330);
+		root->Unlock();
+	}
+	BWindow* pictures = WindowTitled("Files — Pictures (3)");
+	if (pictures != nullptr && pictures->Lock()) {
+		pictures->MoveTo(520, 330);
+		pictures->Unlock();
+	}
+}

@@ -1,0 +1,8 @@
+#ifndef FILE_SCENES_H
+#define FILE_SCENES_H
+
+// A main window logged in to a loopback server with files and a banner, with the root
+// folder's window and one sub-folder's window open.
+void OpenFilesScene();
+
+#endif // FILE_SCENES_H

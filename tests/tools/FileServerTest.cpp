@@ -1,0 +1,202 @@
+// The loopback server's files, read with a raw client: listings, downloads and uploads over
+// the transfer port, and the banner.
+
+#include "HotlineServer.h"
+#include "RawClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+
+namespace {
+
+const uint32_t kReply = 0x00010000;
+
+Bytes
+Word32(uint32_t value)
+{
+	return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+}
+
+uint32_t
+Read32(const Bytes& bytes, size_t at = 0)
+{
+	return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16)
+		| (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+// A 202 field naming the folders in order.
+Bytes
+FolderPath(const std::vector<std::string>& names)
+{
+	Bytes path = {0, uint8_t(names.size())};
+	for (const std::string& name : names)
+		path = path + Bytes {0, 0, uint8_t(name.size())} + Str(name);
+	return path;
+}
+
+Bytes
+ForkHeader(const char* type, uint32_t length)
+{
+	return Str(type) + Bytes(8, 0) + Word32(length);
+}
+
+
+class FileServerTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		fServer.Files().AddFolder("Docs/Old");
+		fServer.Files().AddFile("Docs", "readme.txt", "Read me.", "TEXT", "ttxt");
+		fServer.Files().AddFile("", "a.bin", std::string("\0\1\2", 3), "BINA", "????");
+		ASSERT_TRUE(fServer.Start());
+		ASSERT_EQ(fServer.TransferPort(), fServer.Port() + 1);
+		RawFrame frame;
+		ASSERT_TRUE(fClient.LogIn(fServer.Port(), "Alice", 150, &frame));
+		ASSERT_TRUE(fClient.ReadFrameOfType(354, &frame));
+	}
+
+	RawFrame Ask(uint16_t type, const std::vector<Bytes>& params)
+	{
+		uint32_t id = fNextId++;
+		RawFrame reply;
+		EXPECT_TRUE(fClient.Send(Frame(type, id, params)));
+		EXPECT_TRUE(fClient.ReadFrameOfType(kReply, &reply));
+		EXPECT_EQ(id, reply.id);
+		return reply;
+	}
+
+	// Opens the transfer port and sends the "HTXF" request.
+	void OpenTransfer(RawClient* transfer, uint32_t ref, uint32_t size = 0)
+	{
+		ASSERT_TRUE(transfer->Connect(fServer.TransferPort()));
+		ASSERT_TRUE(transfer->Send(Str("HTXF") + Word32(ref) + Word32(size) + Word32(0)));
+	}
+
+	HotlineServer fServer;
+	RawClient fClient;
+	uint32_t fNextId = 10;
+};
+
+
+TEST_F(FileServerTest, ListingsNameFoldersAndFiles)
+{
+	RawFrame root = Ask(200, {});
+	ASSERT_EQ(0u, root.error);
+	ASSERT_EQ(2, root.Count(200));
+	Bytes folder = Str("fldr") + Bytes(4, 0) + Word32(2) + Bytes(6, 0) + Bytes {0, 4}
+		+ Str("Docs");
+	Bytes file = Str("BINA????") + Word32(3) + Bytes(6, 0) + Bytes {0, 5} + Str("a.bin");
+	EXPECT_EQ(root.Field(200, 0), folder);
+	EXPECT_EQ(root.Field(200, 1), file);
+
+	RawFrame docs = Ask(200, {Param(202, FolderPath({"Docs"}))});
+	ASSERT_EQ(2, docs.Count(200));
+	RawFrame old = Ask(200, {Param(202, FolderPath({"Docs", "Old"}))});
+	EXPECT_EQ(0u, old.error);
+	EXPECT_EQ(0, old.Count(200));
+
+	RawFrame missing = Ask(200, {Param(202, FolderPath({"Nowhere"}))});
+	EXPECT_EQ(1u, missing.error);
+	EXPECT_EQ("Can't find that folder.", missing.Text(100));
+}
+
+
+TEST_F(FileServerTest, DownloadIsAFlattenedObjectOnTheTransferPort)
+{
+	RawFrame reply = Ask(202, {Param(201, Str("readme.txt")), Param(202, FolderPath({"Docs"}))});
+	ASSERT_EQ(0u, reply.error);
+	uint32_t ref = Read32(*reply.Field(107));
+	Bytes info = Str("AMAC") + Str("TEXT") + Str("ttxt") + Bytes(58, 0) + Bytes {0, 10}
+		+ Str("readme.txt") + Bytes {0, 0};
+	Bytes object = Str("FILP") + Bytes {0, 1} + Bytes(16, 0) + Bytes {0, 2}
+		+ ForkHeader("INFO", uint32_t(info.size())) + info + ForkHeader("DATA", 8)
+		+ Str("Read me.");
+	EXPECT_EQ(object.size(), Read32(*reply.Field(108)));
+	EXPECT_EQ(reply.Field(116), (Bytes {0, 0}));
+
+	RawClient transfer;
+	OpenTransfer(&transfer, ref);
+	Bytes received;
+	ASSERT_TRUE(transfer.Read(object.size(), &received));
+	EXPECT_EQ(object, received);
+	EXPECT_TRUE(transfer.WaitClosed());
+
+	// A reference serves one transfer only.
+	RawClient again;
+	OpenTransfer(&again, ref);
+	EXPECT_TRUE(again.WaitClosed());
+	EXPECT_FALSE(again.Read(1, &received, 0));
+
+	EXPECT_EQ(1u, Ask(202, {Param(201, Str("nothing.txt"))}).error);
+}
+
+
+TEST_F(FileServerTest, DownloadQuirksOfRealServers)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.macrTrailer = true;
+	behaviour.cutAfter = 24 + 16 + 79 + 16 + 2 + 16;
+	fServer.SetTransferBehaviour(behaviour);
+	RawFrame reply = Ask(202, {Param(201, Str("a.bin"))});
+	RawClient transfer;
+	OpenTransfer(&transfer, Read32(*reply.Field(107)));
+	Bytes received;
+	ASSERT_TRUE(transfer.Read(24 + 16 + 79 + 16 + 2, &received));
+	EXPECT_EQ((Bytes {0, 1}), Bytes(received.end() - 2, received.end()));
+	ASSERT_TRUE(transfer.Read(1, &received));
+	EXPECT_EQ((Bytes {2}), received);
+	// The empty resource-fork header follows, cut by its last byte.
+	ASSERT_TRUE(transfer.Read(15, &received));
+	EXPECT_EQ(Str("MACR") + Bytes(11, 0), received);
+	EXPECT_TRUE(transfer.WaitClosed());
+}
+
+
+TEST_F(FileServerTest, UploadLandsInItsFolder)
+{
+	RawFrame reply = Ask(203, {Param(201, Str("new.txt")), Param(202, FolderPath({"Docs"})),
+		Param(108, Word32(200))});
+	ASSERT_EQ(0u, reply.error);
+	Bytes info = Str("AMAC????????") + Bytes(58, 0) + Bytes {0, 7} + Str("new.txt")
+		+ Bytes {0, 0};
+	Bytes object = Str("FILP") + Bytes {0, 1} + Bytes(16, 0) + Bytes {0, 2}
+		+ ForkHeader("INFO", uint32_t(info.size())) + info + ForkHeader("DATA", 5) + Str("hello");
+	RawClient transfer;
+	OpenTransfer(&transfer, Read32(*reply.Field(107)), uint32_t(object.size()));
+	ASSERT_TRUE(transfer.Send(object));
+	std::string stored;
+	ASSERT_TRUE(fServer.Files().WaitFile("Docs", "new.txt", kRawTimeoutMs, &stored));
+	EXPECT_EQ("hello", stored);
+	EXPECT_EQ(1u, fServer.CompletedUploads());
+}
+
+
+TEST_F(FileServerTest, BannerIsAnnouncedAndSentRaw)
+{
+	EXPECT_EQ(1u, Ask(212, {}).error);
+	Bytes banner = Str("not really a JPEG");
+	fServer.SetBanner(banner, "JPEG");
+	RawFrame announcement;
+	ASSERT_TRUE(fClient.ReadFrameOfType(122, &announcement));
+	EXPECT_EQ(announcement.Field(152), Str("JPEG"));
+
+	RawFrame reply = Ask(212, {});
+	ASSERT_EQ(0u, reply.error);
+	EXPECT_EQ(banner.size(), Read32(*reply.Field(108)));
+	RawClient transfer;
+	OpenTransfer(&transfer, Read32(*reply.Field(107)));
+	Bytes received;
+	ASSERT_TRUE(transfer.Read(banner.size(), &received));
+	EXPECT_EQ(banner, received);
+	EXPECT_TRUE(transfer.WaitClosed());
+
+	// A client that logs in later hears of the banner after its login.
+	RawClient late;
+	RawFrame frame;
+	ASSERT_TRUE(late.LogIn(fServer.Port(), "Bob", 151, &frame));
+	ASSERT_TRUE(late.ReadFrameOfType(122, &frame));
+}
+
+} // namespace
