@@ -12,8 +12,9 @@ class QString;
 // the UTF-16 positions of the text shown by Qt. Every UTF-16 unit records how many bytes it
 // stands for: a well-formed sequence gives 1 to 3 bytes to its unit (4 to the first unit of a
 // surrogate pair, 0 to the second), each byte of a malformed sequence becomes one U+FFFD of
-// width 1, and a CR LF pair, which Qt keeps as one paragraph break, is one unit of width 2. Checkpoints every kStride units keep both conversions short; appending at the end
-// only extends them.
+// width 1, and a CR LF pair, which Qt keeps as one paragraph break, is one unit of width 2.
+// Checkpoints every kStride units keep both conversions short; appending at the end only
+// extends them.
 class Utf8Text {
 public:
 	Utf8Text();
