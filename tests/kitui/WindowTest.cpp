@@ -284,6 +284,32 @@ TEST_F(WindowTest, ShownThenMinimizedAtOnce)
 	EXPECT_FALSE(window->Widget()->isMinimized());
 }
 
+// Show, SetTitle, Minimize, Activate and Hide from another thread reach the widget on the
+// GUI thread, in order, once the loop runs; hiding nests as on the platform.
+TEST_F(WindowTest, OperationsFromAnotherThreadRunOnTheGuiThread)
+{
+	CountingWindow* window = new CountingWindow();
+	QWidget* widget = window->Widget();
+	auto onThread = [window](std::function<void(BWindow*)> operation) {
+		std::thread([&] { operation(window); }).join();
+	};
+	onThread([](BWindow* w) { w->SetTitle("From a thread"); w->Show(); });
+	EXPECT_FALSE(widget->isVisible());
+	EXPECT_TRUE(RunUntil([&] { return widget->isVisible()
+		&& widget->windowTitle() == QString("From a thread"); }));
+
+	onThread([](BWindow* w) { w->Minimize(true); });
+	EXPECT_TRUE(RunUntil([&] { return widget->isMinimized(); }));
+	onThread([](BWindow* w) { w->Activate(); });
+	EXPECT_TRUE(RunUntil([&] { return !widget->isMinimized() && !window->IsMinimized(); }));
+
+	onThread([](BWindow* w) { w->Hide(); w->Hide(); w->Show(); });
+	EXPECT_TRUE(RunUntil([&] { return !widget->isVisible(); }));
+	EXPECT_TRUE(window->IsHidden());
+	onThread([](BWindow* w) { w->Show(); });
+	EXPECT_TRUE(RunUntil([&] { return widget->isVisible(); }));
+}
+
 TEST_F(WindowTest, TitleFollowsSetTitle)
 {
 	CountingWindow* window = new CountingWindow();
