@@ -20,6 +20,16 @@ struct HandshakeCase {
 	const char*		error;
 };
 
+
+// Starts the client against the server and reads the 12 bytes it opens with.
+void
+StartHandshake(ScriptedServer* server, HotlineClient* client, ByteVector* handshake)
+{
+	client->Connect("127.0.0.1", server->Port(), nullptr, nullptr, nullptr, 137);
+	ASSERT_TRUE(server->WaitConnection());
+	ASSERT_TRUE(server->ReadHandshake(handshake));
+}
+
 }	// namespace
 
 
@@ -69,10 +79,8 @@ TEST(ClientConnectFailureTest, HandshakeAnswersDecideTheOutcome)
 		Recorder recorder;
 		{
 			HotlineClient client(recorder.Looper());
-			client.Connect("127.0.0.1", server.Port(), nullptr, nullptr, nullptr, 137);
-			ASSERT_TRUE(server.WaitConnection());
 			ByteVector handshake;
-			ASSERT_TRUE(server.ReadHandshake(&handshake));
+			ASSERT_NO_FATAL_FAILURE(StartHandshake(&server, &client, &handshake));
 			EXPECT_EQ(handshake, ByteVector(kClientMagic, kClientMagic + kClientMagicLen));
 			ASSERT_TRUE(test.answer.empty() || server.Send(test.answer));
 			if (test.closeAfterAnswer)
@@ -93,10 +101,8 @@ TEST(ClientConnectFailureTest, SilentServerIsLeftAtDisconnectWithoutAnyNotificat
 	Recorder recorder;
 	{
 		HotlineClient client(recorder.Looper());
-		client.Connect("127.0.0.1", server.Port(), nullptr, nullptr, nullptr, 137);
-		ASSERT_TRUE(server.WaitConnection());
 		ByteVector handshake;
-		ASSERT_TRUE(server.ReadHandshake(&handshake));
+		ASSERT_NO_FATAL_FAILURE(StartHandshake(&server, &client, &handshake));
 		// The connect thread is now waiting for the answer; Disconnect wakes it.
 		client.Disconnect();
 		ASSERT_TRUE(server.WaitPeerClosed());

@@ -15,30 +15,9 @@
 
 namespace {
 
-class AgreementWindowTest : public ::testing::Test {
+class AgreementWindowTest : public WindowFixture<AgreementWindow> {
 protected:
-	void Open(const char* text)
-	{
-		fTarget = std::make_unique<TargetLooper>();
-		fWindow = new AgreementWindow(BRect(150, 150, 600, 500), fTarget.get(), text);
-		fWindow->Show();
-		fMessenger = BMessenger(fWindow);
-		Settle(fWindow);
-	}
-
-	void TearDown() override { CloseWindow(fMessenger, fWindow); }
-
-	bool WaitClosed()
-	{
-		bool closed = RunUntil([&] { return !fMessenger.IsValid(); });
-		if (closed)
-			fWindow = nullptr;
-		return closed;
-	}
-
-	std::unique_ptr<TargetLooper> fTarget;
-	AgreementWindow* fWindow = nullptr;
-	BMessenger fMessenger;
+	void Open(const char* text) { WindowFixture::Open(BRect(150, 150, 600, 500), text); }
 };
 
 TEST_F(AgreementWindowTest, ShowsTheAgreementReadOnly)

@@ -26,18 +26,9 @@ Pack(rgb_color color)
 		| color.alpha;
 }
 
-class ChatWindowTest : public ::testing::Test {
+class ChatWindowTest : public WindowFixture<ChatWindow> {
 protected:
-	void SetUp() override
-	{
-		fTarget = std::make_unique<TargetLooper>();
-		fWindow = new ChatWindow(BRect(100, 180, 650, 550), fTarget.get());
-		fWindow->Show();
-		fMessenger = BMessenger(fWindow);
-		Settle(fWindow);
-	}
-
-	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+	void SetUp() override { Open(BRect(100, 180, 650, 550)); }
 
 	void Post(BMessage message)
 	{
@@ -73,10 +64,6 @@ protected:
 		Transcript()->GetFontAndColor(offset, &font, &color);
 		return color;
 	}
-
-	std::unique_ptr<TargetLooper> fTarget;
-	ChatWindow* fWindow = nullptr;
-	BMessenger fMessenger;
 };
 
 TEST_F(ChatWindowTest, BuildsItsViewsWithTheInputDisabled)
@@ -142,6 +129,11 @@ TEST_F(ChatWindowTest, AppendedTextTakesTheColourPackedInItsFourBytes)
 	Image image = Render(Transcript());
 	PixelBox red = FindPixels(image, [](rgb_color c) { return IsNear(c, kRed, 40); });
 	EXPECT_TRUE(red.found) << "the line is drawn in red";
+
+	// Four different bytes, so that no two of them can trade places unseen.
+	const rgb_color distinct = {10, 20, 30, 40};
+	Append("faint\n", distinct);
+	EXPECT_EQ(ColorAt(24), distinct);
 }
 
 TEST_F(ChatWindowTest, LinesKeepTheirOwnColoursInTheTranscript)

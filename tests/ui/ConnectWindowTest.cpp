@@ -14,18 +14,9 @@
 
 namespace {
 
-class ConnectWindowTest : public ::testing::Test {
+class ConnectWindowTest : public WindowFixture<ConnectWindow> {
 protected:
-	void SetUp() override
-	{
-		fTarget = std::make_unique<TargetLooper>();
-		fWindow = new ConnectWindow(BRect(200, 200, 550, 420), fTarget.get());
-		fWindow->Show();
-		fMessenger = BMessenger(fWindow);
-		Settle(fWindow);
-	}
-
-	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+	void SetUp() override { Open(BRect(200, 200, 550, 420)); }
 
 	BTextControl* Field(const char* name)
 	{
@@ -37,18 +28,6 @@ protected:
 		Field("address")->SetText(address);
 		Field("port")->SetText(port);
 	}
-
-	bool WaitClosed()
-	{
-		bool closed = RunUntil([&] { return !fMessenger.IsValid(); });
-		if (closed)
-			fWindow = nullptr;
-		return closed;
-	}
-
-	std::unique_ptr<TargetLooper> fTarget;
-	ConnectWindow* fWindow = nullptr;
-	BMessenger fMessenger;
 };
 
 TEST_F(ConnectWindowTest, StartsEmptyWithTheDefaultPortAndAHiddenPassword)

@@ -19,18 +19,9 @@ namespace {
 const rgb_color kNickRed = {180, 0, 0, 255};
 const rgb_color kYouBlue = {0, 0, 180, 255};
 
-class MessageWindowTest : public ::testing::Test {
+class MessageWindowTest : public WindowFixture<MessageWindow> {
 protected:
-	void SetUp() override
-	{
-		fTarget = std::make_unique<TargetLooper>();
-		fWindow = new MessageWindow(BRect(200, 200, 550, 420), fTarget.get(), 7, "Ann");
-		fWindow->Show();
-		fMessenger = BMessenger(fWindow);
-		Settle(fWindow);
-	}
-
-	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+	void SetUp() override { Open(BRect(200, 200, 550, 420), 7, "Ann"); }
 
 	void Receive(const char* nick, const char* text)
 	{
@@ -64,10 +55,6 @@ protected:
 			EXPECT_EQ(found, color) << "byte " << offset;
 		}
 	}
-
-	std::unique_ptr<TargetLooper> fTarget;
-	MessageWindow* fWindow = nullptr;
-	BMessenger fMessenger;
 };
 
 TEST_F(MessageWindowTest, TitleNamesTheUserAndFollowsSetNick)

@@ -31,18 +31,9 @@ AssetsDir()
 	return QF_TEST_ASSETS_DIR;
 }
 
-class UserListWindowTest : public ::testing::Test {
+class UserListWindowTest : public WindowFixture<UserListWindow> {
 protected:
-	void SetUp() override
-	{
-		fTarget = std::make_unique<TargetLooper>();
-		fWindow = new UserListWindow(BRect(660, 180, 880, 550), fTarget.get());
-		fWindow->Show();
-		fMessenger = BMessenger(fWindow);
-		Settle(fWindow);
-	}
-
-	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+	void SetUp() override { Open(BRect(660, 180, 880, 550)); }
 
 	void Add(uint16 socket, uint16 icon, uint16 color, const char* nick)
 	{
@@ -89,10 +80,6 @@ protected:
 			26, (int32)frame.top, image.Width() - 1, (int32)frame.bottom);
 		return box.found;
 	}
-
-	std::unique_ptr<TargetLooper> fTarget;
-	UserListWindow* fWindow = nullptr;
-	BMessenger fMessenger;
 };
 
 TEST_F(UserListWindowTest, TitleAndCountFollowTheNumberOfRows)

@@ -2,6 +2,10 @@
 #define WINDOW_TEST_H
 
 #include <functional>
+#include <memory>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include <Button.h>
 #include <GraphicsDefs.h>
@@ -9,6 +13,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include "TargetLooper.h"
 #include "UiTestSupport.h"
 
 // A rendered view, read pixel by pixel.
@@ -90,5 +95,36 @@ CloseWindow(const BMessenger& messenger, BWindow* window)
 		window->Quit();
 	ProcessEvents();
 }
+
+// One window of the kind W under test, built with a frame, a recording target and whatever
+// else its constructor takes, then shown and settled; closed at the end if still there.
+template<typename W>
+class WindowFixture : public ::testing::Test {
+protected:
+	template<typename... Extra>
+	void Open(BRect frame, Extra&&... extra)
+	{
+		fTarget = std::make_unique<TargetLooper>();
+		fWindow = new W(frame, fTarget.get(), std::forward<Extra>(extra)...);
+		fWindow->Show();
+		fMessenger = BMessenger(fWindow);
+		Settle(fWindow);
+	}
+
+	void TearDown() override { CloseWindow(fMessenger, fWindow); }
+
+	// For a window that closes itself: waits until it has gone.
+	bool WaitClosed()
+	{
+		bool closed = RunUntil([&] { return !fMessenger.IsValid(); });
+		if (closed)
+			fWindow = nullptr;
+		return closed;
+	}
+
+	std::unique_ptr<TargetLooper> fTarget;
+	W* fWindow = nullptr;
+	BMessenger fMessenger;
+};
 
 #endif // WINDOW_TEST_H
