@@ -13,6 +13,7 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "ControlsHarness.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -20,31 +21,11 @@ namespace {
 const uint32 kMsgFirst = 'frst';
 const uint32 kMsgSecond = 'scnd';
 
-class RecordingWindow : public BWindow {
-public:
-	RecordingWindow(uint32 flags = 0)
-		:
-		BWindow(BRect(60, 60, 360, 260), "recording", B_TITLED_WINDOW, flags)
-	{
-	}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what == kMsgFirst || message->what == kMsgSecond) {
-			fReceived.push_back(*message);
-			return;
-		}
-		BWindow::MessageReceived(message);
-	}
-
-	std::vector<BMessage> fReceived;
-};
-
 class ControlTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		fWindow = new RecordingWindow();
+		fWindow = new RecordingWindow({kMsgFirst, kMsgSecond});
 		fMessenger = BMessenger(fWindow);
 		fFirst = new BButton("first", "First", new BMessage(kMsgFirst));
 		fSecond = new BButton("second", "Second", new BMessage(kMsgSecond));
@@ -107,7 +88,7 @@ TEST_F(ControlTest, DisabledButtonPostsNothing)
 
 TEST_F(ControlTest, ClickPostsToTheTargetWhenOneIsSet)
 {
-	RecordingWindow* other = new RecordingWindow();
+	RecordingWindow* other = new RecordingWindow({kMsgFirst, kMsgSecond});
 	other->Show();
 	fFirst->SetTarget(other);
 	Click(fFirst);

@@ -10,7 +10,7 @@
 
 #include "UiTestSupport.h"
 
-// Shared by the list, text and text control tests: a window that keeps a copy of each
+// Shared by the control, list, text and text control tests: a window that keeps a copy of each
 // message with one of the listed codes (everything else goes the usual way).
 class RecordingWindow : public BWindow {
 public:
