@@ -303,7 +303,6 @@ HotlineClient::HotlineClient(BLooper* target)
 	fTransID(1),
 	fLoginTrans(0),
 	fBuffer(nullptr),
-	fBufferSize(0),
 	fBufferCapacity(0),
 	fBufferPos(0),
 	fBufferNeeded(kHeaderSize),
@@ -651,10 +650,8 @@ HotlineClient::_ProcessHeader()
 	// Checked before any arithmetic, so that the sizes below cannot wrap.
 	if (payload > kMaxPayloadSize)
 		return false;
-	uint32 size = kHeaderSize + payload;
-	if (!_ReserveBuffer(size + kBufferSlack))
+	if (!_ReserveBuffer(kHeaderSize + payload + kBufferSlack))
 		return false;
-	fBufferSize = size;
 	fBufferNeeded = payload;
 	fParseState = ParseStateFor(type);
 	return true;
@@ -713,7 +710,6 @@ HotlineClient::_ResetBuffer()
 			fBufferCapacity = size;
 		}
 	}
-	fBufferSize = size;
 	fBufferPos = 0;
 	fBufferNeeded = kHeaderSize;
 	fParseState = kStateHeader;

@@ -195,7 +195,6 @@ private:
 			std::atomic<uint32>	fTransID;
 			uint32				fLoginTrans;
 			uint8*				fBuffer;
-			uint32				fBufferSize;
 			uint32				fBufferCapacity;
 			uint32				fBufferPos;
 			uint32				fBufferNeeded;
