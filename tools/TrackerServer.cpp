@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <sys/socket.h>
 
 
@@ -151,14 +152,14 @@ TrackerServer::Stop()
 	LoopbackClose(fListener);
 	fListener = -1;
 
-	std::vector<std::thread> sessions;
+	std::vector<Session> sessions;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		sessions.swap(fSessions);
 	}
 	// Sessions look at fRunning between short waits, so they end soon.
-	for (std::thread& session : sessions)
-		session.join();
+	for (Session& session : sessions)
+		session.thread.join();
 }
 
 
@@ -228,18 +229,36 @@ void
 TrackerServer::_AcceptLoop()
 {
 	while (fRunning) {
+		_ReapFinished();
 		int client = LoopbackAccept(fListener, kPollSliceMs);
 		if (client < 0)
 			continue;
+		auto done = std::make_shared<std::atomic<bool>>(false);
 		std::lock_guard<std::mutex> lock(fLock);
 		fConnections++;
-		fSessions.emplace_back(&TrackerServer::_Serve, this, client);
+		fSessions.push_back({std::thread(&TrackerServer::_Serve, this, client, done), done});
 	}
 }
 
 
 void
-TrackerServer::_Serve(int client)
+TrackerServer::_ReapFinished()
+{
+	std::vector<Session> finished;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto ended = std::partition(fSessions.begin(), fSessions.end(),
+			[](const Session& session) { return !*session.done; });
+		std::move(ended, fSessions.end(), std::back_inserter(finished));
+		fSessions.erase(ended, fSessions.end());
+	}
+	for (Session& session : finished)
+		session.thread.join();
+}
+
+
+void
+TrackerServer::_Serve(int client, std::shared_ptr<std::atomic<bool>> done)
 {
 	Config config;
 	{
@@ -264,6 +283,7 @@ TrackerServer::_Serve(int client)
 		fClientsClosed++;
 	}
 	fChanged.notify_all();
+	*done = true;
 }
 
 

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,8 +88,15 @@ private:
 		bool				closeAfterReply = false;
 	};
 
+	struct Session {
+			std::thread		thread;
+			std::shared_ptr<std::atomic<bool>> done;
+	};
+
 			void			_AcceptLoop();
-			void			_Serve(int client);
+			// Joins the sessions that have ended, so a long-running tracker keeps none.
+			void			_ReapFinished();
+			void			_Serve(int client, std::shared_ptr<std::atomic<bool>> done);
 			bool			_ReadGreeting(int client, std::vector<uint8_t>* greeting);
 			bool			_SendReply(int client, const Config& config);
 			// Until the client closes or the server stops; true when the client closed.
@@ -98,7 +106,7 @@ private:
 			std::condition_variable fChanged;
 			Config			fConfig;
 			std::vector<std::vector<uint8_t>> fGreetings;
-			std::vector<std::thread> fSessions;
+			std::vector<Session> fSessions;
 			int				fConnections;
 			int				fClientsClosed;
 
