@@ -169,6 +169,10 @@ TEST(MessageRunnerTest, DeletingTheRunnerStopsIt)
 	auto runner = std::make_unique<BMessageRunner>(BMessenger(looper), &tick, 5000);
 	ASSERT_TRUE(looper->WaitForCount(2));
 	runner.reset();
+	// A tick sent just before the runner went may still be queued: a marker posted now is
+	// handled after it, so the count is settled once the marker arrives.
+	looper->PostMessage('mark');
+	ASSERT_TRUE(looper->WaitForWhat('mark'));
 	size_t seen = looper->Messages().size();
 	snooze(60000);
 	EXPECT_EQ(looper->Messages().size(), seen);

@@ -27,6 +27,18 @@ public:
 			[&] { return fMessages.size() >= count; });
 	}
 
+	bool WaitForWhat(uint32 what, int timeoutMs = 5000)
+	{
+		std::unique_lock<std::mutex> guard(fLock);
+		return fChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+			for (const BMessage& message : fMessages) {
+				if (message.what == what)
+					return true;
+			}
+			return false;
+		});
+	}
+
 	std::vector<BMessage> Messages()
 	{
 		std::lock_guard<std::mutex> guard(fLock);
