@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QObject>
-#include <QWidget>
 
 #include <Font.h>
 #include <GuiThread.h>
+#include <KeyFilter.h>
 #include <Roster.h>
 #include <Window.h>
 
@@ -28,19 +27,6 @@ ExecutablePath()
 	std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
 	return error ? std::string() : path.string();
 }
-
-// Lets a window see each key pressed in it before the focused widget does, as the platform's
-// windows do for shortcuts, the default button and Escape.
-class KeyFilter : public QObject {
-public:
-	bool eventFilter(QObject* watched, QEvent* event) override
-	{
-		if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-			return false;
-		BWindow* window = BWindow::_FromWidget(static_cast<QWidget*>(watched)->window());
-		return window != nullptr && window->_HandleKey(static_cast<QKeyEvent*>(event));
-	}
-};
 
 } // namespace
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <mutex>
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -24,6 +23,7 @@
 #include <View.h>
 
 #include "KitModifiers.h"
+#include "WindowWidget.h"
 
 namespace {
 
@@ -69,44 +69,6 @@ ShortcutKey(const QKeyEvent* event)
 }
 
 } // namespace
-
-// The window's top-level widget: the content area of the window.
-class WindowWidget : public QWidget {
-public:
-	explicit WindowWidget(BWindow* window) : fWindow(window) {}
-
-protected:
-	void closeEvent(QCloseEvent* event) override
-	{
-		event->ignore();
-		fWindow->_CloseRequested();
-	}
-
-	void changeEvent(QEvent* event) override
-	{
-		QWidget::changeEvent(event);
-		if (event->type() == QEvent::WindowStateChange
-			|| event->type() == QEvent::ActivationChange)
-			fWindow->_StateChanged();
-	}
-
-	void resizeEvent(QResizeEvent* event) override
-	{
-		QWidget::resizeEvent(event);
-		BWindow::_RunHook(fWindow, [this] { fWindow->FrameResized(width() - 1, height() - 1); });
-	}
-
-	void moveEvent(QMoveEvent* event) override
-	{
-		QWidget::moveEvent(event);
-		BWindow::_RunHook(fWindow, [this] {
-			fWindow->FrameMoved(BPoint(geometry().x(), geometry().y()));
-		});
-	}
-
-private:
-	BWindow* fWindow;
-};
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
 	:

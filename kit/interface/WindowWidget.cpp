@@ -1,0 +1,48 @@
+#include "WindowWidget.h"
+
+#include <QCloseEvent>
+
+#include <Window.h>
+
+
+WindowWidget::WindowWidget(BWindow* window)
+	:
+	fWindow(window)
+{
+}
+
+
+void
+WindowWidget::closeEvent(QCloseEvent* event)
+{
+	event->ignore();
+	fWindow->_CloseRequested();
+}
+
+
+void
+WindowWidget::changeEvent(QEvent* event)
+{
+	QWidget::changeEvent(event);
+	if (event->type() == QEvent::WindowStateChange
+		|| event->type() == QEvent::ActivationChange)
+		fWindow->_StateChanged();
+}
+
+
+void
+WindowWidget::resizeEvent(QResizeEvent* event)
+{
+	QWidget::resizeEvent(event);
+	BWindow::_RunHook(fWindow, [this] { fWindow->FrameResized(width() - 1, height() - 1); });
+}
+
+
+void
+WindowWidget::moveEvent(QMoveEvent* event)
+{
+	QWidget::moveEvent(event);
+	BWindow::_RunHook(fWindow, [this] {
+		fWindow->FrameMoved(BPoint(geometry().x(), geometry().y()));
+	});
+}

@@ -1,0 +1,24 @@
+#ifndef _WINDOW_WIDGET_H
+#define _WINDOW_WIDGET_H
+
+#include <QWidget>
+
+class BWindow;
+
+// The Qt side of a BWindow: its top-level widget, the content area of the window. The close
+// box, state changes, moves and resizes go back to the window.
+class WindowWidget : public QWidget {
+public:
+	explicit WindowWidget(BWindow* window);
+
+protected:
+	void closeEvent(QCloseEvent* event) override;
+	void changeEvent(QEvent* event) override;
+	void resizeEvent(QResizeEvent* event) override;
+	void moveEvent(QMoveEvent* event) override;
+
+private:
+	BWindow* fWindow;
+};
+
+#endif // _WINDOW_WIDGET_H
