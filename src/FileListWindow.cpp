@@ -223,9 +223,11 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	_SetButtonIcon(fDownloadBtn, "210.png");
 	_SetButtonIcon(fUploadBtn, "211.png");
 
+	// The panel keeps a copy of the message.
 	BMessenger self(this);
-	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false,
-		new BMessage(kMsgUploadFile), nullptr, false, true);
+	BMessage chosen(kMsgUploadFile);
+	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false, &chosen,
+		nullptr, false, true);
 
 	fCountLabel = new BStringView("countlabel", "No files");
 	fCountLabel->SetFont(be_bold_font);

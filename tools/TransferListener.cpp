@@ -38,6 +38,30 @@ AppendForkHeader(std::vector<uint8_t>* out, const char* type, uint32_t length)
 	WireAppend32(out, length);
 }
 
+
+// Receives exactly length bytes within the peer's time-out, giving up when
+// the listener stops.
+bool
+ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<bool>& running)
+{
+	auto deadline = Clock::now() + kPeerTimeout;
+	size_t done = 0;
+	while (done < length) {
+		if (!running || Clock::now() > deadline)
+			return false;
+		int ready = LoopbackWaitReadable(socket, kPollSliceMs);
+		if (ready < 0)
+			return false;
+		if (ready == 0)
+			continue;
+		ssize_t received = LoopbackReceive(socket, buffer + done, length - done);
+		if (received <= 0)
+			return false;
+		done += static_cast<size_t>(received);
+	}
+	return true;
+}
+
 }	// namespace
 
 
@@ -188,30 +212,6 @@ TransferListener::_ReapWorkers(bool all)
 	}
 	for (Worker& worker : finished)
 		worker.thread.join();
-}
-
-
-// Receives exactly length bytes within the peer's time-out, giving up when
-// the listener stops.
-static bool
-ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<bool>& running)
-{
-	auto deadline = Clock::now() + kPeerTimeout;
-	size_t done = 0;
-	while (done < length) {
-		if (!running || Clock::now() > deadline)
-			return false;
-		int ready = LoopbackWaitReadable(socket, kPollSliceMs);
-		if (ready < 0)
-			return false;
-		if (ready == 0)
-			continue;
-		ssize_t received = LoopbackReceive(socket, buffer + done, length - done);
-		if (received <= 0)
-			return false;
-		done += static_cast<size_t>(received);
-	}
-	return true;
 }
 
 

@@ -392,6 +392,18 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	upload.AddInt64("size", 10);
 	fWindow->PostMessage(&upload);
 	ExpectLine("*** Upload failed: gone.txt ***\n", kRed);
+
+	// A file too large for the protocol's 32-bit sizes is refused before any request.
+	ASSERT_TRUE(fServer.WaitReceived(203, 0));
+	BMessage huge(FileListWindow::kMsgUploadFile);
+	huge.AddString("path", "");
+	huge.AddString("name", "huge.iso");
+	huge.AddString("localpath", "/nonexistent/qf-e2e/huge.iso");
+	huge.AddInt64("size", 5LL << 30);
+	fWindow->PostMessage(&huge);
+	ExpectLine("*** Upload failed: huge.iso ***\n", kRed);
+	EXPECT_FALSE(TranscriptHas("Requesting upload: huge.iso"));
+	EXPECT_FALSE(fServer.WaitReceived(203, 0));
 }
 
 

@@ -91,7 +91,8 @@ public:
 	{
 		return [this](void* buffer, size_t size) -> ssize_t {
 			size_t count = std::min({size, fPiece, fBytes.size() - fPosition});
-			memcpy(buffer, fBytes.data() + fPosition, count);
+			if (count > 0)
+				memcpy(buffer, fBytes.data() + fPosition, count);
 			fPosition += count;
 			return (ssize_t)count;
 		};
