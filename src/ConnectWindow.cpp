@@ -12,11 +12,7 @@
 #include <TextControl.h>
 #include <TextView.h>
 
-namespace {
-
-const uint16 kDefaultPort = 5500;
-
-}
+#include "HotlineProtocol.h"
 
 
 ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
@@ -31,8 +27,10 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 	fPasswordField(nullptr),
 	fTarget(target)
 {
+	BString defaultPort;
+	defaultPort << (uint32)kDefaultPort;
 	fAddressField = _AddField("address", "Address:", "");
-	fPortField = _AddField("port", "Port:", "5500");
+	fPortField = _AddField("port", "Port:", defaultPort.String());
 	fLoginField = _AddField("login", "Login:", "");
 	fPasswordField = _AddField("password", "Password:", "");
 	fPasswordField->TextView()->HideTyping(true);
