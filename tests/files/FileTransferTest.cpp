@@ -1,6 +1,7 @@
 // The transfer threads' own rules: local names made safe, numbered copies, upload sizes that
 // fit the protocol, and a download from a server that stalls.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,8 +87,8 @@ TEST(FileTransferTest, UploadSizesFitThirtyTwoBits)
 }
 
 
-// A transfer listener on its own, and a download thread against it.
-class StalledDownloadTest : public ::testing::Test {
+// A transfer listener on its own, and transfer threads against it or a plain socket.
+class TransferThreadTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
@@ -119,6 +120,13 @@ protected:
 		return taken.empty() ? BMessage() : taken.front();
 	}
 
+	BMessage AwaitUploadReport()
+	{
+		std::vector<BMessage> taken;
+		RunUntil([&] { return !(taken = fTarget.Take()).empty(); });
+		return taken.empty() ? BMessage() : taken.front();
+	}
+
 	void StartDownload(const std::string& contents, uint32 announced)
 	{
 		TransferListener::Transfer transfer;
@@ -142,7 +150,7 @@ protected:
 };
 
 
-TEST_F(StalledDownloadTest, ServerGoingSilentInsideTheDataFails)
+TEST_F(TransferThreadTest, ServerGoingSilentInsideTheDataFails)
 {
 	TransferListener::Behaviour behaviour;
 	behaviour.cutAfter = 24 + 16 + 82 + 16 + 100;
@@ -156,12 +164,83 @@ TEST_F(StalledDownloadTest, ServerGoingSilentInsideTheDataFails)
 }
 
 
-TEST_F(StalledDownloadTest, DataForkAboveTheAnnouncedSizeWritesNothing)
+TEST_F(TransferThreadTest, DataForkAboveTheAnnouncedSizeWritesNothing)
 {
 	StartDownload(std::string(5000, 'x'), 4000);
 	BMessage report = AwaitReport();
 	EXPECT_EQ(0u, report.what);
 	EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
+}
+
+
+// The bytes of an upload as the server receives them, on a plain listening socket.
+TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
+{
+	uint16 port = 0;
+	int listener = LoopbackListen(0, &port);
+	ASSERT_GE(listener, 0);
+	fs::path file = fFolder / "a.txt";
+	std::ofstream(file, std::ios::binary) << std::string(1000, 'u');
+
+	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
+	info->address = "127.0.0.1";
+	info->port = (uint16)(port - 1);
+	info->ref = 0x01020304;
+	info->localPath = file.c_str();
+	info->filename = "a.txt";
+	info->target = BMessenger(&fTarget);
+	ASSERT_EQ(B_OK, FileTransfer::StartUpload(std::move(info)));
+
+	int client = LoopbackAccept(listener, 3000);
+	ASSERT_GE(client, 0);
+	std::vector<uint8_t> received;
+	uint8_t buffer[4096];
+	while (LoopbackWaitReadable(client, 3000) == 1) {
+		ssize_t count = LoopbackReceive(client, buffer, sizeof(buffer));
+		if (count <= 0)
+			break;
+		received.insert(received.end(), buffer, buffer + count);
+	}
+	LoopbackClose(client);
+	LoopbackClose(listener);
+
+	ASSERT_EQ(16u + 1135u, received.size());
+	const std::vector<uint8_t> request = {'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0x04, 0x6F,
+		0, 0, 0, 0};
+	EXPECT_TRUE(std::equal(request.begin(), request.end(), received.begin()));
+	std::vector<uint8_t> header = {'F', 'I', 'L', 'P', 0, 1};
+	header.resize(22, 0);
+	header.insert(header.end(), {0, 2, 'I', 'N', 'F', 'O', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+		79, 'A', 'M', 'A', 'C', '?', '?', '?', '?', '?', '?', '?', '?'});
+	EXPECT_TRUE(std::equal(header.begin(), header.end(), received.begin() + 16));
+	size_t fork = 16 + 24 + 16;
+	EXPECT_EQ(5, received[fork + 71]);
+	EXPECT_EQ(std::string("a.txt\0\0DATA", 11),
+		std::string(received.begin() + fork + 72, received.begin() + fork + 83));
+	EXPECT_EQ(0x03, received[fork + 79 + 14]);
+	EXPECT_EQ(0xE8, received[fork + 79 + 15]);
+	EXPECT_EQ(std::string(1000, 'u'), std::string(received.end() - 1000, received.end()));
+
+	BMessage report = AwaitUploadReport();
+	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
+	EXPECT_TRUE(report.GetBool("success", false));
+	EXPECT_STREQ("a.txt", report.GetString("filename", ""));
+}
+
+
+TEST_F(TransferThreadTest, UploadOfAMissingFileFailsWithoutConnecting)
+{
+	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
+	info->address = "127.0.0.1";
+	info->port = (uint16)(fPort - 1);
+	info->ref = 7;
+	info->localPath = (fFolder / "missing.txt").c_str();
+	info->filename = "missing.txt";
+	info->target = BMessenger(&fTarget);
+	ASSERT_EQ(B_OK, FileTransfer::StartUpload(std::move(info)));
+	BMessage report = AwaitUploadReport();
+	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
+	EXPECT_FALSE(report.GetBool("success", true));
 }
 
 } // namespace
