@@ -366,8 +366,13 @@ BWindow::_RunHook(BWindow* window, const std::function<void()>& hook)
 	hook();
 	window->fDispatchDepth--;
 	window->Unlock();
-	if (window->fDeleteWhenIdle && window->fDispatchDepth == 0)
+	if (window->fDispatchDepth > 0)
+		return true;
+	// A drain that came while the hook ran gave way to it; the queue is taken up again here.
+	if (window->fDeleteWhenIdle)
 		window->_DeleteWhenIdle();
+	else if (window->fRunning && window->CountQueuedMessages() > 0)
+		window->_Wake();
 	return true;
 }
 

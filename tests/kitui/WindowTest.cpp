@@ -310,6 +310,36 @@ TEST_F(WindowTest, OperationsFromAnotherThreadRunOnTheGuiThread)
 	EXPECT_TRUE(RunUntil([&] { return widget->isVisible(); }));
 }
 
+// A hook that runs the event loop itself (as a modal panel would) holds off the window's
+// messages, which are handled once the hook is done, without another post to wake them.
+class NestedLoopWindow : public CountingWindow {
+public:
+	void FrameResized(float, float) override
+	{
+		if (!fPostOnResize)
+			return;
+		fPostOnResize = false;
+		BMessage message = Numbered(0, 0);
+		PostMessage(&message);
+		ProcessEvents();
+		fCountInHook = Count();
+	}
+
+	bool fPostOnResize = false;
+	size_t fCountInHook = 99;
+};
+
+TEST_F(WindowTest, MessagesPostedDuringAHookAreHandledAfterIt)
+{
+	NestedLoopWindow* window = new NestedLoopWindow();
+	window->Show();
+	ProcessEvents();
+	window->fPostOnResize = true;
+	window->ResizeTo(300, 200);
+	EXPECT_EQ(0u, window->fCountInHook);
+	EXPECT_TRUE(RunUntil([&] { return window->Count() == 1; }));
+}
+
 TEST_F(WindowTest, TitleFollowsSetTitle)
 {
 	CountingWindow* window = new CountingWindow();
