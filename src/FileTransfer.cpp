@@ -133,13 +133,22 @@ FileTransfer::StartUpload(std::unique_ptr<UploadInfo> info)
 }
 
 
+std::atomic<int32> FileTransfer::sBannerThreads(0);
+
+
 status_t
 FileTransfer::StartBanner(std::unique_ptr<BannerDLInfo> info)
 {
+	if (sBannerThreads.fetch_add(1) >= kMaxBannerThreads) {
+		sBannerThreads--;
+		return B_BUSY;
+	}
 	thread_id thread = spawn_thread(_BannerThread, "HL:BannerDL", B_LOW_PRIORITY,
 		info.get());
-	if (thread < 0)
+	if (thread < 0) {
+		sBannerThreads--;
 		return thread;
+	}
 	info.release();
 	return resume_thread(thread);
 }
@@ -324,13 +333,22 @@ status_t
 FileTransfer::_BannerThread(void* data)
 {
 	std::unique_ptr<BannerDLInfo> info(static_cast<BannerDLInfo*>(data));
-	if (info->size == 0 || info->size > kMaxBannerSize)
+	status_t status = _FetchBanner(*info);
+	sBannerThreads--;
+	return status;
+}
+
+
+status_t
+FileTransfer::_FetchBanner(const BannerDLInfo& info)
+{
+	if (info.size == 0 || info.size > kMaxBannerSize)
 		return B_BAD_VALUE;
-	int socket = _Connect(info->address.String(), info->port, info->timeout, info->ref, 0);
+	int socket = _Connect(info.address.String(), info.port, info.timeout, info.ref, 0);
 	if (socket < 0)
 		return B_ERROR;
 
-	std::vector<uint8> banner(info->size);
+	std::vector<uint8> banner(info.size);
 	size_t received = 0;
 	while (received < banner.size()) {
 		ssize_t got = ReceiveSome(socket, banner.data() + received, banner.size() - received);
@@ -344,7 +362,7 @@ FileTransfer::_BannerThread(void* data)
 
 	BMessage message(kMsgBannerData);
 	message.AddData("data", B_RAW_TYPE, banner.data(), (ssize_t)received, true);
-	info->target.SendMessage(&message);
+	info.target.SendMessage(&message);
 	return B_OK;
 }
 

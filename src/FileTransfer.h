@@ -8,6 +8,7 @@
 #ifndef FILE_TRANSFER_H
 #define FILE_TRANSFER_H
 
+#include <atomic>
 #include <memory>
 
 #include <Messenger.h>
@@ -23,6 +24,9 @@ public:
 	};
 
 	static const uint32 kMaxBannerSize = 524288;
+	// Banners fetched at once; a server that keeps announcing new ones
+	// cannot pile up threads and buffers.
+	static const int32 kMaxBannerThreads = 2;
 	static const int32 kDownloadTimeout = 60;
 	static const int32 kUploadTimeout = 60;
 	static const int32 kBannerTimeout = 30;
@@ -65,7 +69,8 @@ public:
 	};
 
 	// Each starts the thread and hands it the record; when no thread can
-	// be made the record is freed here and an error returned.
+	// be made (or, for a banner, kMaxBannerThreads are running: B_BUSY) the
+	// record is freed here and an error returned.
 	static status_t StartDownload(std::unique_ptr<DownloadInfo> info);
 	static status_t StartUpload(std::unique_ptr<UploadInfo> info);
 	static status_t StartBanner(std::unique_ptr<BannerDLInfo> info);
@@ -89,6 +94,9 @@ private:
 
 	static bool _Download(const DownloadInfo& info);
 	static bool _Upload(const UploadInfo& info);
+	static status_t _FetchBanner(const BannerDLInfo& info);
+	static std::atomic<int32> sBannerThreads;
+
 	static int _Connect(const char* address, uint16 port, int32 timeout, uint32 ref,
 		uint32 size);
 };

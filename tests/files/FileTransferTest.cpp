@@ -243,4 +243,29 @@ TEST_F(TransferThreadTest, UploadOfAMissingFileFailsWithoutConnecting)
 	EXPECT_FALSE(report.GetBool("success", true));
 }
 
+
+// A server that keeps announcing banners and never sends one ties up two threads at most.
+TEST(BannerThreadTest, OnlyTwoBannersAreFetchedAtOnce)
+{
+	uint16 port = 0;
+	int silent = LoopbackListen(0, &port);
+	ASSERT_GE(silent, 0);
+	auto banner = [&] {
+		std::unique_ptr<FileTransfer::BannerDLInfo> info(new FileTransfer::BannerDLInfo);
+		info->address = "127.0.0.1";
+		info->port = (uint16)(port - 1);
+		info->ref = 9;
+		info->size = 1000;
+		info->timeout = 1;
+		return FileTransfer::StartBanner(std::move(info));
+	};
+	EXPECT_EQ(B_OK, banner());
+	EXPECT_EQ(B_OK, banner());
+	EXPECT_EQ(B_BUSY, banner());
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	EXPECT_EQ(B_OK, banner());
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	LoopbackClose(silent);
+}
+
 } // namespace
