@@ -46,6 +46,22 @@ TEST(ClientConnectFailureTest, UnresolvableAddressFailsOnceAndPostsNothingElse)
 }
 
 
+// A client serves one attempt: a second Connect must not start a second thread that
+// reads the settings the first one is using and outlives the destructor's wait.
+TEST(ClientConnectFailureTest, SecondConnectOnTheSameClientIsIgnored)
+{
+	Recorder recorder;
+	{
+		HotlineClient client(recorder.Looper());
+		client.Connect("no such host", 5500, nullptr, nullptr, nullptr, 137);
+		client.Connect("no such host either", 5500, nullptr, nullptr, nullptr, 137);
+		ASSERT_TRUE(recorder.Log().WaitForCode(kHLConnectFailed));
+	}
+	EXPECT_EQ(Describe(recorder.Drain()),
+		(std::vector<std::string> {"HLcf error=\"Could not resolve address\""}));
+}
+
+
 TEST(ClientConnectFailureTest, RefusedConnectionFails)
 {
 	ScriptedServer server;
