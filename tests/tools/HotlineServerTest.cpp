@@ -238,8 +238,12 @@ TEST_F(HotlineServerTest, OthersSeeJoinChangeAndLeave)
 			+ Param16(112, 0) + Param(102, Str("Bob")));
 
 		ASSERT_TRUE(alice.Send(Frame(304, 3, {Param16(104, 141), Param(102, Str("Ally"))})));
+		// Alice's own arrival may still reach Bob, who logged in just after her; the change
+		// is the 301 that carries her new nickname.
 		RawFrame changed;
-		ASSERT_TRUE(bob.ReadFrameOfType(301, &changed));
+		do
+			ASSERT_TRUE(bob.ReadFrameOfType(301, &changed));
+		while (changed.Text(102) == "Alice");
 		EXPECT_EQ(changed.params, Param16(103, aliceSocket) + Param16(104, 141)
 			+ Param16(112, 0) + Param(102, Str("Ally")));
 		ASSERT_TRUE(alice.ReadFrameOfType(301, &changed));
