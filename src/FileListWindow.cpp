@@ -304,8 +304,7 @@ FileListWindow::QuitRequested()
 {
 	BMessage closed(kMsgFileWinClosed);
 	closed.AddPointer("window", this);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&closed);
+	fTarget.SendMessage(&closed);
 	return true;
 }
 
@@ -405,8 +404,7 @@ FileListWindow::_Invoked()
 		subPath.SetToFormat("%s/%s", fPath.String(), item->FileName());
 	BMessage open(kMsgOpenFolder);
 	open.AddString("path", subPath);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&open);
+	fTarget.SendMessage(&open);
 }
 
 
@@ -416,8 +414,7 @@ FileListWindow::_RequestDownload(const FileItem* item)
 	BMessage download(kMsgDownloadFile);
 	download.AddString("path", fPath);
 	download.AddString("name", item->FileName());
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&download);
+	fTarget.SendMessage(&download);
 }
 
 
@@ -441,6 +438,5 @@ FileListWindow::_UploadChosen(BMessage* message)
 	upload.AddString("name", entry.Name());
 	upload.AddString("localpath", path.Path());
 	upload.AddInt64("size", (int64)size);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&upload);
+	fTarget.SendMessage(&upload);
 }

@@ -7,6 +7,7 @@
 #ifndef FILE_LIST_WINDOW_H
 #define FILE_LIST_WINDOW_H
 
+#include <Messenger.h>
 #include <StringItem.h>
 #include <String.h>
 #include <Window.h>
@@ -93,7 +94,8 @@ private:
 	BButton* fDownloadBtn;
 	BButton* fUploadBtn;
 	BStringView* fCountLabel;
-	BLooper* fTarget;
+	// Through a messenger: a window closing late may outlive the main window.
+	BMessenger fTarget;
 	BString fPath;
 	BString fAssetsPath;
 	BBitmap* fFolderIcon;

@@ -214,4 +214,20 @@ TEST_F(FileListWindowTest, ClosingTellsTheTarget)
 	fWindow = nullptr;
 }
 
+
+// The main window may be gone by the time a folder window closes (it was asked to quit on a
+// disconnect just before the application ended); its notice then goes nowhere.
+TEST(FileListWindowLifetimeTest, ClosingAfterItsTargetIsGoneTouchesNothing)
+{
+	TargetLooper* target = new TargetLooper();
+	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), target, "Docs", "");
+	window->Show();
+	BMessenger messenger(window);
+	Settle(window);
+	target->Lock();
+	target->Quit();
+	CloseBox(window);
+	EXPECT_TRUE(RunUntil([&] { return !messenger.IsValid(); }));
+}
+
 } // namespace
