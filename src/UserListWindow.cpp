@@ -245,8 +245,11 @@ UserListWindow::_AddUser(BMessage* message)
 		item->SetIcon(icon);
 		item->SetColor(color);
 		fUserList->InvalidateItem(fUserList->IndexOf(item));
-	} else
-		fUserList->AddItem(new UserItem(socket, icon, color, nick, this));
+	} else {
+		item = new UserItem(socket, icon, color, nick, this);
+		fUserList->AddItem(item);
+		fUsers[socket] = item;
+	}
 	_UpdateTitle();
 }
 
@@ -256,6 +259,7 @@ UserListWindow::_RemoveUser(BMessage* message)
 {
 	UserItem* item = _FindUser(message->GetUInt16("socket", 0));
 	if (item != nullptr) {
+		fUsers.erase(item->Socket());
 		fUserList->RemoveItem(item);
 		delete item;
 	}
@@ -274,6 +278,7 @@ UserListWindow::_RemoveAll()
 void
 UserListWindow::_DeleteRows()
 {
+	fUsers.clear();
 	for (int32 i = fUserList->CountItems() - 1; i >= 0; i--)
 		delete fUserList->RemoveItem(i);
 }
@@ -301,12 +306,8 @@ UserListWindow::_UserInvoked()
 UserItem*
 UserListWindow::_FindUser(uint16 socket) const
 {
-	for (int32 i = 0; i < fUserList->CountItems(); i++) {
-		UserItem* item = dynamic_cast<UserItem*>(fUserList->ItemAt(i));
-		if (item != nullptr && item->Socket() == socket)
-			return item;
-	}
-	return nullptr;
+	auto found = fUsers.find(socket);
+	return found != fUsers.end() ? found->second : nullptr;
 }
 
 

@@ -1,6 +1,7 @@
 #ifndef USER_LIST_WINDOW_H
 #define USER_LIST_WINDOW_H
 
+#include <map>
 #include <memory>
 
 #include <StringItem.h>
@@ -81,6 +82,8 @@ private:
 	BScrollView* fUserScroll;
 	BStringView* fCountLabel;
 	BLooper* fTarget;
+	// The rows by socket, so that a long list sent again and again costs no search of it.
+	std::map<uint16, UserItem*> fUsers;
 	IconEntry fIconCache[kMaxCachedIcons];
 	int32 fIconCacheCount;
 	BString fAssetsDir;

@@ -138,6 +138,15 @@ TEST_F(UserListWindowTest, RemovingTakesOnlyThatRow)
 	EXPECT_EQ(List()->CountItems(), 0);
 	EXPECT_STREQ(fWindow->Title(), "Users Online (0)");
 	EXPECT_STREQ(CountLine(), "0 users online");
+
+	// A user who comes back after either removal gets a row of its own again.
+	Add(20, 129, 0, "Bob");
+	Add(30, 130, 0, "Cy");
+	Remove(20);
+	Add(20, 131, 0, "Bobby");
+	ASSERT_EQ(List()->CountItems(), 2);
+	EXPECT_STREQ(Row(0)->Text(), "Cy");
+	EXPECT_STREQ(Row(1)->Text(), "Bobby");
 }
 
 TEST_F(UserListWindowTest, MissingFieldsTakeTheirDefaults)
