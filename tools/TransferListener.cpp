@@ -281,9 +281,10 @@ TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t si
 	if (!ReceiveExactly(socket, object.data(), object.size(), fRunning)
 		|| !Unflatten(object, &contents))
 		return;
+	// Counted before the file shows, so that whoever sees the file also sees the count.
+	fCompletedUploads++;
 	if (fSink)
 		fSink(transfer.folder, transfer.name, contents);
-	fCompletedUploads++;
 }
 
 
