@@ -49,10 +49,10 @@ ValueText(const BMessage& message, const char* name, type_code type, int32 index
 		case B_INT32_TYPE: {
 			int32 value = 0;
 			message.FindInt32(name, index, &value);
-			return "i" + std::to_string(value);
+			return std::string("i").append(std::to_string(value));
 		}
 		default:
-			return "?" + CodeText(type);
+			return std::string("?").append(CodeText(type));
 	}
 }
 
