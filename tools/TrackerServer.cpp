@@ -12,7 +12,6 @@ namespace {
 
 const uint8_t kGreeting[] = {'H', 'T', 'R', 'K', 0x00, 0x01};
 const size_t kGreetingSize = sizeof(kGreeting);
-const size_t kBlockHeaderSize = 8;
 const size_t kMaxText = 255;
 const int kPollSliceMs = 100;
 const int kGreetingTimeoutMs = 5000;
