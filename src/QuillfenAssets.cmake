@@ -27,3 +27,8 @@ add_dependencies(Quillfen quillfen_assets)
 install(TARGETS Quillfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QF_ASSET_PICTURES} DESTINATION ${CMAKE_INSTALL_BINDIR}/assets)
 install(FILES ${QF_LOGO} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The desktop entry names the icon "quillfen"; the logo stands in for it.
+install(FILES ${PROJECT_SOURCE_DIR}/assets/quillfen.desktop
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QF_LOGO} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
+	RENAME quillfen.png)
