@@ -127,14 +127,7 @@ protected:
 
 	void TearDown() override
 	{
-		if (fWindow->Lock())
-			fWindow->Quit();
-		while (be_app->CountWindows() > 0) {
-			BWindow* window = be_app->WindowAt(0);
-			if (window->Lock())
-				window->Quit();
-			ProcessEvents();
-		}
+		QuitAllWindows(fWindow);
 		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0
 			&& find_thread("HL:Download") < 0 && find_thread("HL:Upload") < 0; }));
 		fServer.Stop();

@@ -116,14 +116,7 @@ protected:
 	void TearDown() override
 	{
 		// The main window closes the chat, users and conversation windows with it.
-		if (fWindow->Lock())
-			fWindow->Quit();
-		while (be_app->CountWindows() > 0) {
-			BWindow* window = be_app->WindowAt(0);
-			if (window->Lock())
-				window->Quit();
-			ProcessEvents();
-		}
+		QuitAllWindows(fWindow);
 		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
 		fServer.Stop();
 	}

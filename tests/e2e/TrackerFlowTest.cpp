@@ -67,14 +67,7 @@ protected:
 
 	void TearDown() override
 	{
-		if (fWindow->Lock())
-			fWindow->Quit();
-		while (be_app->CountWindows() > 0) {
-			BWindow* window = be_app->WindowAt(0);
-			if (window->Lock())
-				window->Quit();
-			ProcessEvents();
-		}
+		QuitAllWindows(fWindow);
 		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
 		fTracker.Stop();
 		fHotline.Stop();

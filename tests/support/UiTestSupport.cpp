@@ -95,6 +95,19 @@ Render(QWidget* widget)
 	return image;
 }
 
+void
+QuitAllWindows(BWindow* first)
+{
+	if (first != nullptr && first->Lock())
+		first->Quit();
+	while (be_app->CountWindows() > 0) {
+		BWindow* window = be_app->WindowAt(0);
+		if (window->Lock())
+			window->Quit();
+		ProcessEvents();
+	}
+}
+
 QImage
 Render(BView* view)
 {

@@ -26,6 +26,9 @@ void EnsureApplication();
 bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // Lets what is pending run: posted messages, layout, painting.
 void ProcessEvents();
+// Quits the given window first (a main window closes the windows it owns), then every window
+// the application still has, letting each deletion run.
+void QuitAllWindows(BWindow* first);
 
 // Paints the view or the window's content into an image, as the screen would show it.
 QImage Render(BView* view);
