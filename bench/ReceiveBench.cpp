@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The client's receive path against its limit: a stream of chat transactions
 // read, handled and posted to a target that drops them, beside plain recv() of
 // the same bytes into one buffer over the same kind of loopback connection.

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Arbitrary bytes through the client's receive path: header and payload
 // stages, reply routing against pending requests of every kind, and every
 // handler. The first byte sets how many bytes arrive at a time.

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The application object: starts the program with its one main window and
  * passes the platform's About request on to it.
  */

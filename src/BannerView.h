@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The banner area of the main window: the picture a server offers as its
  * banner, centred, and no height at all while there is none.
  */

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * One server folder in a window of its own: its files and sub-folders as
  * rows, with buttons to download the selected file and to upload a local
  * one. The window never talks to the client; its requests go to the main

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The transfer connections: one thread per download, upload or banner. Each
  * opens its own connection to the server's control port plus one, names the
  * transfer with a 16-byte "HTXF" request, moves the bytes, and reports once

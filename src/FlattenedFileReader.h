@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * Reads a flattened file object ("FILP") off a download's transfer
  * connection: the object header, the information fork (skipped) and the data
  * fork's header, then the data fork piece by piece. Nothing after the data

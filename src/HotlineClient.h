@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The control connection to one Hotline server.
  *
  * A client serves one connection attempt: Connect() resolves, connects,

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * Hotline control protocol: handshake bytes, transaction layout, command and
  * field numbers, and the notifications a HotlineClient posts to its target.
  *

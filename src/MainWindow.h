@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The main window: menu bar, toolbar, banner and status line, and in
  * MessageReceived the controller of the whole program. It alone creates,
  * drives and destroys the HotlineClient, turns the client's notifications

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The tracker client: asks one tracker for its listing and reports each
  * server, the end of the listing or a failure as messages to a target.
  *

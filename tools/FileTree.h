@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The loopback server's files: an in-memory tree of folders and files with
  * their contents. Folders are named by "/"-separated paths ("" is the root);
  * a file's own name may hold any bytes, "/" and ".." included, so that tests

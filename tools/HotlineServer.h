@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * A behaving Hotline server on 127.0.0.1, modelled on the servers people
  * actually meet: handshake, accounts and login, agreement, user list, chat,
  * private messages, nickname changes, broadcasts and server messages, a

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * Hotline transaction wire format, encoded and decoded on the server's side.
  *
  * This is deliberately separate from the client's own encoder: the loopback

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * Small POSIX socket helpers shared by the loopback servers. Every wait has a
  * time-out, so that no test can hang on a silent peer.
  */

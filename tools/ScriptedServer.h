@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * A Hotline peer that does nothing by itself: a test drives every step.
  *
  * It listens on 127.0.0.1 (an ephemeral port) and serves one connection at a

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * A loopback Hotline tracker on 127.0.0.1, as the trackers people meet
  * behave: it answers the greeting "HTRK" 00 01 with its listing, in blocks of
  * about 8 KiB, and keeps the connection open afterwards until the client

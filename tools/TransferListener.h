@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * The loopback server's transfer port (control port plus one). A client
  * opens a connection, sends the 16-byte "HTXF" request with the reference
  * the control connection gave it, and then receives a flattened file object

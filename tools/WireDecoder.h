@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * Incremental reader of a Hotline byte stream: bytes go in as they arrive,
  * complete transactions come out.
  */

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * quillfen-demo-server: a small Hotline server on 127.0.0.1 with a few
  * simulated users who chat now and then, for trying Quillfen by hand.
  *

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 #ifndef _SUPPORT_DEFS_H
 #define _SUPPORT_DEFS_H
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 #ifndef _TRANSLATION_UTILS_H
 #define _TRANSLATION_UTILS_H
 

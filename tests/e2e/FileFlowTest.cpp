@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Files, transfers and the banner, driven as a user drives them against the loopback server:
 // the Files button, folders opened by double clicks, downloads into the Downloads folder
 // beside the program, uploads through the file panel's message, hostile names, broken

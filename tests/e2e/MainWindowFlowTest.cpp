@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The main window against the loopback servers, driven as a user drives it: connect, log in,
 // agreement, chat, private messages, users, and every way a connection ends.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The options and About windows opened from the main window, against the loopback server:
 // new settings go to the server as a nickname and icon change only while connected, and
 // only when the nickname or the icon changed.

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The tracker as the user meets it: set the tracker in the options, press Tracker, wait for
 // the listing and double-click a server; the main window connects to it.
 

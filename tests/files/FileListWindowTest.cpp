@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The folder window on its own, with a stand-in for the main window as its target: rows,
 // pictures and markers, the count and title, and what each click asks for.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The transfer threads' own rules: local names made safe, numbered copies, upload sizes that
 // fit the protocol, and a download from a server that stalls.
 

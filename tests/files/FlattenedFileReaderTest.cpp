@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The download's reader of flattened file objects, fed from memory: good objects as servers
 // send them, and every way a hostile or broken server can get the headers wrong.
 

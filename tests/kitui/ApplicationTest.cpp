@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The application's life: Run() delivers ReadyToRun() first, then the queued messages, and
 // returns once a window's quit request has gone through QuitRequested() and Quit().
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Buttons and menus invoke their messages: to the window by default, to a target when set,
 // by mouse, by the default button's Enter and by Ctrl shortcuts.
 

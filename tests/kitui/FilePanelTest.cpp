@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The file panel sends the chosen entries to its target as "refs", and B_CANCEL when closed.
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Views: drawing lands on the pixels the platform's coordinates name, and the layout follows
 // the sizes a view reports.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Windows as loopers on the GUI thread: order of messages, quitting, the close box, Escape,
 // minimizing and the frame.
 

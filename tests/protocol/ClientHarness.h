@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * What the protocol tests share: a looper that records the notifications a
  * client posts (running on its own thread, as a real target would), a
  * readable form of a notification, and a fixture that puts a HotlineClient in

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The end of a connection: who reports it, and that a client the controller has
 // let go stays silent, whatever moment it is let go at.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The bytes of every request, as the server receives them.
 
 #include "ClientHarness.h"

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // What the client makes of the server's transactions and replies: the
 // notifications, their fields and their order, and the ends of malformed input.
 

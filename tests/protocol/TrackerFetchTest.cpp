@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The tracker client against the loopback tracker: listings in one block and in several,
 // replies in small pieces, malformed lengths, trackers that stop sending or never answer.
 

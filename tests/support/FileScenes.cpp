@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The file windows as the program shows them: the Files button on a server with folders,
 // files of several kinds and a banner.
 

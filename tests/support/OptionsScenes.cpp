@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Scenes of the options window, with the icons of the program's assets folder, and of the
 // About box with its credits part-way through.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The screenshot scenes. To add one, write a function that creates and shows windows (and
 // posts them whatever fills them), and list it in Scenes() below.
 

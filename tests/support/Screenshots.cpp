@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Opens the windows of a scene and saves a picture of each, and of the whole screen, into a
 // folder: quillfen-screenshots FOLDER SCENE, or --list for the scene names.
 

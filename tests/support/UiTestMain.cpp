@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The main() of window test programs: the application first, then the tests.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // Scenes of the chat, private-message, connect, agreement and users windows on their own, fed
 // the messages the main window sends them.
 

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The loopback server's files, read with a raw client: listings, downloads and uploads over
 // the transfer port, and the banner.
 

@@ -1,4 +1,8 @@
 /*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
  * A plain TCP client for the server tests. It frames and reads transactions
  * by itself, without the servers' encoder, so that the tests check the
  * servers' bytes against an independent reading.

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The loopback tracker read back byte by byte with a plain socket, without its encoder.
 
 #include "TrackerServer.h"

@@ -1,3 +1,7 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
 // The tracker window against the loopback tracker, driven offscreen.
 
 #include <gtest/gtest.h>
