@@ -15,7 +15,8 @@
 #include <MessageRunner.h>
 #include <Messenger.h>
 #include <String.h>
-#include <TranslationUtils.h>
+
+#include "BitmapLoader.h"
 
 namespace {
 
@@ -91,11 +92,7 @@ AboutView::AboutView(const char* appRootPath)
 	fLogo(nullptr)
 {
 	SetViewUIColor(B_PANEL_BACKGROUND_COLOR);
-	if (appRootPath == nullptr || appRootPath[0] == '\0')
-		return;
-	BString path;
-	path.SetToFormat("%s/logo.png", appRootPath);
-	fLogo = BTranslationUtils::GetBitmapFile(path.String());
+	fLogo = BitmapLoader::Logo(appRootPath);
 }
 
 

@@ -22,8 +22,9 @@
 #include <Path.h>
 #include <ScrollView.h>
 #include <StringView.h>
-#include <TranslationUtils.h>
 #include <View.h>
+
+#include "BitmapLoader.h"
 
 namespace {
 
@@ -215,9 +216,9 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fImageIcon(nullptr),
 	fFilePanel(nullptr)
 {
-	fFolderIcon = _LoadPicture("401.png");
-	fStuffItIcon = _LoadPicture("403.png");
-	fImageIcon = _LoadPicture("406.png");
+	fFolderIcon = BitmapLoader::Asset(fAssetsPath.String(), "401.png");
+	fStuffItIcon = BitmapLoader::Asset(fAssetsPath.String(), "403.png");
+	fImageIcon = BitmapLoader::Asset(fAssetsPath.String(), "406.png");
 
 	fFileList = new BListView("filelist", B_SINGLE_SELECTION_LIST);
 	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
@@ -313,21 +314,10 @@ FileListWindow::QuitRequested()
 }
 
 
-BBitmap*
-FileListWindow::_LoadPicture(const char* file) const
-{
-	if (fAssetsPath.IsEmpty())
-		return nullptr;
-	BString path;
-	path.SetToFormat("%s/%s", fAssetsPath.String(), file);
-	return BTranslationUtils::GetBitmapFile(path.String());
-}
-
-
 void
 FileListWindow::_SetButtonIcon(BButton* button, const char* file)
 {
-	BBitmap* icon = _LoadPicture(file);
+	BBitmap* icon = BitmapLoader::Asset(fAssetsPath.String(), file);
 	if (icon == nullptr)
 		return;
 	button->SetIcon(icon);

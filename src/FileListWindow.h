@@ -83,7 +83,6 @@ public:
 	const char* Path() const { return fPath.String(); }
 
 private:
-	BBitmap* _LoadPicture(const char* file) const;
 	void _SetButtonIcon(BButton* button, const char* file);
 	void _Fill(BMessage* message);
 	void _DeleteRows();

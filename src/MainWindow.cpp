@@ -4,8 +4,6 @@
  */
 #include "MainWindow.h"
 
-#include <cinttypes>
-#include <cstring>
 #include <memory>
 
 #include <Application.h>
@@ -16,18 +14,17 @@
 #include <LayoutBuilder.h>
 #include <Menu.h>
 #include <MenuBar.h>
-#include <MemoryIO.h>
 #include <MenuItem.h>
 #include <OS.h>
 #include <Path.h>
 #include <Roster.h>
 #include <SeparatorView.h>
 #include <StringView.h>
-#include <TranslationUtils.h>
 
 #include "AboutWindow.h"
 #include "AgreementWindow.h"
 #include "BannerView.h"
+#include "BitmapLoader.h"
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
 #include "FileListWindow.h"
@@ -37,6 +34,7 @@
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
 #include "TrackerWindow.h"
+#include "Transcript.h"
 #include "UserListWindow.h"
 
 
@@ -46,19 +44,6 @@ const char* const kDefaultNickname = "HaikuUser";
 const uint16 kDefaultIconID = 137;
 const char* const kDefaultTrackerHost = "hltracker.com";
 const bigtime_t kCleanupDelay = 200000;
-// The classic banner is 468 x 60.
-const float kMaxBannerWidth = 2048;
-const float kMaxBannerHeight = 400;
-
-// The transcript palette.
-const rgb_color kBlack = {0, 0, 0, 255};
-const rgb_color kGrey = {100, 100, 100, 255};
-const rgb_color kGreen = {0, 128, 0, 255};
-const rgb_color kDarkGreen = {0, 100, 0, 255};
-const rgb_color kRed = {200, 0, 0, 255};
-const rgb_color kDarkRed = {180, 0, 0, 255};
-const rgb_color kPurple = {128, 0, 128, 255};
-const rgb_color kOrange = {200, 100, 0, 255};
 
 }	// namespace
 
@@ -104,18 +89,7 @@ MainWindow::~MainWindow()
 		fChatWindow->Quit();
 	if (fUserListWindow != NULL && fUserListWindow->Lock())
 		fUserListWindow->Quit();
-
-	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++) {
-		if (entry->messenger.LockTarget())
-			entry->window->Quit();
-	}
-	fFileWindows.clear();
-
-	for (auto entry = fMsgWindows.rbegin(); entry != fMsgWindows.rend(); entry++) {
-		if (entry->messenger.LockTarget())
-			entry->window->Quit();
-	}
-	fMsgWindows.clear();
+	fChildWindows.QuitAll();
 }
 
 
@@ -131,7 +105,7 @@ MainWindow::MessageReceived(BMessage* message)
 		}
 		case kMsgToolDisconnect:
 			_Disconnect();
-			_ChatAppend("\n*** Disconnected ***\n", kDarkRed);
+			fTranscript.Disconnected();
 			break;
 		case kMsgToolChat:
 			_RevealChat();
@@ -206,16 +180,16 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		}
 		case AgreementWindow::kMsgAcceptAgreement:
-			_ChatAppend("*** Agreement accepted ***\n", kGreen);
+			fTranscript.AgreementAccepted();
 			if (_IsConnected())
 				fClient->SendAgreed(fNickname.String(), fIconID);
 			break;
 		case AgreementWindow::kMsgDeclineAgreement:
-			_ChatAppend("*** Agreement declined — disconnecting ***\n", kRed);
+			fTranscript.AgreementDeclined();
 			_Disconnect();
 			break;
 		case kHLConnected:
-			_ChatAppend("*** Connected — logging in ***\n", kGreen);
+			fTranscript.Connected();
 			fStatusView->SetText("Connected — logging in…");
 			break;
 		case kHLConnectFailed:
@@ -228,12 +202,8 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleConnectionLost();
 			break;
 		case kHLChatReceived:
-		{
-			BString line(message->GetString("text", ""));
-			line << "\n";
-			_ChatAppend(line.String(), kBlack);
+			fTranscript.Chat(message->GetString("text", ""));
 			break;
-		}
 		case kHLMsgReceived:
 			_HandleMessageReceived(message);
 			break;
@@ -264,24 +234,15 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleServerInfo(message);
 			break;
 		case kHLTaskError:
-		{
-			BString line;
-			line.SetToFormat("*** Error: %s ***\n",
-				message->GetString("error", "Unknown error"));
-			_ChatAppend(line.String(), kRed);
+			fTranscript.Error(message->GetString("error", "Unknown error"));
 			break;
-		}
 		case kHLPoliteQuit:
-			_ChatAppend("\n*** Server requested disconnect ***\n", kRed);
+			fTranscript.ServerRequestedDisconnect();
 			_Disconnect();
 			break;
 		case kHLBroadcast:
-		{
-			BString line;
-			line.SetToFormat("\n*** Broadcast: %s ***\n", message->GetString("text", ""));
-			_ChatAppend(line.String(), kOrange);
+			fTranscript.Broadcast(message->GetString("text", ""));
 			break;
-		}
 		default:
 			BWindow::MessageReceived(message);
 			break;
@@ -397,9 +358,6 @@ MainWindow::_InitToolbar()
 void
 MainWindow::_LoadToolbarIcons()
 {
-	if (fAssetsPath.IsEmpty())
-		return;
-
 	const struct {
 		BButton*	button;
 		const char*	file;
@@ -413,9 +371,7 @@ MainWindow::_LoadToolbarIcons()
 		{fOptionsBtn, "419.png"}
 	};
 	for (const auto& icon : icons) {
-		BString path;
-		path.SetToFormat("%s/%s", fAssetsPath.String(), icon.file);
-		BBitmap* bitmap = BTranslationUtils::GetBitmapFile(path.String());
+		BBitmap* bitmap = BitmapLoader::Asset(fAssetsPath.String(), icon.file);
 		if (bitmap == NULL)
 			continue;
 		icon.button->SetIcon(bitmap);
@@ -428,6 +384,7 @@ void
 MainWindow::_CreateCompanionWindows()
 {
 	fChatWindow = new ChatWindow(BRect(100, 180, 650, 550), this);
+	fTranscript.SetTarget(BMessenger(fChatWindow));
 	fChatWindow->Show();
 	fChatWindow->Minimize(true);
 
@@ -438,24 +395,6 @@ MainWindow::_CreateCompanionWindows()
 
 
 // #pragma mark - window updates
-
-
-void
-MainWindow::_ChatAppend(const char* text, uint8 r, uint8 g, uint8 b)
-{
-	BMessage message(ChatWindow::kMsgAppendChat);
-	message.AddString("text", text);
-	message.AddInt32("color", (int32)(((uint32)r << 24) | ((uint32)g << 16)
-		| ((uint32)b << 8) | 0xFF));
-	fChatWindow->PostMessage(&message);
-}
-
-
-void
-MainWindow::_ChatAppend(const char* text, rgb_color color)
-{
-	_ChatAppend(text, color.red, color.green, color.blue);
-}
 
 
 void
@@ -531,11 +470,10 @@ MainWindow::_Connect(BMessage* message)
 	_Disconnect();
 	fClient = new HotlineClient(this);
 
-	BString text;
-	text.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
-	fStatusView->SetText(text.String());
-	text.SetToFormat("*** Connecting to %s:%u ***\n", address, (unsigned)port);
-	_ChatAppend(text.String(), kGrey);
+	BString status;
+	status.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
+	fStatusView->SetText(status.String());
+	fTranscript.Connecting(address, port);
 	_RevealChat();
 
 	const char* nick = fNickname.IsEmpty() ? kDefaultNickname : fNickname.String();
@@ -563,20 +501,10 @@ MainWindow::_Disconnect()
 	_ChatEnable(false);
 	_UsersClear();
 	_RemoveBanner();
-	_CloseFileWindows();
-	_CloseMessageWindows();
+	fChildWindows.CloseAll();
 
 	SetTitle("Quillfen");
 	fStatusView->SetText("Not connected");
-}
-
-
-void
-MainWindow::_CloseMessageWindows()
-{
-	for (auto entry = fMsgWindows.rbegin(); entry != fMsgWindows.rend(); entry++)
-		entry->messenger.SendMessage(B_QUIT_REQUESTED);
-	fMsgWindows.clear();
 }
 
 
@@ -623,15 +551,8 @@ MainWindow::_ApplyOptions(BMessage* message)
 MessageWindow*
 MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 {
-	for (auto entry = fMsgWindows.begin(); entry != fMsgWindows.end(); entry++) {
-		if (entry->socket != socket)
-			continue;
-		if (!entry->messenger.LockTarget()) {
-			// Closed, and its closing notice is still on its way.
-			fMsgWindows.erase(entry);
-			break;
-		}
-		MessageWindow* window = entry->window;
+	MessageWindow* window = fChildWindows.LockMessageWindow(socket);
+	if (window != NULL) {
 		window->SetNick(nick);
 		if (window->IsMinimized())
 			window->Minimize(false);
@@ -640,8 +561,8 @@ MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 		return window;
 	}
 
-	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
-	fMsgWindows.push_back({socket, window, BMessenger(window)});
+	window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
+	fChildWindows.AddMessageWindow(socket, window);
 	window->Show();
 	return window;
 }
@@ -653,10 +574,7 @@ MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 void
 MainWindow::_HandleConnectFailed(BMessage* message)
 {
-	BString line;
-	line.SetToFormat("*** Connection failed: %s ***\n",
-		message->GetString("error", "Unknown error"));
-	_ChatAppend(line.String(), kRed);
+	fTranscript.ConnectFailed(message->GetString("error", "Unknown error"));
 
 	fConnectBtn->SetEnabled(true);
 	fDisconnectBtn->SetEnabled(false);
@@ -674,7 +592,7 @@ MainWindow::_HandleLoggedIn()
 	_RevealUsers();
 	if (fClient != NULL)
 		fClient->RequestUserList();
-	_ChatAppend("*** Logged in ***\n", kGreen);
+	fTranscript.LoggedIn();
 
 	BString name = fClient != NULL ? fClient->ServerName() : BString();
 	if (name.IsEmpty()) {
@@ -692,7 +610,7 @@ MainWindow::_HandleLoggedIn()
 void
 MainWindow::_HandleConnectionLost()
 {
-	_ChatAppend("\n*** Connection lost ***\n", kRed);
+	fTranscript.ConnectionLost();
 	_ChatEnable(false);
 	_UsersClear();
 	_SetConnectionButtons(false);
@@ -709,9 +627,7 @@ MainWindow::_HandleMessageReceived(BMessage* message)
 	uint16 socket = message->GetUInt16("socket", 0);
 
 	if (socket == 0) {
-		BString line;
-		line.SetToFormat("\n*** Server message ***\n%s\n", text);
-		_ChatAppend(line.String(), kPurple);
+		fTranscript.ServerMessage(text);
 		return;
 	}
 
@@ -748,13 +664,7 @@ MainWindow::_HandlePMSend(BMessage* message)
 void
 MainWindow::_HandlePMWindowClosed(BMessage* message)
 {
-	uint16 socket = message->GetUInt16("socket", 0);
-	for (auto entry = fMsgWindows.begin(); entry != fMsgWindows.end(); entry++) {
-		if (entry->socket == socket) {
-			fMsgWindows.erase(entry);
-			return;
-		}
-	}
+	fChildWindows.RemoveMessageWindow(message->GetUInt16("socket", 0));
 }
 
 
@@ -786,10 +696,8 @@ MainWindow::_HandleServerInfo(BMessage* message)
 	if (name[0] == '\0')
 		return;
 
+	fTranscript.ServerInfo(name, message->GetUInt16("version", 0));
 	BString text;
-	text.SetToFormat("*** Server: %s (v%u) ***\n", name,
-		(unsigned)message->GetUInt16("version", 0));
-	_ChatAppend(text.String(), kDarkGreen);
 	text.SetToFormat("Connected to %s", name);
 	fStatusView->SetText(text.String());
 	text.SetToFormat("Quillfen — %s", name);
@@ -805,35 +713,20 @@ MainWindow::_OpenFileList(const char* path)
 {
 	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), this, path,
 		fAssetsPath.String());
-	fFileWindows.push_back({window, BMessenger(window), BString(window->Path())});
+	fChildWindows.AddFileWindow(window, window->Path());
 	window->Show();
 	if (_IsConnected())
 		fClient->RequestFileList(path);
 }
 
 
-void
-MainWindow::_CloseFileWindows()
-{
-	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++)
-		entry->messenger.SendMessage(B_QUIT_REQUESTED);
-	fFileWindows.clear();
-}
-
-
-// The first open window of that folder gets the listing; a window that has
-// closed while its notice is on the way is passed over.
+// The first open window of that folder gets the listing.
 void
 MainWindow::_RouteFileList(BMessage* message)
 {
-	const char* path = message->GetString("path", "");
 	BMessage entries(*message);
 	entries.what = FileListWindow::kMsgFileEntry;
-	for (const FileWindowEntry& entry : fFileWindows) {
-		if (strcmp(entry.path.String(), path) == 0
-			&& entry.messenger.SendMessage(&entries) == B_OK)
-			return;
-	}
+	fChildWindows.SendToFileWindow(message->GetString("path", ""), &entries);
 }
 
 
@@ -841,14 +734,8 @@ void
 MainWindow::_HandleFileWindowClosed(BMessage* message)
 {
 	void* window = message->GetPointer("window", NULL);
-	if (window == NULL)
-		return;
-	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {
-		if (entry->window == window) {
-			fFileWindows.erase(entry);
-			return;
-		}
-	}
+	if (window != NULL)
+		fChildWindows.RemoveFileWindow(window);
 }
 
 
@@ -859,9 +746,7 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	const char* name = message->GetString("name", "");
 	if (name[0] == '\0' || !_IsConnected())
 		return;
-	BString line;
-	line.SetToFormat("*** Requesting download: %s ***\n", name);
-	_ChatAppend(line.String(), kGrey);
+	fTranscript.DownloadRequested(name);
 	fClient->RequestDownload(path, name);
 }
 
@@ -878,14 +763,11 @@ MainWindow::_HandleUploadFile(BMessage* message)
 	if (name[0] == '\0' || localPath[0] == '\0' || !_IsConnected())
 		return;
 
-	BString line;
 	if (size < 0 || FileTransfer::UploadObjectSize((uint64)size, name) == 0) {
-		line.SetToFormat("*** Upload failed: %s ***\n", name);
-		_ChatAppend(line.String(), kRed);
+		fTranscript.UploadRefused(name);
 		return;
 	}
-	line.SetToFormat("*** Requesting upload: %s ***\n", name);
-	_ChatAppend(line.String(), kGrey);
+	fTranscript.UploadRequested(name);
 	fClient->RequestUpload(path, name, (uint32)size, localPath);
 }
 
@@ -913,9 +795,7 @@ MainWindow::_StartDownload(BMessage* message)
 	if (FileTransfer::StartDownload(std::move(info)) != B_OK)
 		return;
 
-	BString line;
-	line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", filename, size);
-	_ChatAppend(line.String(), kDarkGreen);
+	fTranscript.Downloading(filename, size);
 }
 
 
@@ -938,9 +818,7 @@ MainWindow::_StartUpload(BMessage* message)
 	if (FileTransfer::StartUpload(std::move(info)) != B_OK)
 		return;
 
-	BString line;
-	line.SetToFormat("*** Uploading %s ***\n", filename.String());
-	_ChatAppend(line.String(), kDarkGreen);
+	fTranscript.Uploading(filename.String());
 }
 
 
@@ -965,21 +843,11 @@ MainWindow::_StartBanner(BMessage* message)
 void
 MainWindow::_HandleTransferDone(BMessage* message)
 {
-	bool download = message->what == FileTransfer::kMsgDownloadDone;
-	bool success = message->GetBool("success", false);
-	const char* format;
-	if (download)
-		format = success ? "*** Download complete: %s ***\n" : "*** Download failed: %s ***\n";
-	else
-		format = success ? "*** Upload complete: %s ***\n" : "*** Upload failed: %s ***\n";
-	BString line;
-	line.SetToFormat(format, message->GetString("filename", ""));
-	_ChatAppend(line.String(), success ? kGreen : kRed);
+	fTranscript.TransferDone(message->what == FileTransfer::kMsgDownloadDone,
+		message->GetBool("success", false), message->GetString("filename", ""));
 }
 
 
-// A picture far beyond a banner's size would push the rest of the window
-// off the screen; it is refused like one that does not decode.
 void
 MainWindow::_ShowBanner(BMessage* message)
 {
@@ -988,14 +856,9 @@ MainWindow::_ShowBanner(BMessage* message)
 	if (message->FindData("data", B_RAW_TYPE, &data, &length) != B_OK || length <= 0)
 		return;
 
-	BMemoryIO stream(data, (size_t)length);
-	BBitmap* bitmap = BTranslationUtils::GetBitmap(&stream);
-	if (bitmap == NULL || !bitmap->IsValid()
-		|| bitmap->Bounds().Width() + 1 > kMaxBannerWidth
-		|| bitmap->Bounds().Height() + 1 > kMaxBannerHeight) {
-		delete bitmap;
+	BBitmap* bitmap = BitmapLoader::Banner(data, (size_t)length);
+	if (bitmap == NULL)
 		return;
-	}
 	float height = bitmap->Bounds().Height() + 1;
 	fBannerView->SetBitmap(bitmap);
 	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, height));

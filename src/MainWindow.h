@@ -11,12 +11,11 @@
 #ifndef MAIN_WINDOW_H
 #define MAIN_WINDOW_H
 
-#include <vector>
-
-#include <GraphicsDefs.h>
-#include <Messenger.h>
 #include <String.h>
 #include <Window.h>
+
+#include "Transcript.h"
+#include "WindowRegistry.h"
 
 
 class BButton;
@@ -24,7 +23,6 @@ class BMenuBar;
 class BStringView;
 class BannerView;
 class ChatWindow;
-class FileListWindow;
 class HotlineClient;
 class MessageWindow;
 class UserListWindow;
@@ -51,29 +49,12 @@ public:
 	virtual	bool			QuitRequested();
 
 private:
-	// One open private-message window. The messenger reaches the window
-	// only while it exists, so a window that closed itself is never touched.
-	struct MessageWindowEntry {
-		uint16				socket;
-		MessageWindow*		window;
-		BMessenger			messenger;
-	};
-
-	// One open folder window, reached through its messenger for the same
-	// reason; its folder is kept here so that routing never reads the window.
-	struct FileWindowEntry {
-		FileListWindow*		window;
-		BMessenger			messenger;
-		BString				path;
-	};
-
 			void			_InitFolders();
 			void			_InitMenu();
 			void			_InitToolbar();
 			void			_LoadToolbarIcons();
 			void			_CreateCompanionWindows();
 
-			void			_ChatAppend(const char* text, uint8 r, uint8 g, uint8 b);
 			void			_ChatEnable(bool enabled);
 			void			_RevealChat();
 			void			_RevealUsers();
@@ -84,11 +65,9 @@ private:
 			void			_Disconnect();
 			void			_ApplyOptions(BMessage* message);
 
-			void			_ChatAppend(const char* text, rgb_color color);
 			// Connect on and the other four off, or the other way round.
 			void			_SetConnectionButtons(bool loggedIn);
 			void			_RemoveBanner();
-			void			_CloseMessageWindows();
 			bool			_IsConnected() const;
 
 			void			_HandleConnectFailed(BMessage* message);
@@ -103,7 +82,6 @@ private:
 			void			_HandleServerInfo(BMessage* message);
 
 			// Files and transfers.
-			void			_CloseFileWindows();
 			void			_RouteFileList(BMessage* message);
 			void			_HandleFileWindowClosed(BMessage* message);
 			void			_HandleDownloadFile(BMessage* message);
@@ -118,8 +96,8 @@ private:
 
 			ChatWindow*		fChatWindow;
 			UserListWindow*	fUserListWindow;
-			std::vector<MessageWindowEntry> fMsgWindows;
-			std::vector<FileWindowEntry> fFileWindows;
+			Transcript		fTranscript;
+			WindowRegistry	fChildWindows;
 			BMenuBar*		fMenuBar;
 			BButton*		fConnectBtn;
 			BButton*		fDisconnectBtn;

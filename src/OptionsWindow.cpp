@@ -14,13 +14,11 @@
 #include <Button.h>
 #include <Directory.h>
 #include <Entry.h>
-#include <File.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
 #include <ListView.h>
 #include <Looper.h>
-#include <MemoryIO.h>
 #include <Message.h>
 #include <Path.h>
 #include <ScrollView.h>
@@ -28,8 +26,9 @@
 #include <StringView.h>
 #include <TextControl.h>
 #include <TextView.h>
-#include <TranslationUtils.h>
 #include <View.h>
+
+#include "BitmapLoader.h"
 
 namespace {
 
@@ -40,17 +39,8 @@ const float kRowHeight = 22;
 
 // The longest name before ".png" that is taken as an icon id.
 const size_t kMaxIdChars = 15;
-// A user icon is a small picture; larger files, or pictures with a side beyond this, are
-// not icons, and refusing them early keeps a crowded or hostile folder from stalling the
-// window.
-const off_t kMaxIconFileBytes = 64 * 1024;
-const uint32 kMaxIconSide = 128;
 // Files read at most, so that a folder full of broken pictures is given up on in time.
 const size_t kMaxIconFiles = 2048;
-
-const uint8 kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-// Signature, IHDR length and type, width and height.
-const size_t kPngHeaderBytes = 24;
 
 struct IconFile {
 	uint16 id;
@@ -86,46 +76,6 @@ IconIDFromName(const char* name)
 	if (negative)
 		return 0;
 	return (uint16)value;
-}
-
-uint32
-ReadBigEndian32(const uint8* bytes)
-{
-	return (uint32)bytes[0] << 24 | (uint32)bytes[1] << 16 | (uint32)bytes[2] << 8 | bytes[3];
-}
-
-// Whether the bytes begin like a PNG picture of icon size.
-bool
-LooksLikeIcon(const uint8* header)
-{
-	if (memcmp(header, kPngSignature, sizeof(kPngSignature)) != 0
-		|| memcmp(header + 12, "IHDR", 4) != 0)
-		return false;
-	uint32 width = ReadBigEndian32(header + 16);
-	uint32 height = ReadBigEndian32(header + 20);
-	return width >= 1 && width <= kMaxIconSide && height >= 1 && height <= kMaxIconSide;
-}
-
-// The decoded picture, or null when the file is no readable icon.
-BBitmap*
-LoadIconFile(const std::string& path)
-{
-	BFile file(path.c_str(), B_READ_ONLY);
-	off_t size = 0;
-	if (file.InitCheck() != B_OK || file.GetSize(&size) != B_OK
-		|| size < (off_t)kPngHeaderBytes || size > kMaxIconFileBytes)
-		return nullptr;
-
-	std::vector<uint8> data((size_t)size);
-	if (file.Read(data.data(), kPngHeaderBytes) != (ssize_t)kPngHeaderBytes
-		|| !LooksLikeIcon(data.data()))
-		return nullptr;
-	size_t rest = data.size() - kPngHeaderBytes;
-	if (file.Read(data.data() + kPngHeaderBytes, rest) != (ssize_t)rest)
-		return nullptr;
-
-	BMemoryIO stream(data.data(), data.size());
-	return BTranslationUtils::GetBitmap(&stream);
 }
 
 // The regular files of the folder whose names are icon ids, by id; files with the same id
@@ -334,7 +284,7 @@ OptionsWindow::_LoadIcons(const char* assetsPath)
 	for (const IconFile& file : files) {
 		if (fIconList->CountItems() >= kMaxIcons)
 			break;
-		BBitmap* bitmap = LoadIconFile(file.path);
+		BBitmap* bitmap = BitmapLoader::IconFile(file.path.c_str());
 		if (bitmap != nullptr)
 			fIconList->AddItem(new IconItem(file.id, bitmap));
 	}

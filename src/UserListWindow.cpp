@@ -18,9 +18,9 @@
 #include <Roster.h>
 #include <ScrollView.h>
 #include <StringView.h>
-#include <TranslationUtils.h>
 #include <View.h>
 
+#include "BitmapLoader.h"
 #include "MessageWindow.h"
 
 namespace {
@@ -221,7 +221,7 @@ UserListWindow::IconForID(uint16 id)
 			return fIconCache[i].bitmap;
 	}
 
-	BBitmap* bitmap = _LoadIcon(id);
+	BBitmap* bitmap = BitmapLoader::UserIcon(fAssetsDir.String(), id);
 	if (fIconCacheCount >= kMaxCachedIcons) {
 		fUncachedIcon.reset(bitmap);
 		return bitmap;
@@ -326,16 +326,4 @@ UserListWindow::_UpdateTitle()
 	BString label;
 	label.SetToFormat("%" PRId32 " user%s online", count, count == 1 ? "" : "s");
 	fCountLabel->SetText(label.String());
-}
-
-
-BBitmap*
-UserListWindow::_LoadIcon(uint16 id) const
-{
-	if (fAssetsDir.IsEmpty())
-		return nullptr;
-
-	BString path;
-	path.SetToFormat("%s/%u.png", fAssetsDir.String(), (unsigned)id);
-	return BTranslationUtils::GetBitmapFile(path.String());
 }

@@ -80,7 +80,6 @@ private:
 	void _UserInvoked();
 	UserItem* _FindUser(uint16 socket) const;
 	void _UpdateTitle();
-	BBitmap* _LoadIcon(uint16 id) const;
 
 	BListView* fUserList;
 	BScrollView* fUserScroll;

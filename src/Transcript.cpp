@@ -1,0 +1,207 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "Transcript.h"
+
+#include <cinttypes>
+
+#include <Message.h>
+#include <String.h>
+
+#include "ChatWindow.h"
+
+const rgb_color Transcript::kBlack = {0, 0, 0, 255};
+const rgb_color Transcript::kGrey = {100, 100, 100, 255};
+const rgb_color Transcript::kGreen = {0, 128, 0, 255};
+const rgb_color Transcript::kDarkGreen = {0, 100, 0, 255};
+const rgb_color Transcript::kRed = {200, 0, 0, 255};
+const rgb_color Transcript::kDarkRed = {180, 0, 0, 255};
+const rgb_color Transcript::kPurple = {128, 0, 128, 255};
+const rgb_color Transcript::kOrange = {200, 100, 0, 255};
+
+
+Transcript::Transcript()
+{
+}
+
+
+void
+Transcript::SetTarget(const BMessenger& chatWindow)
+{
+	fChatWindow = chatWindow;
+}
+
+
+// The colour travels packed, red in the top byte and alpha in the low one.
+void
+Transcript::Append(const char* text, rgb_color color) const
+{
+	BMessage message(ChatWindow::kMsgAppendChat);
+	message.AddString("text", text);
+	message.AddInt32("color", (int32)(((uint32)color.red << 24) | ((uint32)color.green << 16)
+		| ((uint32)color.blue << 8) | 0xFF));
+	fChatWindow.SendMessage(&message);
+}
+
+
+void
+Transcript::Chat(const char* text) const
+{
+	BString line(text);
+	line << "\n";
+	Append(line.String(), kBlack);
+}
+
+
+void
+Transcript::Connecting(const char* address, uint16 port) const
+{
+	BString line;
+	line.SetToFormat("*** Connecting to %s:%u ***\n", address, (unsigned)port);
+	Append(line.String(), kGrey);
+}
+
+
+void
+Transcript::Connected() const
+{
+	Append("*** Connected — logging in ***\n", kGreen);
+}
+
+
+void
+Transcript::ConnectFailed(const char* error) const
+{
+	_AppendFormat(kRed, "*** Connection failed: %s ***\n", error);
+}
+
+
+void
+Transcript::LoggedIn() const
+{
+	Append("*** Logged in ***\n", kGreen);
+}
+
+
+void
+Transcript::ConnectionLost() const
+{
+	Append("\n*** Connection lost ***\n", kRed);
+}
+
+
+void
+Transcript::Disconnected() const
+{
+	Append("\n*** Disconnected ***\n", kDarkRed);
+}
+
+
+void
+Transcript::ServerRequestedDisconnect() const
+{
+	Append("\n*** Server requested disconnect ***\n", kRed);
+}
+
+
+void
+Transcript::AgreementAccepted() const
+{
+	Append("*** Agreement accepted ***\n", kGreen);
+}
+
+
+void
+Transcript::AgreementDeclined() const
+{
+	Append("*** Agreement declined — disconnecting ***\n", kRed);
+}
+
+
+void
+Transcript::ServerInfo(const char* name, uint16 version) const
+{
+	BString line;
+	line.SetToFormat("*** Server: %s (v%u) ***\n", name, (unsigned)version);
+	Append(line.String(), kDarkGreen);
+}
+
+
+void
+Transcript::ServerMessage(const char* text) const
+{
+	_AppendFormat(kPurple, "\n*** Server message ***\n%s\n", text);
+}
+
+
+void
+Transcript::Broadcast(const char* text) const
+{
+	_AppendFormat(kOrange, "\n*** Broadcast: %s ***\n", text);
+}
+
+
+void
+Transcript::Error(const char* error) const
+{
+	_AppendFormat(kRed, "*** Error: %s ***\n", error);
+}
+
+
+void
+Transcript::DownloadRequested(const char* name) const
+{
+	_AppendFormat(kGrey, "*** Requesting download: %s ***\n", name);
+}
+
+
+void
+Transcript::Downloading(const char* name, uint32 size) const
+{
+	BString line;
+	line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", name, size);
+	Append(line.String(), kDarkGreen);
+}
+
+
+void
+Transcript::UploadRequested(const char* name) const
+{
+	_AppendFormat(kGrey, "*** Requesting upload: %s ***\n", name);
+}
+
+
+void
+Transcript::Uploading(const char* name) const
+{
+	_AppendFormat(kDarkGreen, "*** Uploading %s ***\n", name);
+}
+
+
+void
+Transcript::UploadRefused(const char* name) const
+{
+	_AppendFormat(kRed, "*** Upload failed: %s ***\n", name);
+}
+
+
+void
+Transcript::TransferDone(bool download, bool success, const char* name) const
+{
+	const char* format;
+	if (download)
+		format = success ? "*** Download complete: %s ***\n" : "*** Download failed: %s ***\n";
+	else
+		format = success ? "*** Upload complete: %s ***\n" : "*** Upload failed: %s ***\n";
+	_AppendFormat(success ? kGreen : kRed, format, name);
+}
+
+
+void
+Transcript::_AppendFormat(rgb_color color, const char* format, const char* text) const
+{
+	BString line;
+	line.SetToFormat(format, text);
+	Append(line.String(), color);
+}

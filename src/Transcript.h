@@ -1,0 +1,62 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef TRANSCRIPT_H
+#define TRANSCRIPT_H
+
+#include <GraphicsDefs.h>
+#include <Messenger.h>
+#include <SupportDefs.h>
+
+// The lines the controller adds to the chat transcript: each kind of event with its words and
+// its colour, posted to the chat window. Event lines are framed by three asterisks.
+class Transcript {
+public:
+	static const rgb_color kBlack;
+	static const rgb_color kGrey;
+	static const rgb_color kGreen;
+	static const rgb_color kDarkGreen;
+	static const rgb_color kRed;
+	static const rgb_color kDarkRed;
+	static const rgb_color kPurple;
+	static const rgb_color kOrange;
+
+	Transcript();
+
+	void SetTarget(const BMessenger& chatWindow);
+
+	// The text as it is, line breaks included.
+	void Append(const char* text, rgb_color color) const;
+
+	void Chat(const char* text) const;
+	void Connecting(const char* address, uint16 port) const;
+	void Connected() const;
+	void ConnectFailed(const char* error) const;
+	void LoggedIn() const;
+	void ConnectionLost() const;
+	void Disconnected() const;
+	void ServerRequestedDisconnect() const;
+	void AgreementAccepted() const;
+	void AgreementDeclined() const;
+	void ServerInfo(const char* name, uint16 version) const;
+	void ServerMessage(const char* text) const;
+	void Broadcast(const char* text) const;
+	void Error(const char* error) const;
+
+	void DownloadRequested(const char* name) const;
+	void Downloading(const char* name, uint32 size) const;
+	void UploadRequested(const char* name) const;
+	void Uploading(const char* name) const;
+	void UploadRefused(const char* name) const;
+	void TransferDone(bool download, bool success, const char* name) const;
+
+private:
+	// The format holds one %s, for the text.
+	void _AppendFormat(rgb_color color, const char* format, const char* text) const
+		__attribute__((format(printf, 3, 0)));
+
+	BMessenger fChatWindow;
+};
+
+#endif // TRANSCRIPT_H

@@ -1,0 +1,115 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "WindowRegistry.h"
+
+#include <cstring>
+
+#include <AppDefs.h>
+#include <Message.h>
+
+#include "FileListWindow.h"
+#include "MessageWindow.h"
+
+
+WindowRegistry::WindowRegistry()
+{
+}
+
+
+MessageWindow*
+WindowRegistry::LockMessageWindow(uint16 socket)
+{
+	for (auto entry = fMessageWindows.begin(); entry != fMessageWindows.end(); entry++) {
+		if (entry->socket != socket)
+			continue;
+		if (entry->messenger.LockTarget())
+			return entry->window;
+		// Closed, and its closing notice is still on its way.
+		fMessageWindows.erase(entry);
+		return nullptr;
+	}
+	return nullptr;
+}
+
+
+void
+WindowRegistry::AddMessageWindow(uint16 socket, MessageWindow* window)
+{
+	fMessageWindows.push_back({socket, window, BMessenger(window)});
+}
+
+
+void
+WindowRegistry::RemoveMessageWindow(uint16 socket)
+{
+	for (auto entry = fMessageWindows.begin(); entry != fMessageWindows.end(); entry++) {
+		if (entry->socket == socket) {
+			fMessageWindows.erase(entry);
+			return;
+		}
+	}
+}
+
+
+void
+WindowRegistry::AddFileWindow(FileListWindow* window, const char* path)
+{
+	fFileWindows.push_back({window, BMessenger(window), BString(path)});
+}
+
+
+void
+WindowRegistry::RemoveFileWindow(const void* window)
+{
+	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {
+		if (entry->window == window) {
+			fFileWindows.erase(entry);
+			return;
+		}
+	}
+}
+
+
+// A window that has closed while its notice is on the way is passed over.
+bool
+WindowRegistry::SendToFileWindow(const char* path, BMessage* message) const
+{
+	for (const FileWindowEntry& entry : fFileWindows) {
+		if (strcmp(entry.path.String(), path) == 0
+			&& entry.messenger.SendMessage(message) == B_OK)
+			return true;
+	}
+	return false;
+}
+
+
+void
+WindowRegistry::CloseAll()
+{
+	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++)
+		entry->messenger.SendMessage(B_QUIT_REQUESTED);
+	fFileWindows.clear();
+
+	for (auto entry = fMessageWindows.rbegin(); entry != fMessageWindows.rend(); entry++)
+		entry->messenger.SendMessage(B_QUIT_REQUESTED);
+	fMessageWindows.clear();
+}
+
+
+void
+WindowRegistry::QuitAll()
+{
+	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++) {
+		if (entry->messenger.LockTarget())
+			entry->window->Quit();
+	}
+	fFileWindows.clear();
+
+	for (auto entry = fMessageWindows.rbegin(); entry != fMessageWindows.rend(); entry++) {
+		if (entry->messenger.LockTarget())
+			entry->window->Quit();
+	}
+	fMessageWindows.clear();
+}

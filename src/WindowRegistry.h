@@ -1,0 +1,59 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef WINDOW_REGISTRY_H
+#define WINDOW_REGISTRY_H
+
+#include <vector>
+
+#include <Messenger.h>
+#include <String.h>
+
+class BMessage;
+class FileListWindow;
+class MessageWindow;
+
+// The main window's record of the windows it opened for one connection: the private-message
+// windows, at most one per user, and the folder windows. Each window is reached through its
+// messenger, so one that has closed itself is never touched; what routing needs (the user's
+// socket, the folder's path) is kept here and never read from the window.
+class WindowRegistry {
+public:
+	WindowRegistry();
+
+	// The user's private-message window, locked (the caller unlocks it), or null when there
+	// is none or it has gone; an entry whose window has gone is dropped.
+	MessageWindow* LockMessageWindow(uint16 socket);
+	void AddMessageWindow(uint16 socket, MessageWindow* window);
+	void RemoveMessageWindow(uint16 socket);
+
+	void AddFileWindow(FileListWindow* window, const char* path);
+	void RemoveFileWindow(const void* window);
+	// Hands the message to the first open window of that folder; false when none took it.
+	bool SendToFileWindow(const char* path, BMessage* message) const;
+
+	// Asks every window to close, folder windows first, each list from the last window to
+	// the first, and forgets them all.
+	void CloseAll();
+	// The same without asking: for the main window's end, when no loop may answer.
+	void QuitAll();
+
+private:
+	struct MessageWindowEntry {
+		uint16 socket;
+		MessageWindow* window;
+		BMessenger messenger;
+	};
+
+	struct FileWindowEntry {
+		FileListWindow* window;
+		BMessenger messenger;
+		BString path;
+	};
+
+	std::vector<MessageWindowEntry> fMessageWindows;
+	std::vector<FileWindowEntry> fFileWindows;
+};
+
+#endif // WINDOW_REGISTRY_H
