@@ -25,7 +25,7 @@ const uint32 kAppFlags = 0;
 App::App()
 	:
 	BApplication(kAppSignature),
-	fMainWindow(NULL)
+	fMainWindow(nullptr)
 {
 }
 
@@ -47,7 +47,7 @@ App::ReadyToRun()
 void
 App::AboutRequested()
 {
-	if (fMainWindow == NULL)
+	if (fMainWindow == nullptr)
 		return;
 	fMainMessenger.SendMessage(MainWindow::kMsgToolAbout);
 }

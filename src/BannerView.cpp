@@ -13,7 +13,7 @@
 BannerView::BannerView()
 	:
 	BView("banner", B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
-	fBitmap(NULL)
+	fBitmap(nullptr)
 {
 	SetViewUIColor(B_PANEL_BACKGROUND_COLOR);
 }
@@ -29,7 +29,7 @@ void
 BannerView::Draw(BRect updateRect)
 {
 	(void)updateRect;
-	if (fBitmap == NULL)
+	if (fBitmap == nullptr)
 		return;
 
 	float x = std::floor((Bounds().Width() - fBitmap->Bounds().Width()) / 2);
@@ -75,7 +75,7 @@ BannerView::SetBitmap(BBitmap* bitmap)
 BSize
 BannerView::_PictureSize() const
 {
-	if (fBitmap == NULL)
+	if (fBitmap == nullptr)
 		return BSize(0, 0);
 	BRect bounds = fBitmap->Bounds();
 	return BSize(bounds.Width() + 1, bounds.Height() + 1);

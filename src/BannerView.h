@@ -27,7 +27,7 @@ public:
 
 			// Takes ownership of bitmap; null removes the banner.
 			void			SetBitmap(BBitmap* bitmap);
-			bool			HasBitmap() const { return fBitmap != NULL; }
+			bool			HasBitmap() const { return fBitmap != nullptr; }
 
 private:
 			BSize			_PictureSize() const;

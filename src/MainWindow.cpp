@@ -52,19 +52,19 @@ MainWindow::MainWindow()
 	:
 	BWindow(BRect(100, 60, 700, 140), "Quillfen", B_TITLED_WINDOW,
 		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
-	fChatWindow(NULL),
-	fUserListWindow(NULL),
-	fMenuBar(NULL),
-	fConnectBtn(NULL),
-	fDisconnectBtn(NULL),
-	fChatBtn(NULL),
-	fUsersBtn(NULL),
-	fFilesBtn(NULL),
-	fTrackerBtn(NULL),
-	fOptionsBtn(NULL),
-	fStatusView(NULL),
-	fBannerView(NULL),
-	fClient(NULL),
+	fChatWindow(nullptr),
+	fUserListWindow(nullptr),
+	fMenuBar(nullptr),
+	fConnectBtn(nullptr),
+	fDisconnectBtn(nullptr),
+	fChatBtn(nullptr),
+	fUsersBtn(nullptr),
+	fFilesBtn(nullptr),
+	fTrackerBtn(nullptr),
+	fOptionsBtn(nullptr),
+	fStatusView(nullptr),
+	fBannerView(nullptr),
+	fClient(nullptr),
 	fNickname(kDefaultNickname),
 	fIconID(kDefaultIconID),
 	fTrackerAddress(kDefaultTrackerHost)
@@ -83,11 +83,11 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow()
 {
 	delete fClient;
-	fClient = NULL;
+	fClient = nullptr;
 
-	if (fChatWindow != NULL && fChatWindow->Lock())
+	if (fChatWindow != nullptr && fChatWindow->Lock())
 		fChatWindow->Quit();
-	if (fUserListWindow != NULL && fUserListWindow->Lock())
+	if (fUserListWindow != nullptr && fUserListWindow->Lock())
 		fUserListWindow->Quit();
 	fChildWindows.QuitAll();
 }
@@ -135,7 +135,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_Connect(message);
 			break;
 		case kMsgToolFiles:
-			_OpenFileList(NULL);
+			_OpenFileList(nullptr);
 			break;
 		case kHLFileListReceived:
 			_RouteFileList(message);
@@ -253,7 +253,7 @@ MainWindow::MessageReceived(BMessage* message)
 bool
 MainWindow::QuitRequested()
 {
-	if (fClient != NULL)
+	if (fClient != nullptr)
 		fClient->Disconnect();
 	be_app->PostMessage(B_QUIT_REQUESTED);
 	return true;
@@ -282,7 +282,7 @@ MainWindow::_InitFolders()
 	BPath downloads(folder.Path(), "Downloads");
 	fDownloadsPath = downloads.Path();
 	// One level only; a folder that exists already, or any failure, is fine.
-	BDirectory(folder.Path()).CreateDirectory("Downloads", NULL);
+	BDirectory(folder.Path()).CreateDirectory("Downloads", nullptr);
 }
 
 
@@ -372,7 +372,7 @@ MainWindow::_LoadToolbarIcons()
 	};
 	for (const auto& icon : icons) {
 		BBitmap* bitmap = BitmapLoader::Asset(fAssetsPath.String(), icon.file);
-		if (bitmap == NULL)
+		if (bitmap == nullptr)
 			continue;
 		icon.button->SetIcon(bitmap);
 		delete bitmap;
@@ -443,7 +443,7 @@ MainWindow::_SetConnectionButtons(bool loggedIn)
 void
 MainWindow::_RemoveBanner()
 {
-	fBannerView->SetBitmap(NULL);
+	fBannerView->SetBitmap(nullptr);
 	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, 0));
 	InvalidateLayout();
 }
@@ -452,7 +452,7 @@ MainWindow::_RemoveBanner()
 bool
 MainWindow::_IsConnected() const
 {
-	return fClient != NULL && fClient->IsConnected();
+	return fClient != nullptr && fClient->IsConnected();
 }
 
 
@@ -484,9 +484,9 @@ MainWindow::_Connect(BMessage* message)
 void
 MainWindow::_Disconnect()
 {
-	if (fClient != NULL) {
+	if (fClient != nullptr) {
 		HotlineClient* client = fClient;
-		fClient = NULL;
+		fClient = nullptr;
 		client->Disconnect();
 		// Destruction waits for the client's threads, so it happens elsewhere.
 		thread_id cleanup = spawn_thread(_CleanupThread, "HL:Cleanup", B_LOW_PRIORITY,
@@ -552,7 +552,7 @@ MessageWindow*
 MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 {
 	MessageWindow* window = fChildWindows.LockMessageWindow(socket);
-	if (window != NULL) {
+	if (window != nullptr) {
 		window->SetNick(nick);
 		if (window->IsMinimized())
 			window->Minimize(false);
@@ -590,11 +590,11 @@ MainWindow::_HandleLoggedIn()
 	_ChatEnable(true);
 	_RevealChat();
 	_RevealUsers();
-	if (fClient != NULL)
+	if (fClient != nullptr)
 		fClient->RequestUserList();
 	fTranscript.LoggedIn();
 
-	BString name = fClient != NULL ? fClient->ServerName() : BString();
+	BString name = fClient != nullptr ? fClient->ServerName() : BString();
 	if (name.IsEmpty()) {
 		fStatusView->SetText("Connected");
 		return;
@@ -733,8 +733,8 @@ MainWindow::_RouteFileList(BMessage* message)
 void
 MainWindow::_HandleFileWindowClosed(BMessage* message)
 {
-	void* window = message->GetPointer("window", NULL);
-	if (window != NULL)
+	void* window = message->GetPointer("window", nullptr);
+	if (window != nullptr)
 		fChildWindows.RemoveFileWindow(window);
 }
 
@@ -851,13 +851,13 @@ MainWindow::_HandleTransferDone(BMessage* message)
 void
 MainWindow::_ShowBanner(BMessage* message)
 {
-	const void* data = NULL;
+	const void* data = nullptr;
 	ssize_t length = 0;
 	if (message->FindData("data", B_RAW_TYPE, &data, &length) != B_OK || length <= 0)
 		return;
 
 	BBitmap* bitmap = BitmapLoader::Banner(data, (size_t)length);
-	if (bitmap == NULL)
+	if (bitmap == nullptr)
 		return;
 	float height = bitmap->Bounds().Height() + 1;
 	fBannerView->SetBitmap(bitmap);
