@@ -400,10 +400,14 @@ BView::SetFont(const BFont* font, uint32 mask)
 		if ((mask & B_FONT_FACE) != 0)
 			fFont.SetFace(font->Face());
 	}
+	// While drawing, the font is the painter's alone: a widget's font change asks for another
+	// paint, and a row that switches fonts as it draws would then paint for ever.
+	if (fPainter != nullptr) {
+		fPainter->setFont(fFont.ToQFont());
+		return;
+	}
 	if (!fPlainWidget && !fTopView)
 		fWidget->setFont(fFont.ToQFont());
-	if (fPainter != nullptr)
-		fPainter->setFont(fFont.ToQFont());
 }
 
 void

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractScrollArea>
+#include <QEvent>
+
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <ListView.h>
@@ -86,6 +89,19 @@ protected:
 	std::unique_ptr<TargetLooper> fTarget;
 	TrackerWindow* fWindow = nullptr;
 	BMessenger fMessenger;
+};
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+	bool eventFilter(QObject*, QEvent* event) override
+	{
+		if (event->type() == QEvent::Paint)
+			fPaints++;
+		return false;
+	}
+
+	int32 fPaints = 0;
 };
 
 }	// namespace
@@ -236,6 +252,27 @@ TEST_F(TrackerWindowTest, RowDrawsThreeLinesWithTheCountAtTheRight)
 	EXPECT_TRUE(inked(4, 60, 1)) << "the description";
 	EXPECT_TRUE(inked(4, 60, 2)) << "the address";
 	EXPECT_FALSE(inked(width - 60, width - 8, 2)) << "the address stays at the left";
+}
+
+
+// A row switches the list's font between bold and plain as it draws; that must not ask for
+// another paint, or an idle window paints for ever.
+TEST_F(TrackerWindowTest, AListedRowStopsPaintingOnceNothingChanges)
+{
+	fServer.SetListings({kThree[0]});
+	OpenOnServer();
+	ASSERT_TRUE(WaitStatus("1 server")) << Status();
+	PaintCounter counter;
+	static_cast<QAbstractScrollArea*>(List()->Widget())->viewport()->installEventFilter(
+		&counter);
+	List()->Select(0);
+	ASSERT_TRUE(RunUntil([&] { return counter.fPaints > 0; })) << "the row was never painted";
+
+	// Once the paint that was asked for is done, nothing is left to draw.
+	RunUntil([] { return false; }, 100);
+	counter.fPaints = 0;
+	RunUntil([] { return false; }, 300);
+	EXPECT_EQ(counter.fPaints, 0);
 }
 
 
