@@ -12,9 +12,7 @@
 #include <Application.h>
 #include <Messenger.h>
 
-
 class MainWindow;
-
 
 // The signature the application object is created with.
 extern const char* const kAppSignature;
@@ -32,21 +30,19 @@ extern const char* const kAppShortInfo;
 extern const char* const kAppLongInfo;
 extern const uint32 kAppFlags;
 
-
 class App : public BApplication {
 public:
-							App();
-	virtual					~App();
+	App();
+	virtual ~App();
 
-	virtual	void			ReadyToRun();
-	virtual	void			AboutRequested();
+	void ReadyToRun() override;
+	void AboutRequested() override;
 
 private:
-			MainWindow*		fMainWindow;
-			// Reaches the main window only while it exists; it deletes
-			// itself when it closes.
-			BMessenger		fMainMessenger;
+	MainWindow* fMainWindow;
+	// Reaches the main window only while it exists; it deletes
+	// itself when it closes.
+	BMessenger fMainMessenger;
 };
 
-
-#endif	// APP_H
+#endif // APP_H

@@ -11,29 +11,26 @@
 
 #include <View.h>
 
-
 class BBitmap;
-
 
 class BannerView : public BView {
 public:
-							BannerView();
-	virtual					~BannerView();
+	BannerView();
+	virtual ~BannerView();
 
-	virtual	void			Draw(BRect updateRect);
-	virtual	BSize			MinSize();
-	virtual	BSize			MaxSize();
-	virtual	BSize			PreferredSize();
+	void Draw(BRect updateRect) override;
+	BSize MinSize() override;
+	BSize MaxSize() override;
+	BSize PreferredSize() override;
 
-			// Takes ownership of bitmap; null removes the banner.
-			void			SetBitmap(BBitmap* bitmap);
-			bool			HasBitmap() const { return fBitmap != nullptr; }
+	// Takes ownership of bitmap; null removes the banner.
+	void SetBitmap(BBitmap* bitmap);
+	bool HasBitmap() const { return fBitmap != nullptr; }
 
 private:
-			BSize			_PictureSize() const;
+	BSize _PictureSize() const;
 
-			BBitmap*		fBitmap;
+	BBitmap* fBitmap;
 };
 
-
-#endif	// BANNER_VIEW_H
+#endif // BANNER_VIEW_H

@@ -17,7 +17,6 @@
 #include "Transcript.h"
 #include "WindowRegistry.h"
 
-
 class BButton;
 class BMenuBar;
 class BStringView;
@@ -27,95 +26,93 @@ class HotlineClient;
 class MessageWindow;
 class UserListWindow;
 
-
 class MainWindow : public BWindow {
 public:
 	// Sent by the main window's own menu items and toolbar buttons.
 	enum {
-		kMsgToolConnect		= 'tbcn',
-		kMsgToolDisconnect	= 'tbdc',
-		kMsgToolChat		= 'tbch',
-		kMsgToolUsers		= 'tbus',
-		kMsgToolFiles		= 'tbfl',
-		kMsgToolTracker		= 'tbtr',
-		kMsgToolOptions		= 'tbop',
-		kMsgToolAbout		= 'taba'
+		kMsgToolConnect = 'tbcn',
+		kMsgToolDisconnect = 'tbdc',
+		kMsgToolChat = 'tbch',
+		kMsgToolUsers = 'tbus',
+		kMsgToolFiles = 'tbfl',
+		kMsgToolTracker = 'tbtr',
+		kMsgToolOptions = 'tbop',
+		kMsgToolAbout = 'taba'
 	};
 
-							MainWindow();
-	virtual					~MainWindow();
+	MainWindow();
+	virtual ~MainWindow();
 
-	virtual	void			MessageReceived(BMessage* message);
-	virtual	bool			QuitRequested();
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
 
 private:
-			void			_InitFolders();
-			void			_InitMenu();
-			void			_InitToolbar();
-			void			_LoadToolbarIcons();
-			void			_CreateCompanionWindows();
+	void _InitFolders();
+	void _InitMenu();
+	void _InitToolbar();
+	void _LoadToolbarIcons();
+	void _CreateCompanionWindows();
 
-			void			_ChatEnable(bool enabled);
-			void			_RevealChat();
-			void			_RevealUsers();
-			MessageWindow*	_FindOrCreatePM(uint16 socket, const char* nick);
-			void			_UsersClear();
-			void			_OpenFileList(const char* path);
-			void			_Connect(BMessage* message);
-			void			_Disconnect();
-			void			_ApplyOptions(BMessage* message);
+	void _ChatEnable(bool enabled);
+	void _RevealChat();
+	void _RevealUsers();
+	MessageWindow* _FindOrCreatePM(uint16 socket, const char* nick);
+	void _UsersClear();
+	void _OpenFileList(const char* path);
+	void _Connect(BMessage* message);
+	void _Disconnect();
+	void _ApplyOptions(BMessage* message);
 
-			// Connect on and the other four off, or the other way round.
-			void			_SetConnectionButtons(bool loggedIn);
-			void			_RemoveBanner();
-			bool			_IsConnected() const;
+	// Connect on and the other four off, or the other way round.
+	void _SetConnectionButtons(bool loggedIn);
+	void _RemoveBanner();
+	bool _IsConnected() const;
 
-			void			_HandleConnectFailed(BMessage* message);
-			void			_HandleLoggedIn();
-			void			_HandleConnectionLost();
-			void			_HandleMessageReceived(BMessage* message);
-			void			_HandleOpenPM(BMessage* message);
-			void			_HandlePMSend(BMessage* message);
-			void			_HandlePMWindowClosed(BMessage* message);
-			void			_HandleUserChanged(BMessage* message);
-			void			_HandleUserLeft(BMessage* message);
-			void			_HandleServerInfo(BMessage* message);
+	void _HandleConnectFailed(BMessage* message);
+	void _HandleLoggedIn();
+	void _HandleConnectionLost();
+	void _HandleMessageReceived(BMessage* message);
+	void _HandleOpenPM(BMessage* message);
+	void _HandlePMSend(BMessage* message);
+	void _HandlePMWindowClosed(BMessage* message);
+	void _HandleUserChanged(BMessage* message);
+	void _HandleUserLeft(BMessage* message);
+	void _HandleServerInfo(BMessage* message);
 
-			// Files and transfers.
-			void			_RouteFileList(BMessage* message);
-			void			_HandleFileWindowClosed(BMessage* message);
-			void			_HandleDownloadFile(BMessage* message);
-			void			_HandleUploadFile(BMessage* message);
-			void			_StartDownload(BMessage* message);
-			void			_StartUpload(BMessage* message);
-			void			_StartBanner(BMessage* message);
-			void			_HandleTransferDone(BMessage* message);
-			void			_ShowBanner(BMessage* message);
+	// Files and transfers.
+	void _RouteFileList(BMessage* message);
+	void _HandleFileWindowClosed(BMessage* message);
+	void _HandleDownloadFile(BMessage* message);
+	void _HandleUploadFile(BMessage* message);
+	void _StartDownload(BMessage* message);
+	void _StartUpload(BMessage* message);
+	void _StartBanner(BMessage* message);
+	void _HandleTransferDone(BMessage* message);
+	void _ShowBanner(BMessage* message);
 
-	static	status_t		_CleanupThread(void* data);
+	static status_t _CleanupThread(void* data);
 
-			ChatWindow*		fChatWindow;
-			UserListWindow*	fUserListWindow;
-			Transcript		fTranscript;
-			WindowRegistry	fChildWindows;
-			BMenuBar*		fMenuBar;
-			BButton*		fConnectBtn;
-			BButton*		fDisconnectBtn;
-			BButton*		fChatBtn;
-			BButton*		fUsersBtn;
-			BButton*		fFilesBtn;
-			BButton*		fTrackerBtn;
-			BButton*		fOptionsBtn;
-			BStringView*	fStatusView;
-			BannerView*		fBannerView;
-			HotlineClient*	fClient;
-			BString			fNickname;
-			uint16			fIconID;
-			BString			fTrackerAddress;
-			BString			fAssetsPath;
-			BString			fDownloadsPath;
-			BString			fAppRootPath;
+	ChatWindow* fChatWindow;
+	UserListWindow* fUserListWindow;
+	Transcript fTranscript;
+	WindowRegistry fChildWindows;
+	BMenuBar* fMenuBar;
+	BButton* fConnectBtn;
+	BButton* fDisconnectBtn;
+	BButton* fChatBtn;
+	BButton* fUsersBtn;
+	BButton* fFilesBtn;
+	BButton* fTrackerBtn;
+	BButton* fOptionsBtn;
+	BStringView* fStatusView;
+	BannerView* fBannerView;
+	HotlineClient* fClient;
+	BString fNickname;
+	uint16 fIconID;
+	BString fTrackerAddress;
+	BString fAssetsPath;
+	BString fDownloadsPath;
+	BString fAppRootPath;
 };
 
-
-#endif	// MAIN_WINDOW_H
+#endif // MAIN_WINDOW_H
