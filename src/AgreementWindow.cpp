@@ -97,7 +97,6 @@ AgreementWindow::_Respond(uint32 answer)
 		return false;
 
 	fResponded = true;
-	if (fTarget != nullptr)
-		fTarget->PostMessage(answer);
+	fTarget.SendMessage(answer);
 	return true;
 }

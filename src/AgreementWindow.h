@@ -5,6 +5,7 @@
 #ifndef AGREEMENT_WINDOW_H
 #define AGREEMENT_WINDOW_H
 
+#include <Messenger.h>
 #include <Window.h>
 
 class BLooper;
@@ -28,7 +29,7 @@ private:
 	bool _Respond(uint32 answer);
 
 	BTextView* fTextView;
-	BLooper* fTarget;
+	BMessenger fTarget;
 	bool fResponded;
 };
 

@@ -88,8 +88,7 @@ ChatWindow::_SendChat()
 
 	BMessage send(kMsgSendChat);
 	send.AddString("text", text);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&send);
+	fTarget.SendMessage(&send);
 	fChatInput->SetText("");
 }
 

@@ -6,6 +6,7 @@
 #define CHAT_WINDOW_H
 
 #include <GraphicsDefs.h>
+#include <Messenger.h>
 #include <Window.h>
 
 class BLooper;
@@ -44,7 +45,7 @@ private:
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fChatInput;
-	BLooper* fTarget;
+	BMessenger fTarget;
 };
 
 #endif // CHAT_WINDOW_H

@@ -114,8 +114,7 @@ ConnectWindow::_Connect()
 	request.AddInt16("port", (int16)_ParsePort(fPortField->Text()));
 	request.AddString("login", fLoginField->Text());
 	request.AddString("password", fPasswordField->Text());
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&request);
+	fTarget.SendMessage(&request);
 	PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -5,6 +5,7 @@
 #ifndef CONNECT_WINDOW_H
 #define CONNECT_WINDOW_H
 
+#include <Messenger.h>
 #include <Window.h>
 
 class BLooper;
@@ -39,7 +40,7 @@ private:
 	BTextControl* fPortField;
 	BTextControl* fLoginField;
 	BTextControl* fPasswordField;
-	BLooper* fTarget;
+	BMessenger fTarget;
 };
 
 #endif // CONNECT_WINDOW_H

@@ -86,8 +86,7 @@ MessageWindow::QuitRequested()
 {
 	BMessage closed(kMsgPMWinClosed);
 	closed.AddUInt16("socket", fSocket);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&closed);
+	fTarget.SendMessage(&closed);
 	return true;
 }
 
@@ -140,8 +139,7 @@ MessageWindow::_Send()
 	BMessage send(kMsgPMSend);
 	send.AddUInt16("socket", fSocket);
 	send.AddString("text", text);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&send);
+	fTarget.SendMessage(&send);
 	fInput->SetText("");
 }
 

@@ -6,6 +6,7 @@
 #define MESSAGE_WINDOW_H
 
 #include <GraphicsDefs.h>
+#include <Messenger.h>
 #include <String.h>
 #include <Window.h>
 
@@ -43,7 +44,7 @@ private:
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fInput;
-	BLooper* fTarget;
+	BMessenger fTarget;
 	uint16 fSocket;
 	BString fNick;
 };

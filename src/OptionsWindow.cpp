@@ -336,8 +336,7 @@ OptionsWindow::_Save()
 	settings.AddString("nick", fNickField->Text());
 	settings.AddString("tracker", fTrackerField->Text());
 	settings.AddUInt16("icon", fSelectedIcon);
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&settings);
+	fTarget.SendMessage(&settings);
 	PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -6,6 +6,7 @@
 #define OPTIONS_WINDOW_H
 
 #include <ListItem.h>
+#include <Messenger.h>
 #include <String.h>
 #include <Window.h>
 
@@ -73,7 +74,7 @@ private:
 	BListView* fIconList;
 	BScrollView* fIconScroll;
 	BStringView* fIconLabel;
-	BLooper* fTarget;
+	BMessenger fTarget;
 	uint16 fSelectedIcon;
 };
 

@@ -305,7 +305,7 @@ TrackerWindow::_Connect()
 	if (selection < 0)
 		return;
 	ServerItem* item = dynamic_cast<ServerItem*>(fServerList->ItemAt(selection));
-	if (item == nullptr || fTarget == nullptr)
+	if (item == nullptr)
 		return;
 
 	BMessage request(kMsgStartConnect);
@@ -313,7 +313,7 @@ TrackerWindow::_Connect()
 	request.AddInt16("port", (int16)item->Port());
 	request.AddString("login", "");
 	request.AddString("password", "");
-	fTarget->PostMessage(&request);
+	fTarget.SendMessage(&request);
 }
 
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <Messenger.h>
 #include <OS.h>
 #include <StringItem.h>
 #include <String.h>
@@ -72,7 +73,7 @@ private:
 	BListView* fServerList;
 	BScrollView* fServerScroll;
 	BStringView* fStatusLabel;
-	BLooper* fTarget;
+	BMessenger fTarget;
 	BString fTrackerAddress;
 	thread_id fFetchThread;
 	// The running fetch, shared with its thread; it holds the running flag.

@@ -302,8 +302,7 @@ UserListWindow::_UserInvoked()
 	BMessage open(MessageWindow::kMsgOpenPM);
 	open.AddUInt16("socket", item->Socket());
 	open.AddString("nick", item->Text());
-	if (fTarget != nullptr)
-		fTarget->PostMessage(&open);
+	fTarget.SendMessage(&open);
 }
 
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include <Messenger.h>
 #include <StringItem.h>
 #include <String.h>
 #include <Window.h>
@@ -84,7 +85,7 @@ private:
 	BListView* fUserList;
 	BScrollView* fUserScroll;
 	BStringView* fCountLabel;
-	BLooper* fTarget;
+	BMessenger fTarget;
 	// The rows by socket, so that a long list sent again and again costs no search of it.
 	std::map<uint16, UserItem*> fUsers;
 	IconEntry fIconCache[kMaxCachedIcons];
