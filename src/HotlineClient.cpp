@@ -4,17 +4,8 @@
  */
 #include "HotlineClient.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -35,8 +26,8 @@ const uint32 kUploadNameLimit = 128;
 const uint32 kUploadInfoForkFixed = 74;
 const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
-const int kSocketTimeoutSeconds = 10;
-const int kReceiveWaitMs = 1000;
+// Connecting, and each send and receive, may take this long.
+const bigtime_t kSocketTimeout = 10000000;
 // The receive buffer always has this much room behind the bytes it awaits.
 const uint32 kBufferSlack = 16;
 // Up to this size the receive buffer is kept between transactions.
@@ -112,60 +103,6 @@ uint16
 CappedLength(size_t length)
 {
 	return (uint16)std::min<size_t>(length, kMaxParamDataSize);
-}
-
-
-// Repeats a send or receive call until len bytes have gone through; -1 as
-// soon as one call gives nothing, or fails for another reason than a signal.
-template<typename Call>
-ssize_t
-Repeat(size_t len, Call&& call)
-{
-	size_t done = 0;
-	while (done < len) {
-		ssize_t result = call(done);
-		if (result < 0 && errno == EINTR)
-			continue;
-		if (result <= 0)
-			return -1;
-		done += (size_t)result;
-	}
-	return (ssize_t)len;
-}
-
-
-ssize_t
-SendAll(int socket, const void* data, size_t len)
-{
-	if (socket < 0)
-		return -1;
-	const uint8* bytes = static_cast<const uint8*>(data);
-	return Repeat(len, [&](size_t done) {
-		return send(socket, bytes + done, len - done, MSG_NOSIGNAL);
-	});
-}
-
-
-ssize_t
-RecvFull(int socket, void* buffer, size_t len)
-{
-	uint8* bytes = static_cast<uint8*>(buffer);
-	return Repeat(len, [&](size_t done) {
-		return recv(socket, bytes + done, len - done, 0);
-	});
-}
-
-
-void
-SetOptions(int socket)
-{
-	timeval timeout = {kSocketTimeoutSeconds, 0};
-	setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-	setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-	// A chat line goes out as a header piece and a text piece; without this
-	// the text would wait for the server's delayed acknowledgement.
-	int noDelay = 1;
-	setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 }
 
 
@@ -295,13 +232,9 @@ EncodedCredential(const BString& text)
 
 HotlineClient::HotlineClient(BLooper* target)
 	:
-	fTarget(target),
-	fSocket(-1),
+	NetWorker(BMessenger(target)),
 	fSendLock("HL send"),
-	fRecvThread(-1),
-	fConnectThread(-1),
 	fConnected(false),
-	fRunning(false),
 	fConnectPort(kDefaultPort),
 	fConnIcon(128),
 	fTransID(1),
@@ -313,10 +246,7 @@ HotlineClient::HotlineClient(BLooper* target)
 	fParseState(kStateHeader),
 	fServerVersion(0),
 	fPort(0),
-	fTaskLock("HL tasks"),
-	fStateLock("HL state"),
-	fStopped(false),
-	fConnectingSocket(-1)
+	fTaskLock("HL tasks")
 {
 	_ResetBuffer();
 }
@@ -324,15 +254,9 @@ HotlineClient::HotlineClient(BLooper* target)
 
 HotlineClient::~HotlineClient()
 {
-	_Stop();
-	if (fConnectThread >= 0)
-		wait_for_thread(fConnectThread, nullptr);
-	if (fRecvThread >= 0)
-		wait_for_thread(fRecvThread, nullptr);
-	// Only now that no thread can still be waiting on it is the descriptor
-	// given back, so that its number cannot be reused under a reader.
-	if (fSocket >= 0)
-		close(fSocket);
+	fConnected = false;
+	Stop();
+	Join();
 	free(fBuffer);
 	_DeleteTasks();
 }
@@ -342,7 +266,7 @@ void
 HotlineClient::Connect(const char* address, uint16 port, const char* login,
 	const char* password, const char* nick, uint16 icon)
 {
-	if (fConnectThread >= 0)
+	if (IsStarted())
 		return;
 	fConnectAddress.SetTo(address);
 	fConnectPort = port;
@@ -351,189 +275,94 @@ HotlineClient::Connect(const char* address, uint16 port, const char* login,
 	fConnNick.SetTo(nick != nullptr ? nick : "HaikuUser");
 	fConnIcon = icon;
 
-	thread_id thread = spawn_thread(_ConnectThreadEntry, "HL:Connect", B_NORMAL_PRIORITY,
-		this);
-	if (thread < 0) {
+	if (Start("HL:Connection") != B_OK) {
 		BMessage failed(kHLConnectFailed);
 		failed.AddString("error", "Could not create connect thread");
 		_Notify(&failed);
-		return;
 	}
-	fConnectThread = thread;
-	resume_thread(thread);
 }
 
 
 void
 HotlineClient::Disconnect()
 {
-	_Stop();
-	_DeleteTasks();
-}
-
-
-void
-HotlineClient::_Stop()
-{
-	BAutolock lock(fStateLock);
-	fStopped = true;
-	fRunning = false;
 	fConnected = false;
-	// Shutting down wakes a thread blocked on the socket; the descriptor
-	// itself stays open until the destructor.
-	if (fSocket >= 0)
-		shutdown(fSocket, SHUT_RDWR);
-	if (fConnectingSocket >= 0)
-		shutdown(fConnectingSocket, SHUT_RDWR);
+	Stop();
+	_DeleteTasks();
 }
 
 
 // #pragma mark - connecting
 
 
+// Connects, logs in and then reads the connection until it ends. An attempt
+// called off by Disconnect() posts nothing more.
 status_t
-HotlineClient::_ConnectThreadEntry(void* data)
+HotlineClient::Work()
 {
-	return static_cast<HotlineClient*>(data)->_ConnectThread();
-}
-
-
-status_t
-HotlineClient::_ConnectThread()
-{
-	const char* error = nullptr;
-	int socket = _OpenSocket(&error);
-	if (socket < 0)
-		return _FailConnect(-1, error);
-	if (!_Handshake(socket, &error))
-		return _FailConnect(socket, error);
-
-	// Created before anything is sent, so that a thread that cannot be made
-	// fails the attempt while nothing has been posted yet.
-	thread_id receiver = spawn_thread(_ReceiveThreadEntry, "HL:Receive", B_NORMAL_PRIORITY,
-		this);
-	if (receiver < 0)
-		return _FailConnect(socket, "Could not create receive thread");
-	fRecvThread = receiver;
-
-	bool published = _Publish(socket);
-	if (published) {
-		_SendLogin();
-		_Notify(kHLConnected);
-	} else
-		close(socket);
-	resume_thread(receiver);
-	return published ? B_OK : B_ERROR;
-}
-
-
-// Resolves, creates and connects the socket; -1 on failure, with error null
-// when the attempt was called off.
-int
-HotlineClient::_OpenSocket(const char** error)
-{
-	BString service;
-	service << (uint32)fConnectPort;
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	hints.ai_socktype = SOCK_STREAM;
-	addrinfo* result = nullptr;
-	if (getaddrinfo(fConnectAddress.String(), service.String(), &hints, &result) != 0
-		|| result == nullptr) {
-		*error = "Could not resolve address";
-		return -1;
-	}
-
-	int socket = -1;
-	if (!fStopped)
-		socket = ::socket(result->ai_family, result->ai_socktype, result->ai_protocol);
-	if (socket < 0) {
-		freeaddrinfo(result);
-		*error = fStopped ? nullptr : "Could not create socket";
-		return -1;
-	}
-	SetOptions(socket);
-
-	bool registered;
-	{
-		BAutolock lock(fStateLock);
-		registered = !fStopped;
-		if (registered)
-			fConnectingSocket = socket;
-	}
-	bool connected = registered && connect(socket, result->ai_addr, result->ai_addrlen) == 0;
-	freeaddrinfo(result);
-	if (!connected) {
-		_ReleaseConnecting(socket);
-		close(socket);
-		*error = registered ? "Could not connect to server" : nullptr;
-		return -1;
-	}
-	return socket;
-}
-
-
-bool
-HotlineClient::_Handshake(int socket, const char** error)
-{
-	if (SendAll(socket, kClientMagic, kClientMagicLen) != (ssize_t)kClientMagicLen) {
-		*error = "Failed to send handshake";
-		return false;
-	}
-	uint8 answer[kServerMagicLen];
-	if (RecvFull(socket, answer, sizeof(answer)) != (ssize_t)sizeof(answer)) {
-		*error = "Server did not respond to handshake";
-		return false;
-	}
-	if (memcmp(answer, kServerMagic, 4) != 0) {
-		*error = "Invalid server response";
-		return false;
-	}
-	return true;
-}
-
-
-// Makes the handshaken socket the connection's, unless the attempt has been
-// called off meanwhile.
-bool
-HotlineClient::_Publish(int socket)
-{
-	BAutolock lock(fStateLock);
-	fConnectingSocket = -1;
-	if (fStopped)
-		return false;
-	fSocket = socket;
-	fConnected = true;
-	fTransID = 1;
-	fAddress = fConnectAddress;
-	fPort = fConnectPort;
-	fRunning = true;
-	return true;
-}
-
-
-status_t
-HotlineClient::_FailConnect(int socket, const char* error)
-{
-	if (socket >= 0) {
-		_ReleaseConnecting(socket);
-		close(socket);
-	}
+	const char* error = _Connect();
 	if (error != nullptr) {
 		BMessage failed(kHLConnectFailed);
 		failed.AddString("error", error);
 		_Notify(&failed);
+		return B_ERROR;
 	}
-	return B_ERROR;
+	if (!_Publish())
+		return B_ERROR;
+	_SendLogin();
+	_Notify(kHLConnected);
+	return _ReceiveLoop();
 }
 
 
-void
-HotlineClient::_ReleaseConnecting(int socket)
+// Resolves, connects and handshakes; the error to report, or null.
+const char*
+HotlineClient::_Connect()
 {
-	BAutolock lock(fStateLock);
-	if (fConnectingSocket == socket)
-		fConnectingSocket = -1;
+	NetSocket& socket = Socket();
+	socket.SetTimeouts(kSocketTimeout);
+	// A chat line goes out as a header piece and a text piece; without this
+	// the text would wait for the server's delayed acknowledgement.
+	socket.SetNoDelay(true);
+	status_t status = socket.Connect(fConnectAddress.String(), fConnectPort, kSocketTimeout);
+	if (status == B_NAME_NOT_FOUND)
+		return "Could not resolve address";
+	if (status == B_NO_INIT)
+		return "Could not create socket";
+	if (status != B_OK)
+		return "Could not connect to server";
+	return _Handshake();
+}
+
+
+const char*
+HotlineClient::_Handshake()
+{
+	if (Socket().SendAll(kClientMagic, kClientMagicLen) != B_OK)
+		return "Failed to send handshake";
+	uint8 answer[kServerMagicLen];
+	if (Socket().ReceiveExactly(answer, sizeof(answer)) != B_OK)
+		return "Server did not respond to handshake";
+	if (memcmp(answer, kServerMagic, 4) != 0)
+		return "Invalid server response";
+	return nullptr;
+}
+
+
+// Makes the connection usable, unless the attempt has been called off
+// meanwhile: Disconnect() clears fConnected before it stops, so whichever
+// comes second leaves it cleared.
+bool
+HotlineClient::_Publish()
+{
+	fTransID = 1;
+	fAddress = fConnectAddress;
+	fPort = fConnectPort;
+	fConnected = true;
+	if (!IsStopped())
+		return true;
+	fConnected = false;
+	return false;
 }
 
 
@@ -577,49 +406,22 @@ HotlineClient::_SendLogin()
 
 
 status_t
-HotlineClient::_ReceiveThreadEntry(void* data)
-{
-	return static_cast<HotlineClient*>(data)->_ReceiveLoop();
-}
-
-
-status_t
 HotlineClient::_ReceiveLoop()
 {
 	_ResetBuffer();
-	int socket = fSocket;
 	bool broken = fBuffer == nullptr;
-	while (!broken && fRunning && socket >= 0) {
-		// Bytes that are already there are taken at once; the wait is only
-		// for when there are none.
-		ssize_t received = recv(socket, fBuffer + fBufferPos, fBufferNeeded, MSG_DONTWAIT);
-		if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-			if (!_WaitReadable(socket))
-				break;
-			continue;
-		}
-		if (received < 0 && errno == EINTR)
+	while (!broken && !IsStopped()) {
+		ssize_t received = Socket().Receive(fBuffer + fBufferPos, fBufferNeeded);
+		// A quiet server is no broken one.
+		if (received == B_TIMED_OUT)
 			continue;
 		if (received <= 0)
 			break;
 		broken = !_Received((size_t)received);
 	}
 	fConnected = false;
-	if (fRunning)
-		_Notify(kHLDisconnected);
-	fRunning = false;
+	_Notify(kHLDisconnected);
 	return B_OK;
-}
-
-
-// Waits at most a second, so that a cleared fRunning is seen on a quiet
-// socket; false when the wait itself failed.
-bool
-HotlineClient::_WaitReadable(int socket)
-{
-	pollfd readable = {socket, POLLIN, 0};
-	int ready = poll(&readable, 1, kReceiveWaitMs);
-	return ready >= 0 || errno == EINTR;
 }
 
 
@@ -815,12 +617,12 @@ HotlineClient::_SendFrame(const std::vector<uint8>& frame)
 }
 
 
-ssize_t
+status_t
 HotlineClient::_Send(const void* data, size_t len)
 {
-	if (fStopped)
-		return -1;
-	return SendAll(fSocket, data, len);
+	if (IsStopped())
+		return B_CANCELED;
+	return Socket().SendAll(data, len);
 }
 
 
@@ -880,18 +682,14 @@ HotlineClient::_DeleteTasks()
 void
 HotlineClient::_Notify(uint32 what)
 {
-	BMessage message(what);
-	_Notify(&message);
+	Post(what);
 }
 
 
 void
 HotlineClient::_Notify(BMessage* msg)
 {
-	BAutolock lock(fStateLock);
-	if (fStopped)
-		return;
-	fTarget.SendMessage(msg);
+	Post(msg);
 }
 
 

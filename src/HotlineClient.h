@@ -6,12 +6,12 @@
  * The control connection to one Hotline server.
  *
  * A client serves one connection attempt: Connect() resolves, connects,
- * handshakes and logs in on a thread of its own, then a receive thread reads
- * transactions until the connection ends. Every event is reported by posting a
+ * handshakes and logs in on a thread of its own, which then reads transactions
+ * until the connection ends. Every event is reported by posting a
  * HotlineNotification to the target looper; nothing else is called back.
  * Disconnect() closes at once and does not wait; after it the client posts
- * nothing more. The destructor waits for the client's threads, so it must not
- * run on one of them.
+ * nothing more. The destructor waits for the client's thread, so it must not
+ * run on it.
  */
 #ifndef HOTLINE_CLIENT_H
 #define HOTLINE_CLIENT_H
@@ -26,6 +26,7 @@
 #include <String.h>
 
 #include "HotlineProtocol.h"
+#include "NetWorker.h"
 
 
 class BLooper;
@@ -39,7 +40,7 @@ const uint32 kMaxPayloadSize = 8 * 1024 * 1024;
 const uint32 kMaxParamDataSize = 65535;
 
 
-class HotlineClient {
+class HotlineClient : private NetWorker {
 public:
 								HotlineClient(BLooper* target);
 								~HotlineClient();
@@ -96,20 +97,13 @@ private:
 		kTaskBanner = 7
 	};
 
-	static	status_t			_ConnectThreadEntry(void* data);
-	static	status_t			_ReceiveThreadEntry(void* data);
-
-			status_t			_ConnectThread();
-			int					_OpenSocket(const char** error);
-			bool				_Handshake(int socket, const char** error);
-			bool				_Publish(int socket);
-			status_t			_FailConnect(int socket, const char* error);
-			void				_ReleaseConnecting(int socket);
+			status_t			Work() override;
+			const char*			_Connect();
+			const char*			_Handshake();
+			bool				_Publish();
 			void				_SendLogin();
-			void				_Stop();
 
 			status_t			_ReceiveLoop();
-			bool				_WaitReadable(int socket);
 			// Takes count bytes that arrived at fBufferPos; false when the
 			// connection must be treated as broken.
 			bool				_Received(size_t count);
@@ -151,7 +145,7 @@ private:
 										fBufferPos - kHeaderSize, visitor);
 								}
 
-			ssize_t				_Send(const void* data, size_t len);
+			status_t			_Send(const void* data, size_t len);
 
 			void				_AddTask(uint32 trans, uint32 type, const char* path,
 									const char* extra);
@@ -181,15 +175,8 @@ private:
 			void				_ReadTransfer(uint32* ref, uint32* size);
 			void				_NotifyTransfer(BMessage* message);
 
-			// Posting goes through the looper's id, so a target that has gone
-			// is never touched.
-			BMessenger			fTarget;
-			std::atomic<int>	fSocket;
 			BLocker				fSendLock;
-			thread_id			fRecvThread;
-			thread_id			fConnectThread;
 			std::atomic<bool>	fConnected;
-			std::atomic<bool>	fRunning;
 			BString				fConnectAddress;
 			uint16				fConnectPort;
 			BString				fConnLogin;
@@ -211,13 +198,6 @@ private:
 
 			BLocker				fTaskLock;
 			std::vector<std::unique_ptr<TaskInfo>> fTasks;
-
-			// Guards fStopped and the socket's hand-over between the connect
-			// thread and Disconnect(), and is held while a notification is
-			// posted: once Disconnect() has returned, nothing more is posted.
-			BLocker				fStateLock;
-			std::atomic<bool>	fStopped;
-			int					fConnectingSocket;
 };
 
 

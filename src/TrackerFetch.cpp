@@ -11,12 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <Message.h>
 
@@ -32,8 +27,7 @@ const size_t kEntryFixedSize = 11;
 // The fixed part and the description length: an entry with empty texts.
 const size_t kEntryMinimumSize = 12;
 const size_t kReceiveChunk = 8192;
-const bigtime_t kSlice = 50000;
-const int kSocketTimeoutSeconds = 10;
+const bigtime_t kSocketTimeout = 10000000;
 
 // Mac Roman 0x80-0xFF as Unicode code points.
 const uint16 kMacRoman[128] = {
@@ -54,13 +48,6 @@ const uint16 kMacRoman[128] = {
 	0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
 	0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7
 };
-
-
-uint16
-Read16(const uint8* bytes)
-{
-	return (uint16)((bytes[0] << 8) | bytes[1]);
-}
 
 
 // The length of the UTF-8 sequence starting here, or 0 when it is not one (overlong forms,
@@ -156,12 +143,9 @@ TrackerFetch::TrackerFetch(const char* trackerAddress, const BMessenger& target)
 TrackerFetch::TrackerFetch(const char* trackerAddress, const BMessenger& target,
 	const Limits& limits)
 	:
-	fAddress(trackerAddress != NULL ? trackerAddress : ""),
-	fTarget(target),
+	NetWorker(target),
+	fAddress(trackerAddress != nullptr ? trackerAddress : ""),
 	fLimits(limits),
-	fRunning(true),
-	fFinished(false),
-	fSocket(-1),
 	fOffset(0),
 	fReceived(0),
 	fDeadline(0),
@@ -172,20 +156,18 @@ TrackerFetch::TrackerFetch(const char* trackerAddress, const BMessenger& target,
 
 TrackerFetch::~TrackerFetch()
 {
-	if (fSocket >= 0)
-		close(fSocket);
+	Stop();
+	Join();
 }
 
 
-int32
-TrackerFetch::Run()
+// Trackers keep the connection open after the listing: it is closed here.
+status_t
+TrackerFetch::Work()
 {
 	int32 result = _Fetch();
-	if (fSocket >= 0)
-		close(fSocket);
-	fSocket = -1;
+	Socket().Close();
 	fBuffer.clear();
-	fFinished = true;
 	return result;
 }
 
@@ -193,14 +175,14 @@ TrackerFetch::Run()
 void
 TrackerFetch::SplitAddress(const char* address, BString* host, uint16* port)
 {
-	*host = address != NULL ? address : "";
+	*host = address != nullptr ? address : "";
 	*port = kTrackerPort;
 	int32 colon = host->FindLast(':');
 	if (colon <= 0)
 		return;
 
 	errno = 0;
-	long value = strtol(host->String() + colon + 1, NULL, 10);
+	long value = strtol(host->String() + colon + 1, nullptr, 10);
 	if (errno != 0 || value < 1 || value > 65535)
 		return;
 	*port = (uint16)value;
@@ -237,30 +219,11 @@ TrackerFetch::_Fetch()
 	uint16 port;
 	SplitAddress(fAddress.String(), &host, &port);
 
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	hints.ai_socktype = SOCK_STREAM;
-	BString service;
-	service.SetToFormat("%u", (unsigned)port);
-	addrinfo* found = NULL;
-	int resolved = getaddrinfo(host.String(), service.String(), &hints, &found);
-	if (resolved != 0)
-		return _Fail(gai_strerror(resolved));
-	std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> results(found, freeaddrinfo);
-
-	fSocket = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-	if (fSocket < 0)
-		return _Fail(strerror(errno));
-
-	timeval timeout = {kSocketTimeoutSeconds, 0};
-	setsockopt(fSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-	setsockopt(fSocket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-
-	int error = 0;
-	if (!_Connect(found->ai_addr, found->ai_addrlen, &error))
-		return _Fail(strerror(error));
-
-	if (send(fSocket, kRequest, sizeof(kRequest), MSG_NOSIGNAL) != (ssize_t)sizeof(kRequest))
+	NetSocket& socket = Socket();
+	socket.SetTimeouts(kSocketTimeout);
+	if (socket.Connect(host.String(), port, fLimits.connectTimeout) != B_OK)
+		return _Fail(socket.ErrorText());
+	if (socket.SendAll(kRequest, sizeof(kRequest)) != B_OK)
 		return _Fail("Failed to send handshake");
 
 	fDeadline = system_time() + fLimits.listingTimeout;
@@ -271,7 +234,7 @@ TrackerFetch::_Fetch()
 	_Take(kGreetingSize);
 
 	_ReadListing();
-	fTarget.SendMessage(kMsgTrackerDone);
+	Post(kMsgTrackerDone);
 	return 0;
 }
 
@@ -281,49 +244,8 @@ TrackerFetch::_Fail(const char* error)
 {
 	BMessage failure(kMsgTrackerError);
 	failure.AddString("error", error);
-	fTarget.SendMessage(&failure);
+	Post(&failure);
 	return 1;
-}
-
-
-// Connects without blocking for longer than a slice at a time, so that Stop() is heard.
-bool
-TrackerFetch::_Connect(const sockaddr* address, uint32 addressLength, int* error)
-{
-	int flags = fcntl(fSocket, F_GETFL, 0);
-	fcntl(fSocket, F_SETFL, flags | O_NONBLOCK);
-	if (connect(fSocket, address, addressLength) != 0 && errno != EINPROGRESS) {
-		*error = errno;
-		return false;
-	}
-
-	bigtime_t deadline = system_time() + fLimits.connectTimeout;
-	while (true) {
-		if (!fRunning) {
-			*error = ECANCELED;
-			return false;
-		}
-		if (system_time() >= deadline) {
-			*error = ETIMEDOUT;
-			return false;
-		}
-		pollfd entry = {fSocket, POLLOUT, 0};
-		int ready = poll(&entry, 1, _SliceMs(deadline));
-		if (ready < 0 && errno != EINTR) {
-			*error = errno;
-			return false;
-		}
-		if (ready > 0)
-			break;
-	}
-
-	socklen_t length = sizeof(*error);
-	if (getsockopt(fSocket, SOL_SOCKET, SO_ERROR, error, &length) != 0)
-		*error = errno;
-	if (*error != 0)
-		return false;
-	fcntl(fSocket, F_SETFL, flags);
-	return true;
 }
 
 
@@ -335,11 +257,11 @@ TrackerFetch::_ReadListing()
 {
 	uint16 total = 0;
 	bool first = true;
-	while (fRunning && _Need(kBlockHeaderSize)) {
+	while (!IsStopped() && _Need(kBlockHeaderSize)) {
 		const uint8* header = _Take(kBlockHeaderSize);
-		uint16 size = Read16(header + 2);
+		uint16 size = HotlineRead16(header + 2);
 		if (first)
-			total = Read16(header + 4);
+			total = HotlineRead16(header + 4);
 		first = false;
 
 		// A size too small to hold the header's own words gives no length: the entries then
@@ -357,7 +279,7 @@ bool
 TrackerFetch::_ReadEntries(uint16 total, bool framed, size_t remaining)
 {
 	while (remaining > 0) {
-		if (!fRunning || _Complete(total))
+		if (IsStopped() || _Complete(total))
 			return false;
 		if (framed && remaining < kEntryMinimumSize)
 			return false;
@@ -397,12 +319,12 @@ TrackerFetch::_PostEntry(const uint8* entry, size_t nameLength, size_t descLengt
 	add.AddString("name", DisplayText(entry + kEntryFixedSize, nameLength));
 	add.AddString("desc", DisplayText(entry + kEntryMinimumSize + nameLength, descLength));
 	add.AddString("ip", ip);
-	add.AddInt16("port", (int16)Read16(entry + 4));
-	add.AddInt16("users", (int16)Read16(entry + 6));
+	add.AddInt16("port", (int16)HotlineRead16(entry + 4));
+	add.AddInt16("users", (int16)HotlineRead16(entry + 6));
 	fPosted++;
 	// Nobody to tell any more: the window has gone.
-	if (fTarget.SendMessage(&add) != B_OK)
-		fRunning = false;
+	if (Post(&add) != B_OK)
+		Stop();
 }
 
 
@@ -417,16 +339,20 @@ TrackerFetch::_Need(size_t count)
 }
 
 
-// One read of whatever has arrived; false on close, error, time-out, a limit or Stop().
+// One read of whatever has arrived; false on close, error, time-out, a limit or Stop(),
+// whose shutdown ends the wait at once.
 bool
 TrackerFetch::_Receive()
 {
 	if (fReceived >= fLimits.maxBytes)
 		return false;
 	bigtime_t idleEnd = std::min(system_time() + fLimits.idleTimeout, fDeadline);
-	while (fRunning && system_time() < idleEnd) {
-		pollfd entry = {fSocket, POLLIN, 0};
-		int ready = poll(&entry, 1, _SliceMs(idleEnd));
+	while (!IsStopped()) {
+		bigtime_t left = idleEnd - system_time();
+		if (left <= 0)
+			return false;
+		pollfd entry = {Socket().Descriptor(), POLLIN, 0};
+		int ready = poll(&entry, 1, (int)std::min<bigtime_t>(left / 1000 + 1, INT_MAX));
 		if (ready < 0 && errno != EINTR)
 			return false;
 		if (ready <= 0)
@@ -439,9 +365,9 @@ TrackerFetch::_Receive()
 		size_t room = std::min(kReceiveChunk, fLimits.maxBytes - fReceived);
 		size_t used = fBuffer.size();
 		fBuffer.resize(used + room);
-		ssize_t received = recv(fSocket, fBuffer.data() + used, room, 0);
+		ssize_t received = Socket().Receive(fBuffer.data() + used, room);
 		fBuffer.resize(used + std::max<ssize_t>(received, 0));
-		if (received < 0 && (errno == EINTR || errno == EAGAIN))
+		if (received == B_TIMED_OUT)
 			continue;
 		if (received <= 0)
 			return false;
@@ -459,12 +385,4 @@ TrackerFetch::_Take(size_t count)
 	const uint8* bytes = fBuffer.data() + fOffset;
 	fOffset += count;
 	return bytes;
-}
-
-
-int
-TrackerFetch::_SliceMs(bigtime_t until) const
-{
-	bigtime_t left = std::min(until - system_time(), kSlice);
-	return (int)std::max<bigtime_t>(left / 1000, 1);
 }

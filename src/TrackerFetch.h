@@ -6,12 +6,10 @@
  * The tracker client: asks one tracker for its listing and reports each
  * server, the end of the listing or a failure as messages to a target.
  *
- * Run() is the body of a "TrackerFetch" thread. The object is shared
- * between that thread and the window that started it, and the thread reads
- * nothing but this object, so it never depends on the window still existing:
- * it reports through a messenger, which fails harmlessly once the window has
- * gone. Every wait is cut into short slices that look at the running flag,
- * so Stop() ends a fetch within one slice (name resolution excepted).
+ * A worker: the window that starts it holds it by a shared pointer and may
+ * give it up, and its Work() reads nothing but this object, so it never
+ * depends on the window still existing. Stop() shuts the socket down, which
+ * ends a fetch at once (name resolution excepted).
  */
 #ifndef TRACKER_FETCH_H
 #define TRACKER_FETCH_H
@@ -26,6 +24,7 @@
 #include <SupportDefs.h>
 
 #include "HotlineProtocol.h"
+#include "NetWorker.h"
 
 // Reports of a fetch, posted to its target.
 enum {
@@ -34,7 +33,7 @@ enum {
 	kMsgTrackerError	= 'trer'	// "error" string
 };
 
-class TrackerFetch {
+class TrackerFetch : public NetWorker {
 public:
 	struct Limits {
 		// No byte for this long ends the listing.
@@ -48,18 +47,13 @@ public:
 
 	TrackerFetch(const char* trackerAddress, const BMessenger& target);
 	TrackerFetch(const char* trackerAddress, const BMessenger& target, const Limits& limits);
-	~TrackerFetch();
+	~TrackerFetch() override;
 
 	TrackerFetch(const TrackerFetch&) = delete;
 	TrackerFetch& operator=(const TrackerFetch&) = delete;
 
-	// 0 after a listing (complete or cut short), 1 after a failure.
-	int32 Run();
-	// A running fetch stops at its next look at the flag and ends with what it has.
-	void Stop() { fRunning = false; }
-	bool IsRunning() const { return fRunning; }
-	// Set as Run() returns; nothing of the object is used by the thread after that.
-	bool IsFinished() const { return fFinished; }
+	// Run() and Start() give 0 after a listing (complete or cut short), 1 after a failure.
+	bool IsRunning() const { return !IsStopped(); }
 
 	// A host, or a host, a colon and a port number 1..65535; anything else after the last
 	// colon keeps the whole text as the host and the tracker port.
@@ -68,10 +62,12 @@ public:
 	// otherwise; control characters become spaces.
 	static BString DisplayText(const uint8* bytes, size_t length);
 
+protected:
+	status_t Work() override;
+
 private:
 	int32 _Fetch();
 	int32 _Fail(const char* error);
-	bool _Connect(const struct sockaddr* address, uint32 addressLength, int* error);
 	void _ReadListing();
 	bool _ReadEntries(uint16 total, bool framed, size_t remaining);
 	bool _Complete(uint16 total) const;
@@ -79,16 +75,11 @@ private:
 	bool _Need(size_t count);
 	bool _Receive();
 	const uint8* _Take(size_t count);
-	int _SliceMs(bigtime_t until) const;
 
 	BString fAddress;
-	BMessenger fTarget;
 	Limits fLimits;
-	std::atomic<bool> fRunning;
-	std::atomic<bool> fFinished;
 
 	// Used by the fetch thread only.
-	int fSocket;
 	std::vector<uint8> fBuffer;
 	size_t fOffset;
 	size_t fReceived;

@@ -131,8 +131,7 @@ TrackerWindow::TrackerWindow(BRect frame, BLooper* target, const char* trackerAd
 	fServerScroll(nullptr),
 	fStatusLabel(nullptr),
 	fTarget(target),
-	fTrackerAddress(trackerAddress != nullptr ? trackerAddress : ""),
-	fFetchThread(-1)
+	fTrackerAddress(trackerAddress != nullptr ? trackerAddress : "")
 {
 	fServerList = new BListView("serverlist", B_SINGLE_SELECTION_LIST);
 	fServerList->SetInvocationMessage(new BMessage(kMsgTrackerConnect));
@@ -207,17 +206,8 @@ void
 TrackerWindow::_StartFetch()
 {
 	fFetch = std::make_shared<TrackerFetch>(fTrackerAddress.String(), BMessenger(this));
-	// The thread holds a share of the fetch of its own and frees it on every path.
-	auto* share = new std::shared_ptr<TrackerFetch>(fFetch);
-	thread_id thread = spawn_thread(_FetchThreadEntry, "TrackerFetch", B_NORMAL_PRIORITY,
-		share);
-	if (thread < 0) {
-		delete share;
+	if (fFetch->Start("TrackerFetch") != B_OK)
 		fFetch.reset();
-		return;
-	}
-	fFetchThread = thread;
-	resume_thread(thread);
 }
 
 
@@ -232,19 +222,9 @@ TrackerWindow::_StopFetch()
 	bigtime_t deadline = system_time() + kStopWait;
 	while (!fFetch->IsFinished() && system_time() < deadline)
 		snooze(kStopPoll);
-	if (fFetch->IsFinished() && fFetchThread >= 0)
-		wait_for_thread(fFetchThread, nullptr);
-	fFetchThread = -1;
+	if (fFetch->IsFinished())
+		fFetch->Join();
 	fFetch.reset();
-}
-
-
-status_t
-TrackerWindow::_FetchThreadEntry(void* data)
-{
-	std::unique_ptr<std::shared_ptr<TrackerFetch>> share(
-		static_cast<std::shared_ptr<TrackerFetch>*>(data));
-	return (*share)->Run();
 }
 
 
@@ -293,7 +273,7 @@ TrackerWindow::_Refresh()
 {
 	_DeleteRows();
 	_SetStatus(kLoading);
-	if (fFetchThread < 0)
+	if (fFetch == nullptr)
 		_StartFetch();
 }
 

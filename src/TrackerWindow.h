@@ -68,15 +68,12 @@ private:
 	void _DeleteRows();
 	void _SetStatus(const char* text);
 
-	static status_t _FetchThreadEntry(void* data);
-
 	BListView* fServerList;
 	BScrollView* fServerScroll;
 	BStringView* fStatusLabel;
 	BMessenger fTarget;
 	BString fTrackerAddress;
-	thread_id fFetchThread;
-	// The running fetch, shared with its thread; it holds the running flag.
+	// The running fetch, shared with its thread, which keeps it when given up.
 	std::shared_ptr<TrackerFetch> fFetch;
 };
 

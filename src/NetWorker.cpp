@@ -1,0 +1,110 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "NetWorker.h"
+
+#include <Autolock.h>
+#include <Message.h>
+
+
+namespace {
+
+// What the thread is handed: the worker, and a share of it when it has an
+// owner that may give it up.
+struct ThreadStart {
+	NetWorker*					worker;
+	std::shared_ptr<NetWorker>	share;
+};
+
+}	// namespace
+
+
+NetWorker::NetWorker(const BMessenger& target)
+	:
+	fTarget(target),
+	fPostLock("worker post"),
+	fStopped(false),
+	fFinished(false),
+	fThread(-1)
+{
+}
+
+
+NetWorker::~NetWorker()
+{
+	Join();
+}
+
+
+status_t
+NetWorker::Start(const char* name, int32 priority)
+{
+	if (fThread >= 0)
+		return B_BUSY;
+	auto* start = new ThreadStart{this, weak_from_this().lock()};
+	thread_id thread = spawn_thread(_ThreadEntry, name, priority, start);
+	if (thread < 0) {
+		delete start;
+		return thread;
+	}
+	fThread = thread;
+	resume_thread(thread);
+	return B_OK;
+}
+
+
+status_t
+NetWorker::Run()
+{
+	status_t result = Work();
+	fFinished = true;
+	return result;
+}
+
+
+void
+NetWorker::Stop()
+{
+	BAutolock lock(fPostLock);
+	fStopped = true;
+	fSocket.Shutdown();
+}
+
+
+// A worker given up by its owner is freed on its own thread, which must not
+// wait for itself.
+void
+NetWorker::Join()
+{
+	if (fThread < 0 || find_thread(nullptr) == fThread)
+		return;
+	wait_for_thread(fThread, nullptr);
+	fThread = -1;
+}
+
+
+status_t
+NetWorker::Post(BMessage* message)
+{
+	BAutolock lock(fPostLock);
+	if (fStopped)
+		return B_CANCELED;
+	return fTarget.SendMessage(message);
+}
+
+
+status_t
+NetWorker::Post(uint32 what)
+{
+	BMessage message(what);
+	return Post(&message);
+}
+
+
+status_t
+NetWorker::_ThreadEntry(void* data)
+{
+	std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(data));
+	return start->worker->Run();
+}
