@@ -82,14 +82,19 @@ const char kNoBanner[] = "There is no banner.";
 const int kPortPairAttempts = 32;
 
 
-// The chat line as the common servers format it: "\r%13.13s:  %s".
+// The chat line as the common servers format it: "\r%13.13s:  %s", or with
+// the nickname as it is.
 std::string
-FormatChatLine(const std::string& nick, const std::string& text)
+FormatChatLine(HotlineServer::ChatFormat format, const std::string& nick,
+	const std::string& text)
 {
-	std::string name = nick.substr(0, 13);
 	std::string line = "\r";
-	line.append(13 - name.size(), ' ');
-	line += name;
+	if (format == HotlineServer::kChatPadded) {
+		std::string name = nick.substr(0, 13);
+		line.append(13 - name.size(), ' ');
+		line += name;
+	} else
+		line += nick;
 	line += ":  ";
 	line += text;
 	return line;
@@ -248,10 +253,26 @@ HotlineServer::SetSilentLoginRefusal(bool silent)
 
 
 void
-HotlineServer::SetRejectAgreedAfterNamedLogin(bool reject)
+HotlineServer::SetStrictAgreed(bool strict)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	fConfig.rejectAgreedAfterNamedLogin = reject;
+	fConfig.strictAgreed = strict;
+}
+
+
+void
+HotlineServer::SetChatFormat(ChatFormat format)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.chatFormat = format;
+}
+
+
+void
+HotlineServer::SetMissingFolderEmpty(bool empty)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.missingFolderEmpty = empty;
 }
 
 
@@ -320,6 +341,14 @@ HotlineServer::SetBanner(const std::vector<uint8_t>& bytes, const std::string& k
 	}
 	for (const WireTransaction& announcement : _BannerAnnouncement())
 		_SendToAll(announcement);
+}
+
+
+void
+HotlineServer::_AnnounceBanner(const SessionPtr& session)
+{
+	for (WireTransaction& announcement : _BannerAnnouncement())
+		_Send(session, std::move(announcement));
 }
 
 
@@ -732,6 +761,11 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 		return;
 	}
 
+	bool strict;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		strict = fConfig.strictAgreed;
+	}
 	User user;
 	user.socket = session->socket;
 	user.nick = CappedText(request, kFieldNick, kMaxNickLength);
@@ -755,8 +789,8 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 	}
 	fChanged.notify_all();
 	_Announce(user, user.socket);
-	for (WireTransaction& announcement : _BannerAnnouncement())
-		_Send(session, std::move(announcement));
+	if (!strict)
+		_AnnounceBanner(session);
 }
 
 
@@ -853,10 +887,12 @@ void
 HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& request)
 {
 	User user;
+	bool strict;
 	bool reject;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		reject = fConfig.rejectAgreedAfterNamedLogin && session->namedLogin;
+		strict = fConfig.strictAgreed;
+		reject = strict && session->namedLogin;
 		if (!reject) {
 			User& stored = fUsers[session->socket];
 			std::string nick = CappedText(request, kFieldNick, kMaxNickLength);
@@ -872,6 +908,8 @@ HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& r
 	}
 	_Reply(session, request.id);
 	_Announce(user, user.socket);
+	if (strict)
+		_AnnounceBanner(session);
 }
 
 
@@ -893,7 +931,12 @@ void
 HotlineServer::_HandleFileList(const SessionPtr& session, const WireTransaction& request)
 {
 	std::vector<FileTree::Entry> entries;
-	if (!fFiles.List(DecodeFolder(request), &entries)) {
+	bool missingEmpty;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		missingEmpty = fConfig.missingFolderEmpty;
+	}
+	if (!fFiles.List(DecodeFolder(request), &entries) && !missingEmpty) {
 		_ReplyError(session, request.id, kNoSuchFolder);
 		return;
 	}
@@ -945,9 +988,11 @@ HotlineServer::_HandleBanner(const SessionPtr& session, const WireTransaction& r
 {
 	TransferListener::Transfer transfer;
 	transfer.kind = TransferListener::kBanner;
+	bool strict;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		transfer.bytes = fConfig.banner;
+		strict = fConfig.strictAgreed;
 	}
 	if (transfer.bytes.empty()) {
 		_ReplyError(session, request.id, kNoBanner);
@@ -955,8 +1000,10 @@ HotlineServer::_HandleBanner(const SessionPtr& session, const WireTransaction& r
 	}
 	uint32_t size = static_cast<uint32_t>(transfer.bytes.size());
 	uint32_t ref = fTransfers.Register(std::move(transfer));
-	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref),
-		WireInt32(kFieldTransferSize, size)});
+	WireParam sizeField = strict && size <= UINT16_MAX
+		? WireInt16(kFieldTransferSize, static_cast<uint16_t>(size))
+		: WireInt32(kFieldTransferSize, size);
+	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref), sizeField});
 }
 
 
@@ -972,6 +1019,12 @@ HotlineServer::_AgreementTransaction(const Config& config) const
 		params.push_back(WireBytes(kFieldNoAgreement, {1}));
 	if (mode == kAgreementFlag152)
 		params.push_back(WireBytes(kFieldBannerFlag, {1}));
+	if (mode == kAgreementBannerKind) {
+		std::string kind = config.bannerKind.empty() ? "JPEG" : config.bannerKind;
+		kind.resize(4, ' ');
+		params.push_back(WireBytes(kFieldBannerFlag,
+			std::vector<uint8_t>(kind.begin(), kind.end())));
+	}
 	return WireRequest(kAgreement, std::move(params));
 }
 
@@ -1041,7 +1094,12 @@ HotlineServer::_SendToAll(const WireTransaction& transaction, uint16_t exceptSoc
 void
 HotlineServer::_RelayChat(const std::string& nick, const std::string& text)
 {
-	_SendToAll(WireRequest(kChat, {WireText(kFieldData, FormatChatLine(nick, text))}));
+	ChatFormat format;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		format = fConfig.chatFormat;
+	}
+	_SendToAll(WireRequest(kChat, {WireText(kFieldData, FormatChatLine(format, nick, text))}));
 }
 
 

@@ -37,6 +37,7 @@ public:
 		kAgreementText,			// 109 with the text (101)
 		kAgreementNoAgreement,	// 109 with 154 = 01 (and the text when set)
 		kAgreementFlag152,		// 109 with 152 = 01 (and the text when set)
+		kAgreementBannerKind,	// 109 with the text and 152 = the banner's 4-byte kind
 		kAgreementEmpty,		// 109 without any field
 		kAgreementNotSent		// no 109 at all
 	};
@@ -44,6 +45,11 @@ public:
 	enum LoginOrder {
 		kReplyAgreementAccess,	// login reply, 109, 354
 		kAccessReplyAgreement	// 354, login reply, 109
+	};
+
+	enum ChatFormat {
+		kChatPadded,			// "\r%13.13s:  %s"
+		kChatPlain				// "\r%s:  %s", the nickname as it is
 	};
 
 	struct User {
@@ -77,8 +83,15 @@ public:
 								bool admin = false);
 			// A wrong login is answered by closing at once, without a reply.
 			void			SetSilentLoginRefusal(bool silent);
-			// 121 is refused when the login already named a nick and an icon.
-			void			SetRejectAgreedAfterNamedLogin(bool reject);
+			// As one common server does: 121 is refused when the login already
+			// named a nick and an icon; the banner is announced (122) only from
+			// inside a successful 121, not after the login; 212 is answered with
+			// 107 and a 2-byte 108.
+			void			SetStrictAgreed(bool strict);
+			void			SetChatFormat(ChatFormat format);
+			// A folder that does not exist is listed as an empty one (a reply
+			// without any field) instead of refused with error 1.
+			void			SetMissingFolderEmpty(bool empty);
 			// The login reply carries the user's own socket (103).
 			void			SetSendOwnSocket(bool send);
 
@@ -133,7 +146,9 @@ private:
 		LoginOrder			loginOrder = kReplyAgreementAccess;
 		bool				guestAllowed = true;
 		bool				silentRefusal = false;
-		bool				rejectAgreedAfterNamedLogin = false;
+		bool				strictAgreed = false;
+		ChatFormat			chatFormat = kChatPadded;
+		bool				missingFolderEmpty = false;
 		bool				sendOwnSocket = false;
 		std::map<std::string, Account> accounts;
 		std::vector<uint8_t> banner;
@@ -175,6 +190,7 @@ private:
 			bool			_ListenPair(uint16_t port);
 			// Nothing when no banner is set.
 			std::vector<WireTransaction> _BannerAnnouncement() const;
+			void			_AnnounceBanner(const SessionPtr& session);
 
 			WireTransaction	_AgreementTransaction(const Config& config) const;
 			WireTransaction	_UserChangeTransaction(const User& user) const;

@@ -97,13 +97,21 @@ TEST_F(FileServerTest, ListingsNameFoldersAndFiles)
 
 	RawFrame docs = Ask(200, {Param(202, FolderPath({"Docs"}))});
 	ASSERT_EQ(2, docs.Count(200));
+	// An empty folder is a reply without any field: the count word alone.
 	RawFrame old = Ask(200, {Param(202, FolderPath({"Docs", "Old"}))});
 	EXPECT_EQ(0u, old.error);
-	EXPECT_EQ(0, old.Count(200));
+	EXPECT_EQ(2u, old.totalSize);
+	EXPECT_EQ(Bytes(), old.params);
 
 	RawFrame missing = Ask(200, {Param(202, FolderPath({"Nowhere"}))});
 	EXPECT_EQ(1u, missing.error);
 	EXPECT_EQ("Can't find that folder.", missing.Text(100));
+
+	fServer.SetMissingFolderEmpty(true);
+	missing = Ask(200, {Param(202, FolderPath({"Nowhere"}))});
+	EXPECT_EQ(0u, missing.error);
+	EXPECT_EQ(2u, missing.totalSize);
+	EXPECT_EQ(Bytes(), missing.params);
 }
 
 

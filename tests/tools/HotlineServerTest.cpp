@@ -96,6 +96,7 @@ TEST_F(HotlineServerTest, AgreementVariantsAndAccessFirstOrder)
 	const Case cases[] = {
 		{HotlineServer::kAgreementNoAgreement, Param(101, Str("Hi")) + Param(154, {1})},
 		{HotlineServer::kAgreementFlag152, Param(101, Str("Hi")) + Param(152, {1})},
+		{HotlineServer::kAgreementBannerKind, Param(101, Str("Hi")) + Param(152, Str("JPEG"))},
 		{HotlineServer::kAgreementEmpty, {}},
 	};
 	fServer.SetLoginOrder(HotlineServer::kAccessReplyAgreement);
@@ -147,17 +148,21 @@ TEST_F(HotlineServerTest, UserListHoldsSimulatedUsersAndTheClient)
 TEST_F(HotlineServerTest, ChatComesBackFormattedToEveryone)
 {
 	struct Case {
+		HotlineServer::ChatFormat format;
 		std::string		nick;
 		std::string		text;
 		std::string		line;
 	};
 	const Case cases[] = {
-		{"Alice", "hello", "\r        Alice:  hello"},
-		{"Bartholomew the Great", "hi", "\rBartholomew t:  hi"},
+		{HotlineServer::kChatPadded, "Alice", "hello", "\r        Alice:  hello"},
+		{HotlineServer::kChatPadded, "Bartholomew the Great", "hi", "\rBartholomew t:  hi"},
+		{HotlineServer::kChatPlain, "Alice", "hello", "\rAlice:  hello"},
+		{HotlineServer::kChatPlain, "Bartholomew the Great", "hi", "\rBartholomew the Great:  hi"},
 	};
 	RawClient listener;
 	LogIn(&listener, "Listener");
 	for (const Case& c : cases) {
+		fServer.SetChatFormat(c.format);
 		RawClient speaker;
 		LogIn(&speaker, c.nick);
 		ASSERT_TRUE(speaker.Send(Frame(105, 9, {Param(101, Str(c.text))})));
@@ -169,6 +174,7 @@ TEST_F(HotlineServerTest, ChatComesBackFormattedToEveryone)
 		EXPECT_EQ(heard.params, Param(101, Str(c.line))) << c.nick;
 	}
 
+	fServer.SetChatFormat(HotlineServer::kChatPadded);
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "tea?"));
 	RawFrame simulated;
 	ASSERT_TRUE(listener.ReadFrameOfType(106, &simulated));
@@ -208,16 +214,24 @@ TEST_F(HotlineServerTest, WrongLoginIsRefusedThenClosed)
 	struct Case {
 		std::string		login;
 		std::string		password;
+		bool			silent;
 	};
-	const Case cases[] = {{"admin", "wrong"}, {"nobody", "secret"}, {"admin", ""}};
+	const Case cases[] = {{"admin", "wrong", false}, {"nobody", "secret", false},
+		{"admin", "", false}, {"admin", "wrong", true}, {"nobody", "", true}};
 	for (const Case& c : cases) {
+		SCOPED_TRACE(c.login + "/" + c.password + (c.silent ? " silent" : ""));
+		fServer.SetSilentLoginRefusal(c.silent);
 		RawClient client;
 		RawFrame reply;
-		ASSERT_TRUE(client.LogIn(fServer.Port(), "Eve", 130, &reply, c.login, c.password));
-		EXPECT_EQ(reply.error, 1u) << c.login << "/" << c.password;
-		EXPECT_EQ(reply.params, Param(100, Str("Incorrect login.")));
+		bool replied = client.LogIn(fServer.Port(), "Eve", 130, &reply, c.login, c.password);
+		EXPECT_EQ(replied, !c.silent);
+		if (replied) {
+			EXPECT_EQ(reply.error, 1u);
+			EXPECT_EQ(reply.params, Param(100, Str("Incorrect login.")));
+		}
 		EXPECT_TRUE(client.WaitClosed());
 	}
+	fServer.SetSilentLoginRefusal(false);
 	EXPECT_EQ(SocketOf("Eve"), 0);
 
 	RawClient admin;
@@ -348,16 +362,65 @@ TEST_F(HotlineServerTest, RecordsWhatClientsSentByteForByte)
 }
 
 
-TEST_F(HotlineServerTest, RefusesAgreedAfterNamedLoginWhenAsked)
+// The strict server refuses 121 after a login that named the user, and announces its banner
+// only from inside a 121 it accepted; what comes before the fence's reply is all there is.
+TEST_F(HotlineServerTest, StrictAgreedRefusesNamedLoginAndAnnouncesBannerOnlyFromA121)
 {
-	fServer.SetRejectAgreedAfterNamedLogin(true);
-	RawClient bob;
-	LogIn(&bob, "Bob");
-	ASSERT_TRUE(bob.Send(Frame(121, 2, {Param16(104, 160), Param16(113, 0)})));
-	RawFrame reply;
-	ASSERT_TRUE(bob.ReadFrameOfType(kReply, &reply));
-	EXPECT_EQ(reply.error, 1u);
-	EXPECT_EQ(reply.Text(100), "Transaction rejected. (Unknown or non-authorised)");
+	struct Case {
+		std::vector<Bytes>	login;
+		uint32_t			agreedError;
+		int					announcements;
+	};
+	const Case cases[] = {
+		{{Param16(104, 150), Param(102, Str("Bob")), Param16(160, 151)}, 1, 0},
+		{{Param(102, Str("Bob")), Param16(160, 151)}, 0, 1},
+		{{Param16(104, 150), Param16(160, 151)}, 0, 1},
+	};
+	fServer.SetStrictAgreed(true);
+	fServer.SetBanner(Str("banner bytes"), "JPEG");
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.login.size());
+		RawClient bob;
+		Bytes answer;
+		ASSERT_TRUE(bob.Connect(fServer.Port()));
+		ASSERT_TRUE(bob.Send(kHandshake));
+		ASSERT_TRUE(bob.Read(8, &answer));
+		ASSERT_TRUE(bob.Send(Frame(107, 1, c.login)));
+		ASSERT_TRUE(bob.Send(Frame(121, 2, {Param(102, Str("Bob")), Param16(104, 160),
+			Param16(113, 0)})));
+		ASSERT_TRUE(bob.Send(Frame(300, 3, {})));
+		RawFrame frame;
+		int announcements = 0;
+		int announcementsBefore121 = 0;
+		bool agreedReplied = false;
+		do {
+			ASSERT_TRUE(bob.ReadFrame(&frame));
+			if (frame.typeWord == 122) {
+				announcements++;
+				announcementsBefore121 += agreedReplied ? 0 : 1;
+				EXPECT_EQ(frame.Field(152), Str("JPEG"));
+			}
+			if (frame.typeWord == kReply && frame.id == 2) {
+				agreedReplied = true;
+				EXPECT_EQ(frame.error, c.agreedError);
+				if (c.agreedError != 0) {
+					EXPECT_EQ(frame.Text(100),
+						"Transaction rejected. (Unknown or non-authorised)");
+				}
+			}
+		} while (frame.typeWord != kReply || frame.id != 3);
+		EXPECT_TRUE(agreedReplied);
+		EXPECT_EQ(announcements, c.announcements);
+		EXPECT_EQ(announcementsBefore121, 0);
+
+		// Asked for, the banner comes with a 2-byte size.
+		ASSERT_TRUE(bob.Send(Frame(212, 4, {})));
+		ASSERT_TRUE(bob.ReadFrameOfType(kReply, &frame));
+		EXPECT_EQ(frame.error, 0u);
+		EXPECT_EQ(frame.Field(108), (Bytes {0, 12}));
+		ASSERT_TRUE(frame.Field(107));
+		EXPECT_EQ(frame.Field(107)->size(), 4u);
+	}
 }
 
 
