@@ -13,6 +13,8 @@
 #include <String.h>
 #include <TranslationUtils.h>
 
+#include "HotlineProtocol.h"
+
 namespace {
 
 // A user icon is a small picture; larger files, or pictures with a side beyond this, are
@@ -28,12 +30,6 @@ const size_t kPngHeaderBytes = 24;
 const float kMaxBannerWidth = 2048;
 const float kMaxBannerHeight = 400;
 
-uint32
-ReadBigEndian32(const uint8* bytes)
-{
-	return (uint32)bytes[0] << 24 | (uint32)bytes[1] << 16 | (uint32)bytes[2] << 8 | bytes[3];
-}
-
 // Whether the bytes begin like a PNG picture of icon size.
 bool
 LooksLikeIcon(const uint8* header)
@@ -41,8 +37,8 @@ LooksLikeIcon(const uint8* header)
 	if (memcmp(header, kPngSignature, sizeof(kPngSignature)) != 0
 		|| memcmp(header + 12, "IHDR", 4) != 0)
 		return false;
-	uint32 width = ReadBigEndian32(header + 16);
-	uint32 height = ReadBigEndian32(header + 20);
+	uint32 width = HotlineRead32(header + 16);
+	uint32 height = HotlineRead32(header + 20);
 	return width >= 1 && width <= kMaxIconSide && height >= 1 && height <= kMaxIconSide;
 }
 

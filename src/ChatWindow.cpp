@@ -14,6 +14,8 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "HotlineProtocol.h"
+
 ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	:
 	BWindow(frame, "Chat", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
@@ -100,13 +102,24 @@ ChatWindow::_AppendChatMessage(BMessage* message)
 	if (message->FindString("text", &text) != B_OK)
 		return;
 
-	uint32 packed = (uint32)message->GetInt32("color", 0);
-	rgb_color color;
-	color.red = (uint8)(packed >> 24);
-	color.green = (uint8)(packed >> 16);
-	color.blue = (uint8)(packed >> 8);
-	color.alpha = (uint8)packed;
-	_AppendChat(text, color);
+	_AppendChat(text, UnpackColor(message->GetInt32("color", 0)));
+}
+
+
+int32
+ChatWindow::PackColor(rgb_color color)
+{
+	uint8 bytes[4] = {color.red, color.green, color.blue, color.alpha};
+	return (int32)HotlineRead32(bytes);
+}
+
+
+rgb_color
+ChatWindow::UnpackColor(int32 packed)
+{
+	uint8 bytes[4];
+	HotlineWrite32(bytes, (uint32)packed);
+	return make_color(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 

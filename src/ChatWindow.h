@@ -36,6 +36,11 @@ public:
 	// Keeps a transcript within kMaxTranscriptBytes; private conversations use it too.
 	static void TrimTranscript(BTextView* transcript);
 
+	// The "color" field of kMsgAppendChat: red, green, blue and alpha, one byte each,
+	// from the most significant down.
+	static int32 PackColor(rgb_color color);
+	static rgb_color UnpackColor(int32 packed);
+
 private:
 	void _SendChat();
 	void _AppendChatMessage(BMessage* message);

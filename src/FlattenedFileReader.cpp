@@ -10,17 +10,11 @@
 
 #include <Errors.h>
 
+#include "HotlineProtocol.h"
+
 namespace {
 
 const size_t kSkipPiece = 512;
-
-
-uint32
-Read32(const uint8* bytes)
-{
-	return ((uint32)bytes[0] << 24) | ((uint32)bytes[1] << 16) | ((uint32)bytes[2] << 8)
-		| bytes[3];
-}
 
 }
 
@@ -128,6 +122,6 @@ FlattenedFileReader::_ReadForkHeader(char type[4], uint32* length)
 	if (!_ReceiveFull(header, sizeof(header)))
 		return B_IO_ERROR;
 	memcpy(type, header, 4);
-	*length = Read32(header + 12);
+	*length = HotlineRead32(header + 12);
 	return B_OK;
 }

@@ -33,14 +33,12 @@ Transcript::SetTarget(const BMessenger& chatWindow)
 }
 
 
-// The colour travels packed, red in the top byte and alpha in the low one.
 void
 Transcript::Append(const char* text, rgb_color color) const
 {
 	BMessage message(ChatWindow::kMsgAppendChat);
 	message.AddString("text", text);
-	message.AddInt32("color", (int32)(((uint32)color.red << 24) | ((uint32)color.green << 16)
-		| ((uint32)color.blue << 8) | 0xFF));
+	message.AddInt32("color", ChatWindow::PackColor(color));
 	fChatWindow.SendMessage(&message);
 }
 

@@ -38,8 +38,7 @@ AppendLine(BWindow* chat, const char* text, uint8 red, uint8 green, uint8 blue)
 {
 	BMessage append(ChatWindow::kMsgAppendChat);
 	append.AddString("text", text);
-	append.AddInt32("color",
-		(int32)((uint32)red << 24 | (uint32)green << 16 | (uint32)blue << 8 | 255));
+	append.AddInt32("color", ChatWindow::PackColor(make_color(red, green, blue)));
 	chat->PostMessage(&append);
 }
 

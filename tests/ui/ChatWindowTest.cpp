@@ -138,6 +138,9 @@ TEST_F(ChatWindowTest, AppendedTextTakesTheColourPackedInItsFourBytes)
 	const rgb_color distinct = {10, 20, 30, 40};
 	Append("faint\n", distinct);
 	EXPECT_EQ(ColorAt(24), distinct);
+	// The senders pack through the window's own helper: it must agree byte for byte.
+	EXPECT_EQ(ChatWindow::PackColor(distinct), (int32)Pack(distinct));
+	EXPECT_EQ(ChatWindow::UnpackColor((int32)Pack(distinct)), distinct);
 }
 
 TEST_F(ChatWindowTest, LinesKeepTheirOwnColoursInTheTranscript)
