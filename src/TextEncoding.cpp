@@ -1,0 +1,273 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "TextEncoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <UTF8.h>
+
+namespace {
+
+const char kReplacement[] = "\xEF\xBF\xBD";
+const char kUnknownCharacter = '?';
+const size_t kChunk = 4096;
+// The most UTF-8 bytes one character of these encodings turns into.
+const size_t kMaxCharacterBytes = 4;
+
+const char* const kLabels[] = {"Automatic", "UTF-8", "Mac Roman", "Shift JIS", "Latin-1"};
+
+
+uint32
+Conversion(TextEncoding::Choice choice)
+{
+	switch (choice) {
+		case TextEncoding::kShiftJis:
+			return B_SJIS_CONVERSION;
+		case TextEncoding::kLatin1:
+			return B_ISO1_CONVERSION;
+		default:
+			return B_MAC_ROMAN_CONVERSION;
+	}
+}
+
+
+// The length of the UTF-8 sequence starting here, or 0 when it is not one (overlong forms,
+// surrogates and code points past U+10FFFF included).
+size_t
+SequenceLength(const uint8* bytes, size_t length)
+{
+	uint8 lead = bytes[0];
+	if (lead < 0x80)
+		return 1;
+	size_t count;
+	uint32 minimum;
+	uint32 codePoint;
+	if ((lead & 0xE0) == 0xC0) {
+		count = 2;
+		minimum = 0x80;
+		codePoint = lead & 0x1F;
+	} else if ((lead & 0xF0) == 0xE0) {
+		count = 3;
+		minimum = 0x800;
+		codePoint = lead & 0x0F;
+	} else if ((lead & 0xF8) == 0xF0) {
+		count = 4;
+		minimum = 0x10000;
+		codePoint = lead & 0x07;
+	} else
+		return 0;
+	if (count > length)
+		return 0;
+	for (size_t i = 1; i < count; i++) {
+		if ((bytes[i] & 0xC0) != 0x80)
+			return 0;
+		codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+	}
+	if (codePoint < minimum || codePoint > 0x10FFFF
+		|| (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+		return 0;
+	return count;
+}
+
+
+bool
+HasNonAscii(const uint8* bytes, size_t length)
+{
+	for (size_t i = 0; i < length; i++) {
+		if (bytes[i] >= 0x80)
+			return true;
+	}
+	return false;
+}
+
+
+// Valid sequences are kept, every other byte becomes U+FFFD; a sequence that the limit cuts
+// is left out.
+BString
+DecodeUtf8(const uint8* bytes, size_t length, size_t limit)
+{
+	BString text;
+	size_t start = 0;
+	size_t i = 0;
+	while (i < limit) {
+		size_t sequence = SequenceLength(bytes + i, length - i);
+		if (sequence != 0 && i + sequence > limit)
+			break;
+		if (sequence != 0) {
+			i += sequence;
+			continue;
+		}
+		text.Append(reinterpret_cast<const char*>(bytes + start), (int32)(i - start));
+		text.Append(kReplacement);
+		i++;
+		start = i;
+	}
+	text.Append(reinterpret_cast<const char*>(bytes + start), (int32)(i - start));
+	return text;
+}
+
+
+BString
+DecodeWith(uint32 conversion, const uint8* bytes, size_t length, size_t limit)
+{
+	BString text;
+	const char* source = reinterpret_cast<const char*>(bytes);
+	size_t position = 0;
+	char buffer[kChunk * kMaxCharacterBytes];
+	while (position < limit) {
+		int32 sourceLength = (int32)std::min(limit - position, kChunk);
+		int32 written = sizeof(buffer);
+		int32 state = 0;
+		convert_to_utf8(conversion, source + position, &sourceLength, buffer, &written,
+			&state);
+		text.Append(buffer, written);
+		position += sourceLength;
+		if (sourceLength > 0)
+			continue;
+		// Nothing taken: a character that the end of the text cuts. One the limit cuts is
+		// left out; at the end of the server's bytes it is a broken one.
+		if (limit < length)
+			break;
+		text.Append(kReplacement);
+		position++;
+	}
+	return text;
+}
+
+
+BString
+EncodeUtf8(const char* text, size_t maxLength)
+{
+	size_t length = strlen(text);
+	if (length > maxLength) {
+		length = maxLength;
+		while (length > 0 && ((uint8)text[length] & 0xC0) == 0x80)
+			length--;
+	}
+	return BString(text, (int32)length);
+}
+
+
+BString
+EncodeWith(uint32 conversion, const char* text, size_t maxLength)
+{
+	BString encoded;
+	size_t length = strlen(text);
+	size_t position = 0;
+	char buffer[kChunk];
+	while (position < length && (size_t)encoded.Length() < maxLength) {
+		int32 sourceLength = (int32)std::min(length - position, kChunk);
+		int32 written = (int32)std::min(sizeof(buffer), maxLength - encoded.Length());
+		int32 state = 0;
+		convert_from_utf8(conversion, text + position, &sourceLength, buffer, &written, &state,
+			kUnknownCharacter);
+		encoded.Append(buffer, written);
+		position += sourceLength;
+		if (sourceLength == 0)
+			break;
+	}
+	return encoded;
+}
+
+}	// namespace
+
+
+TextEncoding::TextEncoding(Choice choice)
+	:
+	fChoice(kAutomatic),
+	fServerWritesMacRoman(false)
+{
+	SetChoice(choice);
+}
+
+
+void
+TextEncoding::SetChoice(Choice choice)
+{
+	if (choice < kAutomatic || choice >= kChoiceCount)
+		choice = kAutomatic;
+	fChoice = choice;
+}
+
+
+BString
+TextEncoding::Decode(const void* data, size_t length, size_t maxLength)
+{
+	const uint8* bytes = static_cast<const uint8*>(data);
+	if (bytes == nullptr)
+		return BString();
+	const uint8* nul = static_cast<const uint8*>(memchr(bytes, '\0', length));
+	if (nul != nullptr)
+		length = nul - bytes;
+
+	Choice encoding = GetChoice();
+	if (encoding == kAutomatic) {
+		bool utf8 = IsUtf8(bytes, length);
+		if (!utf8)
+			fServerWritesMacRoman = true;
+		else if (HasNonAscii(bytes, length))
+			fServerWritesMacRoman = false;
+		encoding = utf8 ? kUtf8 : kMacRoman;
+	}
+	size_t limit = std::min(length, maxLength);
+	if (encoding == kUtf8)
+		return DecodeUtf8(bytes, length, limit);
+	return DecodeWith(Conversion(encoding), bytes, length, limit);
+}
+
+
+BString
+TextEncoding::Encode(const char* text, size_t maxLength) const
+{
+	if (text == nullptr)
+		return BString();
+	Choice encoding = _Writing();
+	if (encoding == kUtf8)
+		return EncodeUtf8(text, maxLength);
+	return EncodeWith(Conversion(encoding), text, maxLength);
+}
+
+
+BString
+TextEncoding::DecodeAutomatic(const void* data, size_t length)
+{
+	TextEncoding encoding;
+	return encoding.Decode(data, length);
+}
+
+
+const char*
+TextEncoding::Label(Choice choice)
+{
+	if (choice < kAutomatic || choice >= kChoiceCount)
+		return nullptr;
+	return kLabels[choice];
+}
+
+
+bool
+TextEncoding::IsUtf8(const void* data, size_t length)
+{
+	const uint8* bytes = static_cast<const uint8*>(data);
+	for (size_t i = 0; i < length;) {
+		size_t sequence = SequenceLength(bytes + i, length - i);
+		if (sequence == 0)
+			return false;
+		i += sequence;
+	}
+	return true;
+}
+
+
+TextEncoding::Choice
+TextEncoding::_Writing() const
+{
+	Choice choice = GetChoice();
+	if (choice != kAutomatic)
+		return choice;
+	return fServerWritesMacRoman ? kMacRoman : kUtf8;
+}
+
