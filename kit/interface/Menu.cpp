@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <MenuField.h>
 #include <Messenger.h>
 #include <Message.h>
 
@@ -17,7 +18,10 @@ BMenu::BMenu(const char* name, menu_layout layout)
 	:
 	BView(name, 0, new QMenu(QString::fromUtf8(name != nullptr ? name : ""))),
 	fSuperitem(nullptr),
-	fLayout(layout)
+	fField(nullptr),
+	fLayout(layout),
+	fRadioMode(false),
+	fLabelFromMarked(false)
 {
 }
 
@@ -25,7 +29,10 @@ BMenu::BMenu(const char* name, menu_layout layout, QWidget* widget)
 	:
 	BView(name, B_WILL_DRAW | B_FRAME_EVENTS, widget),
 	fSuperitem(nullptr),
-	fLayout(layout)
+	fField(nullptr),
+	fLayout(layout),
+	fRadioMode(false),
+	fLabelFromMarked(false)
 {
 }
 
@@ -188,11 +195,56 @@ BMenu::IsEnabled() const
 	return Widget()->isEnabled();
 }
 
+void
+BMenu::SetRadioMode(bool on)
+{
+	fRadioMode = on;
+}
+
+void
+BMenu::SetLabelFromMarked(bool on)
+{
+	fLabelFromMarked = on;
+	if (fField != nullptr)
+		fField->_UpdateLabel();
+}
+
+BMenuItem*
+BMenu::FindMarked() const
+{
+	for (BMenuItem* item : fItems) {
+		if (item->IsMarked())
+			return item;
+	}
+	return nullptr;
+}
+
+int32
+BMenu::FindMarkedIndex() const
+{
+	return IndexOf(FindMarked());
+}
+
 BWindow*
 BMenu::_RootWindow() const
 {
 	const BMenu* menu = this;
 	while (menu->Supermenu() != nullptr)
 		menu = menu->Supermenu();
+	if (menu->fField != nullptr)
+		return menu->fField->Window();
 	return menu->Window();
+}
+
+void
+BMenu::_ItemMarked(BMenuItem* item, bool marked)
+{
+	if (fRadioMode && marked) {
+		for (BMenuItem* other : fItems) {
+			if (other != item && other->IsMarked())
+				other->SetMarked(false);
+		}
+	}
+	if (fField != nullptr)
+		fField->_UpdateLabel();
 }

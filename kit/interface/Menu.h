@@ -10,6 +10,7 @@
 #include <MenuItem.h>
 #include <View.h>
 
+class BMenuField;
 class BMenuItem;
 class BMessenger;
 
@@ -43,6 +44,15 @@ public:
 	virtual void SetEnabled(bool enabled);
 	bool IsEnabled() const;
 
+	// In radio mode one item at most is marked: the one last chosen or marked.
+	virtual void SetRadioMode(bool on);
+	bool IsRadioMode() const { return fRadioMode; }
+	// A menu field shows the marked item's label instead of the menu's name.
+	virtual void SetLabelFromMarked(bool on);
+	bool IsLabelFromMarked() const { return fLabelFromMarked; }
+	BMenuItem* FindMarked() const;
+	int32 FindMarkedIndex() const;
+
 	BMenu* Supermenu() const { return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr; }
 	BMenuItem* Superitem() const { return fSuperitem; }
 	menu_layout Layout() const { return fLayout; }
@@ -56,10 +66,16 @@ protected:
 
 private:
 	friend class BMenuItem;
+	friend class BMenuField;
+
+	void _ItemMarked(BMenuItem* item, bool marked);
 
 	BMenuItem* fSuperitem;
+	BMenuField* fField;
 	std::vector<BMenuItem*> fItems;
 	menu_layout fLayout;
+	bool fRadioMode;
+	bool fLabelFromMarked;
 };
 
 #endif // _MENU_H

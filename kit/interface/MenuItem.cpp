@@ -97,6 +97,8 @@ BMenuItem::Invoke(BMessage* message)
 {
 	if (!fEnabled)
 		return B_NOT_ALLOWED;
+	if (fMenu != nullptr && fMenu->IsRadioMode())
+		SetMarked(true);
 	if (message == nullptr)
 		message = Message();
 	if (message == nullptr)
@@ -133,6 +135,8 @@ BMenuItem::SetMarked(bool marked)
 	fMarked = marked;
 	fAction->setCheckable(marked || fAction->isCheckable());
 	fAction->setChecked(marked);
+	if (fMenu != nullptr)
+		fMenu->_ItemMarked(this, marked);
 }
 
 void

@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 
 #include <Button.h>
 #include <LayoutBuilder.h>
 #include <Menu.h>
 #include <MenuBar.h>
+#include <MenuField.h>
 #include <MenuItem.h>
 #include <Messenger.h>
+#include <PopUpMenu.h>
 #include <Window.h>
 
 #include "ControlsHarness.h"
@@ -157,6 +160,45 @@ TEST_F(ControlTest, MenuItemTriggeredByQtPostsWithItsIndex)
 	ASSERT_TRUE(Received(kMsgFirst));
 	EXPECT_EQ(0, fWindow->fReceived[0].GetInt32("index", -1));
 	EXPECT_EQ(2, quit->Menu()->IndexOf(quit));
+}
+
+// A pop-up menu in a field: one item marked at a time, the button showing it, and the chosen
+// item's message posted to the field's window.
+TEST_F(ControlTest, MenuFieldShowsAndPostsTheMarkedItem)
+{
+	BPopUpMenu* menu = new BPopUpMenu("encoding");
+	menu->AddItem(new BMenuItem("Automatic", new BMessage(kMsgFirst)));
+	menu->AddItem(new BMenuItem("Mac Roman", new BMessage(kMsgSecond)));
+	BMenuField* field = new BMenuField("field", "Encoding:", menu);
+	fWindow->Lock();
+	fWindow->AddChild(field);
+	fWindow->Unlock();
+	QPushButton* button = field->Widget()->findChild<QPushButton*>();
+	ASSERT_NE(nullptr, button);
+	EXPECT_EQ(button->text(), "encoding");
+
+	menu->ItemAt(0)->SetMarked(true);
+	EXPECT_EQ(button->text(), "Automatic");
+	menu->ItemAt(1)->Action()->trigger();
+	ASSERT_TRUE(Received(kMsgSecond));
+	EXPECT_EQ(1, menu->FindMarkedIndex());
+	EXPECT_FALSE(menu->ItemAt(0)->IsMarked());
+	EXPECT_EQ(button->text(), "Mac Roman");
+
+	// Choosing the marked item again keeps it marked.
+	menu->ItemAt(1)->Action()->trigger();
+	ASSERT_TRUE(Received(kMsgSecond, 2));
+	EXPECT_EQ(menu->FindMarked(), menu->ItemAt(1));
+	EXPECT_TRUE(menu->ItemAt(1)->Action()->isChecked());
+
+	// Outside radio mode marks add up.
+	BMenu* plain = new BMenu("plain");
+	plain->AddItem(new BMenuItem("a", nullptr));
+	plain->AddItem(new BMenuItem("b", nullptr));
+	plain->ItemAt(0)->SetMarked(true);
+	plain->ItemAt(1)->SetMarked(true);
+	EXPECT_TRUE(plain->ItemAt(0)->IsMarked());
+	delete plain;
 }
 
 } // namespace
