@@ -225,7 +225,13 @@ TrackerFetch::_Fetch()
 		return _Fail(socket.ErrorText());
 	if (socket.SendAll(kRequest, sizeof(kRequest)) != B_OK)
 		return _Fail("Failed to send handshake");
+	return _ReadReply();
+}
 
+
+int32
+TrackerFetch::_ReadReply()
+{
 	fDeadline = system_time() + fLimits.listingTimeout;
 	if (!_Need(kReplyHeaderSize))
 		return _Fail("Failed to read tracker response");

@@ -66,7 +66,12 @@ protected:
 	status_t Work() override;
 
 private:
+	// Hands a reply's bytes to the reader through a socket of its own, for fuzzing.
+	friend class TrackerReplyFeeder;
+
 	int32 _Fetch();
+	// The reply, from its header to the end of the listing, on the connected socket.
+	int32 _ReadReply();
 	int32 _Fail(const char* error);
 	void _ReadListing();
 	bool _ReadEntries(uint16 total, bool framed, size_t remaining);
