@@ -54,7 +54,7 @@ public:
 		limits.maxServers = 2000;
 		limits.maxBytes = 32768;
 		TrackerFetch fetch("127.0.0.1", BMessenger(Sink()), limits);
-		fetch.fSocket = ends[0];
+		fetch.Socket().SetTo(ends[0]);
 		fetch._ReadReply();
 		if (fetch.fPosted > limits.maxServers)
 			abort();
