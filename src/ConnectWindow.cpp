@@ -4,19 +4,24 @@
  */
 #include "ConnectWindow.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include <Button.h>
 #include <LayoutBuilder.h>
 #include <Looper.h>
+#include <MenuField.h>
+#include <MenuItem.h>
 #include <Message.h>
+#include <PopUpMenu.h>
 #include <SeparatorView.h>
 #include <String.h>
 #include <TextControl.h>
 #include <TextView.h>
 
 #include "HotlineProtocol.h"
+#include "TextEncoding.h"
 
 
 ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
@@ -29,6 +34,7 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 	fPortField(nullptr),
 	fLoginField(nullptr),
 	fPasswordField(nullptr),
+	fEncodingField(nullptr),
 	fTarget(target)
 {
 	BString defaultPort;
@@ -38,6 +44,7 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 	fLoginField = _AddField("login", "Login:", "");
 	fPasswordField = _AddField("password", "Password:", "");
 	fPasswordField->TextView()->HideTyping(true);
+	fEncodingField = _AddEncodingField();
 
 	BButton* connectButton = new BButton("connect", "Connect", new BMessage(kMsgDoConnect));
 	BButton* cancelButton = new BButton("cancel", "Cancel", new BMessage(B_QUIT_REQUESTED));
@@ -49,6 +56,7 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 		.Add(fPortField)
 		.Add(fLoginField)
 		.Add(fPasswordField)
+		.Add(fEncodingField)
 		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
 		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
 			.AddGlue(1.0)
@@ -56,12 +64,14 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 			.Add(connectButton)
 		.End();
 
-	// One label column, so the four entry boxes line up.
-	float divider = fPasswordField->StringWidth("Password:") + 8;
+	// One label column, so the entry boxes and the encoding's menu line up.
+	float divider = std::max(fPasswordField->StringWidth("Password:"),
+		fPasswordField->StringWidth("Encoding:")) + 8;
 	fAddressField->SetDivider(divider);
 	fPortField->SetDivider(divider);
 	fLoginField->SetDivider(divider);
 	fPasswordField->SetDivider(divider);
+	fEncodingField->SetDivider(divider);
 
 	fAddressField->MakeFocus(true);
 	CenterOnScreen();
@@ -101,6 +111,18 @@ ConnectWindow::_AddField(const char* name, const char* label, const char* text)
 }
 
 
+// The server's text encoding, Automatic unless the user knows better.
+BMenuField*
+ConnectWindow::_AddEncodingField()
+{
+	BPopUpMenu* menu = new BPopUpMenu("encoding");
+	for (int32 choice = 0; choice < TextEncoding::kChoiceCount; choice++)
+		menu->AddItem(new BMenuItem(TextEncoding::Label((TextEncoding::Choice)choice), nullptr));
+	menu->ItemAt(TextEncoding::kAutomatic)->SetMarked(true);
+	return new BMenuField("encoding", "Encoding:", menu);
+}
+
+
 void
 ConnectWindow::_Connect()
 {
@@ -114,6 +136,8 @@ ConnectWindow::_Connect()
 	request.AddInt16("port", (int16)_ParsePort(fPortField->Text()));
 	request.AddString("login", fLoginField->Text());
 	request.AddString("password", fPasswordField->Text());
+	request.AddInt32("encoding", std::max<int32>(fEncodingField->Menu()->FindMarkedIndex(),
+		TextEncoding::kAutomatic));
 	fTarget.SendMessage(&request);
 	PostMessage(B_QUIT_REQUESTED);
 }

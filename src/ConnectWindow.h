@@ -9,16 +9,18 @@
 #include <Window.h>
 
 class BLooper;
+class BMenuField;
 class BTextControl;
 
 // Connection request posted to the main window, also sent by the tracker window:
 // "address" string, "port" int16 (the 16 bits of the unsigned port), "login" string,
-// "password" string.
+// "password" string, "encoding" int32 (a TextEncoding::Choice; Automatic when missing).
 enum {
 	kMsgStartConnect = 'HLGO'
 };
 
-// Asks for a server address, port, login and password and hands them to the main window.
+// Asks for a server address, port, login, password and text encoding and hands them to the
+// main window.
 class ConnectWindow : public BWindow {
 public:
 	enum {
@@ -33,6 +35,7 @@ public:
 
 private:
 	BTextControl* _AddField(const char* name, const char* label, const char* text);
+	BMenuField* _AddEncodingField();
 	void _Connect();
 	static uint16 _ParsePort(const char* text);
 
@@ -40,6 +43,7 @@ private:
 	BTextControl* fPortField;
 	BTextControl* fLoginField;
 	BTextControl* fPasswordField;
+	BMenuField* fEncodingField;
 	BMessenger fTarget;
 };
 

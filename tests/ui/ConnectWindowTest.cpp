@@ -8,12 +8,16 @@
 
 #include <Button.h>
 #include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
 #include <Messenger.h>
 #include <TextControl.h>
 #include <TextView.h>
 
 #include "ConnectWindow.h"
 #include "TargetLooper.h"
+#include "TextEncoding.h"
 #include "WindowTest.h"
 
 namespace {
@@ -53,6 +57,29 @@ TEST_F(ConnectWindowTest, StartsEmptyWithTheDefaultPortAndAHiddenPassword)
 	EXPECT_GT(divider, Field("password")->StringWidth("Password:"));
 	for (const char* name : {"port", "login", "password"})
 		EXPECT_EQ(Field(name)->Divider(), divider) << name;
+
+	BMenuField* encoding = dynamic_cast<BMenuField*>(fWindow->FindView("encoding"));
+	ASSERT_NE(encoding, nullptr);
+	EXPECT_STREQ(encoding->Label(), "Encoding:");
+	EXPECT_EQ(encoding->Divider(), divider);
+	EXPECT_STREQ(encoding->Menu()->FindMarked()->Label(), "Automatic");
+	EXPECT_EQ(encoding->Menu()->CountItems(), (int32)TextEncoding::kChoiceCount);
+}
+
+TEST_F(ConnectWindowTest, TheChosenEncodingGoesWithTheRequest)
+{
+	BMenuField* encoding = dynamic_cast<BMenuField*>(fWindow->FindView("encoding"));
+	ASSERT_NE(encoding, nullptr);
+	BMenuItem* shiftJis = encoding->Menu()->FindItem("Shift JIS");
+	ASSERT_NE(shiftJis, nullptr);
+	shiftJis->Invoke();
+	Fill("localhost", "5500");
+	ClickButton(fWindow, "connect");
+	ASSERT_TRUE(WaitClosed());
+
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].GetInt32("encoding", -1), (int32)TextEncoding::kShiftJis);
 }
 
 TEST_F(ConnectWindowTest, ConnectPostsTheTypedRequestAndCloses)
@@ -70,6 +97,7 @@ TEST_F(ConnectWindowTest, ConnectPostsTheTypedRequestAndCloses)
 	EXPECT_EQ(sent[0].GetInt16("port", 0), 5500);
 	EXPECT_STREQ(sent[0].GetString("login", "?"), "admin");
 	EXPECT_STREQ(sent[0].GetString("password", "?"), "s3cret word");
+	EXPECT_EQ(sent[0].GetInt32("encoding", -1), (int32)TextEncoding::kAutomatic);
 }
 
 struct PortCase {
