@@ -55,9 +55,10 @@ CopyCode(char* code, const char* source)
 
 
 FileItem::FileItem(const char* name, const char* type, const char* creator, int32 size,
-	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon)
+	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName)
 	:
 	BStringItem(name),
+	fRawName(rawName != nullptr ? rawName : name),
 	fSize(size),
 	fFolderIcon(folderIcon),
 	fStuffItIcon(stuffitIcon),
@@ -199,7 +200,7 @@ FileItem::_IsImage() const
 
 
 FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
-	const char* assetsPath)
+	const char* assetsPath, const char* titlePath)
 	:
 	BWindow(frame, "Files", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS,
 		B_CURRENT_WORKSPACE),
@@ -210,6 +211,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fCountLabel(nullptr),
 	fTarget(target),
 	fPath(path != nullptr ? path : ""),
+	fTitlePath(titlePath != nullptr ? titlePath : fPath.String()),
 	fAssetsPath(assetsPath != nullptr ? assetsPath : ""),
 	fFolderIcon(nullptr),
 	fStuffItIcon(nullptr),
@@ -254,7 +256,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 
 	if (!fPath.IsEmpty()) {
 		BString title;
-		title.SetToFormat("Files — %s", fPath.String());
+		title.SetToFormat("Files — %s", fTitlePath.String());
 		SetTitle(title.String());
 	}
 }
@@ -333,12 +335,14 @@ FileListWindow::_Fill(BMessage* message)
 	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
 		const char* type = "";
 		const char* creator = "";
+		const char* rawName = name;
 		int32 size = 0;
 		message->FindString("type", i, &type);
 		message->FindString("creator", i, &creator);
+		message->FindString("rawname", i, &rawName);
 		message->FindInt32("size", i, &size);
 		fFileList->AddItem(new FileItem(name, type, creator, size, fFolderIcon,
-			fStuffItIcon, fImageIcon));
+			fStuffItIcon, fImageIcon, rawName));
 	}
 	_UpdateCount();
 }
@@ -365,7 +369,7 @@ FileListWindow::_UpdateCount()
 	if (fPath.IsEmpty())
 		title.SetToFormat("Files (%" PRId32 ")", count);
 	else
-		title.SetToFormat("Files — %s (%" PRId32 ")", fPath.String(), count);
+		title.SetToFormat("Files — %s (%" PRId32 ")", fTitlePath.String(), count);
 	SetTitle(title.String());
 }
 
@@ -392,12 +396,17 @@ FileListWindow::_Invoked()
 	}
 
 	BString subPath;
-	if (fPath.IsEmpty())
-		subPath = item->FileName();
-	else
-		subPath.SetToFormat("%s/%s", fPath.String(), item->FileName());
+	BString subTitle;
+	if (fPath.IsEmpty()) {
+		subPath = item->RawName();
+		subTitle = item->FileName();
+	} else {
+		subPath.SetToFormat("%s/%s", fPath.String(), item->RawName());
+		subTitle.SetToFormat("%s/%s", fTitlePath.String(), item->FileName());
+	}
 	BMessage open(kMsgOpenFolder);
 	open.AddString("path", subPath);
+	open.AddString("title", subTitle);
 	fTarget.SendMessage(&open);
 }
 
@@ -408,6 +417,7 @@ FileListWindow::_RequestDownload(const FileItem* item)
 	BMessage download(kMsgDownloadFile);
 	download.AddString("path", fPath);
 	download.AddString("name", item->FileName());
+	download.AddString("rawname", item->RawName());
 	fTarget.SendMessage(&download);
 }
 

@@ -25,16 +25,20 @@ class BScrollView;
 class BStringView;
 
 // One folder entry: a small picture for its kind, the name, and its size
-// (or "folder") at the right.
+// (or "folder") at the right. The name shown is decoded; requests for the
+// entry carry the server's own bytes for it (the raw name, the shown one
+// when none is given).
 class FileItem : public BStringItem {
 public:
 	FileItem(const char* name, const char* type, const char* creator, int32 size,
-		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon);
+		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon,
+		const char* rawName = nullptr);
 	virtual ~FileItem();
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 
 	const char* FileName() const { return Text(); }
+	const char* RawName() const { return fRawName.String(); }
 	const char* FileType() const { return fType; }
 	const char* FileCreator() const { return fCreator; }
 	int32 FileSize() const { return fSize; }
@@ -50,6 +54,7 @@ private:
 	// Draws the picture or marker; returns where the name starts.
 	float _DrawPicture(BView* owner, BRect frame);
 
+	BString fRawName;
 	char fType[5];
 	char fCreator[5];
 	int32 fSize;
@@ -74,7 +79,10 @@ public:
 		kMsgUploadFile = 'flup'
 	};
 
-	FileListWindow(BRect frame, BLooper* target, const char* path, const char* assetsPath);
+	// The path is the server's bytes, as requests and listings carry it; the
+	// title shows it decoded (the path itself when none is given).
+	FileListWindow(BRect frame, BLooper* target, const char* path, const char* assetsPath,
+		const char* titlePath = nullptr);
 	virtual ~FileListWindow();
 
 	void MessageReceived(BMessage* message) override;
@@ -100,6 +108,7 @@ private:
 	// Through a messenger: a window closing late may outlive the main window.
 	BMessenger fTarget;
 	BString fPath;
+	BString fTitlePath;
 	BString fAssetsPath;
 	BBitmap* fFolderIcon;
 	BBitmap* fStuffItIcon;

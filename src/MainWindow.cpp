@@ -144,7 +144,7 @@ MainWindow::MessageReceived(BMessage* message)
 		{
 			const char* path = message->GetString("path", "");
 			if (path[0] != '\0')
-				_OpenFileList(path);
+				_OpenFileList(path, message->GetString("title", path));
 			break;
 		}
 		case FileListWindow::kMsgFileWinClosed:
@@ -709,10 +709,10 @@ MainWindow::_HandleServerInfo(BMessage* message)
 
 
 void
-MainWindow::_OpenFileList(const char* path)
+MainWindow::_OpenFileList(const char* path, const char* title)
 {
 	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), this, path,
-		fAssetsPath.String());
+		fAssetsPath.String(), title);
 	fChildWindows.AddFileWindow(window, window->Path());
 	window->Show();
 	if (_IsConnected())
@@ -747,7 +747,8 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	if (name[0] == '\0' || !_IsConnected())
 		return;
 	fTranscript.DownloadRequested(name);
-	fClient->RequestDownload(path, name);
+	// The server's own bytes for the name, whatever they decode to.
+	fClient->RequestDownload(path, message->GetString("rawname", name));
 }
 
 

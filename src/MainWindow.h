@@ -58,7 +58,7 @@ private:
 	void _RevealUsers();
 	MessageWindow* _FindOrCreatePM(uint16 socket, const char* nick);
 	void _UsersClear();
-	void _OpenFileList(const char* path);
+	void _OpenFileList(const char* path, const char* title = nullptr);
 	void _Connect(BMessage* message);
 	void _Disconnect();
 	void _ApplyOptions(BMessage* message);

@@ -37,9 +37,11 @@ struct Entry {
 
 class FileListWindowTest : public ::testing::Test {
 protected:
-	void Open(const char* path, const char* assets = QF_TEST_ASSETS_DIR)
+	void Open(const char* path, const char* assets = QF_TEST_ASSETS_DIR,
+		const char* title = nullptr)
 	{
-		fWindow = new FileListWindow(BRect(200, 150, 560, 500), &fTarget, path, assets);
+		fWindow = new FileListWindow(BRect(200, 150, 560, 500), &fTarget, path, assets,
+			title);
 		fWindow->Show();
 		fMessenger = BMessenger(fWindow);
 		Settle(fWindow);
@@ -159,6 +161,45 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 		EXPECT_STREQ("c.txt", sent[1].GetString("name", ""));
 		CloseWindow(fMessenger, fWindow);
 	}
+}
+
+
+// A Mac Roman server's names: shown decoded, asked for in the server's own bytes.
+TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
+{
+	Open("Caf\x8E", QF_TEST_ASSETS_DIR, "Caf\xC3\xA9");
+	EXPECT_STREQ("Files — Caf\xC3\xA9", fWindow->Title());
+	BMessage listing(FileListWindow::kMsgFileEntry);
+	listing.AddString("path", fWindow->Path());
+	const char* names[][3] = {{"Men\xC3\xBC", "Men\x9F", "fldr"},
+		{"\xEF\xBF\xBD.txt", "\xFF.txt", "TEXT"}};
+	for (const auto& entry : names) {
+		listing.AddString("name", entry[0]);
+		listing.AddString("rawname", entry[1]);
+		listing.AddString("type", entry[2]);
+		listing.AddString("creator", "ttxt");
+		listing.AddInt32("size", 5);
+	}
+	fWindow->PostMessage(&listing);
+	Settle(fWindow);
+	ASSERT_EQ(2, List()->CountItems());
+	EXPECT_STREQ("Files — Caf\xC3\xA9 (2)", fWindow->Title());
+	EXPECT_STREQ("Men\xC3\xBC", dynamic_cast<FileItem*>(List()->ItemAt(0))->FileName());
+
+	for (int32 index : {0, 1}) {
+		Select(index);
+		List()->Invoke();
+		Settle(fWindow);
+	}
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(2u, sent.size());
+	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+	EXPECT_STREQ("Caf\x8E/Men\x9F", sent[0].GetString("path", ""));
+	EXPECT_STREQ("Caf\xC3\xA9/Men\xC3\xBC", sent[0].GetString("title", ""));
+	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
+	EXPECT_STREQ("Caf\x8E", sent[1].GetString("path", ""));
+	EXPECT_STREQ("\xFF.txt", sent[1].GetString("rawname", ""));
+	EXPECT_STREQ("\xEF\xBF\xBD.txt", sent[1].GetString("name", ""));
 }
 
 
