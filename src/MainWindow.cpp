@@ -548,7 +548,9 @@ MainWindow::_ApplyOptions(BMessage* message)
 // #pragma mark - private messages
 
 
-MessageWindow*
+// The window is reached only through the messenger once it is unlocked: it may close itself
+// at any time after that.
+BMessenger
 MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 {
 	MessageWindow* window = fChildWindows.LockMessageWindow(socket);
@@ -557,14 +559,16 @@ MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
 		if (window->IsMinimized())
 			window->Minimize(false);
 		window->Activate();
+		BMessenger messenger(window);
 		window->Unlock();
-		return window;
+		return messenger;
 	}
 
 	window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
 	fChildWindows.AddMessageWindow(socket, window);
+	BMessenger messenger(window);
 	window->Show();
-	return window;
+	return messenger;
 }
 
 
@@ -631,11 +635,10 @@ MainWindow::_HandleMessageReceived(BMessage* message)
 		return;
 	}
 
-	MessageWindow* window = _FindOrCreatePM(socket, nick);
 	BMessage received(MessageWindow::kMsgPMReceived);
 	received.AddString("nick", nick);
 	received.AddString("text", text);
-	window->PostMessage(&received);
+	_FindOrCreatePM(socket, nick).SendMessage(&received);
 }
 
 
@@ -645,8 +648,8 @@ MainWindow::_HandleOpenPM(BMessage* message)
 	uint16 socket = message->GetUInt16("socket", 0);
 	if (socket == 0)
 		return;
-	MessageWindow* window = _FindOrCreatePM(socket, message->GetString("nick", "???"));
-	window->Activate();
+	// Found, it has been brought to the front; new, showing it does that.
+	_FindOrCreatePM(socket, message->GetString("nick", "???"));
 }
 
 
@@ -664,7 +667,7 @@ MainWindow::_HandlePMSend(BMessage* message)
 void
 MainWindow::_HandlePMWindowClosed(BMessage* message)
 {
-	fChildWindows.RemoveMessageWindow(message->GetUInt16("socket", 0));
+	fChildWindows.RemoveClosedMessageWindow(message->GetUInt16("socket", 0));
 }
 
 

@@ -11,6 +11,7 @@
 #ifndef MAIN_WINDOW_H
 #define MAIN_WINDOW_H
 
+#include <Messenger.h>
 #include <String.h>
 #include <Window.h>
 
@@ -23,7 +24,6 @@ class BStringView;
 class BannerView;
 class ChatWindow;
 class HotlineClient;
-class MessageWindow;
 class UserListWindow;
 
 class MainWindow : public BWindow {
@@ -56,7 +56,7 @@ private:
 	void _ChatEnable(bool enabled);
 	void _RevealChat();
 	void _RevealUsers();
-	MessageWindow* _FindOrCreatePM(uint16 socket, const char* nick);
+	BMessenger _FindOrCreatePM(uint16 socket, const char* nick);
 	void _UsersClear();
 	void _OpenFileList(const char* path, const char* title = nullptr);
 	void _Connect(BMessage* message);

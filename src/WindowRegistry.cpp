@@ -41,11 +41,13 @@ WindowRegistry::AddMessageWindow(uint16 socket, MessageWindow* window)
 }
 
 
+// A closing notice can arrive after a newer window for the same user has been opened (a
+// message came while the old one was closing): only a window that has gone loses its entry.
 void
-WindowRegistry::RemoveMessageWindow(uint16 socket)
+WindowRegistry::RemoveClosedMessageWindow(uint16 socket)
 {
 	for (auto entry = fMessageWindows.begin(); entry != fMessageWindows.end(); entry++) {
-		if (entry->socket == socket) {
+		if (entry->socket == socket && !entry->messenger.IsValid()) {
 			fMessageWindows.erase(entry);
 			return;
 		}

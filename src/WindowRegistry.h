@@ -26,7 +26,8 @@ public:
 	// is none or it has gone; an entry whose window has gone is dropped.
 	MessageWindow* LockMessageWindow(uint16 socket);
 	void AddMessageWindow(uint16 socket, MessageWindow* window);
-	void RemoveMessageWindow(uint16 socket);
+	// After the window's closing notice.
+	void RemoveClosedMessageWindow(uint16 socket);
 
 	void AddFileWindow(FileListWindow* window, const char* path);
 	void RemoveFileWindow(const void* window);

@@ -1,0 +1,107 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The main window's record of private-message windows, one per user, against the order in
+// which closing notices and messages really arrive.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <OS.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "HotlineClient.h"
+#include "MainWindow.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+std::vector<BWindow*>
+WindowsTitled(const char* title)
+{
+	std::vector<BWindow*> found;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			found.push_back(be_app->WindowAt(i));
+	}
+	return found;
+}
+
+std::string
+Conversation(BWindow* window)
+{
+	return static_cast<BTextView*>(window->FindView("pmchat"))->Text();
+}
+
+class MessageWindowRegistry : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_TRUE(RunUntil([] { return !WindowsTitled("Chat").empty(); }));
+	}
+
+	void TearDown() override
+	{
+		QuitAllWindows(fWindow);
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
+	}
+
+	// As the client reports a private message.
+	void Receive(uint16 socket, const char* nick, const char* text)
+	{
+		BMessage message(kHLMsgReceived);
+		message.AddUInt16("socket", socket);
+		message.AddString("nick", nick);
+		message.AddString("text", text);
+		fWindow->PostMessage(&message);
+	}
+
+	// The one window showing the line, once it shows it.
+	BWindow* AwaitLine(const char* title, const std::string& line)
+	{
+		BWindow* shown = nullptr;
+		RunUntil([&] {
+			for (BWindow* window : WindowsTitled(title)) {
+				if (Conversation(window).find(line) != std::string::npos)
+					shown = window;
+			}
+			return shown != nullptr;
+		});
+		return shown;
+	}
+
+	MainWindow* fWindow = nullptr;
+};
+
+// The user closes Ann's window while her next message is already queued for the main window:
+// that message opens a new window, and the old window's closing notice, arriving after it,
+// must not unrecord the new one, or her third message would open a second window.
+TEST_F(MessageWindowRegistry, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
+{
+	Receive(5, "Ann", "first");
+	BWindow* first = AwaitLine("Message — Ann", "Ann: first");
+	ASSERT_NE(nullptr, first);
+
+	first->PostMessage(B_QUIT_REQUESTED);
+	Receive(5, "Ann", "second");
+	BWindow* second = AwaitLine("Message — Ann", "Ann: second");
+	ASSERT_NE(nullptr, second);
+	ProcessEvents();
+
+	Receive(5, "Ann", "third");
+	ASSERT_NE(nullptr, AwaitLine("Message — Ann", "Ann: third"));
+	std::vector<BWindow*> windows = WindowsTitled("Message — Ann");
+	ASSERT_EQ(1u, windows.size());
+	EXPECT_EQ("Ann: second\nAnn: third\n", Conversation(windows[0]));
+}
+
+} // namespace
