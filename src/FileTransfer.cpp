@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <netdb.h>
@@ -24,11 +25,13 @@
 
 namespace {
 
-const size_t kDataPiece = 16384;
 const uint32 kTransferRequestSize = 16;
+// Bytes 12-13 of the request name the kind of transfer; servers that route
+// by them close a banner connection that says "file".
+const uint16 kSelectorFile = 0;
+const uint16 kSelectorBanner = 2;
 // Leaves room for " 999" and the extension within the 255 bytes of a name.
 const int32 kMaxLocalNameLength = 200;
-const int32 kMaxNumberedCopies = 999;
 const char* const kFallbackName = "download";
 
 
@@ -50,17 +53,6 @@ Write32(uint8* bytes, uint32 value)
 }
 
 
-ssize_t
-ReceiveSome(int socket, void* buffer, size_t size)
-{
-	for (;;) {
-		ssize_t received = recv(socket, buffer, size, 0);
-		if (received >= 0 || errno != EINTR)
-			return received;
-	}
-}
-
-
 bool
 SendFull(int socket, const void* data, size_t size)
 {
@@ -78,6 +70,20 @@ SendFull(int socket, const void* data, size_t size)
 }
 
 
+bool
+WriteFull(BFile* file, const uint8* bytes, size_t size)
+{
+	while (size > 0) {
+		ssize_t written = file->Write(bytes, size);
+		if (written <= 0)
+			return false;
+		bytes += written;
+		size -= (size_t)written;
+	}
+	return true;
+}
+
+
 void
 SetTimeouts(int socket, int32 seconds)
 {
@@ -85,6 +91,57 @@ SetTimeouts(int socket, int32 seconds)
 	value.tv_sec = seconds;
 	setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value));
 	setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value));
+}
+
+
+// Resolves, connects to the transfer port (control port plus one) and sends
+// the "HTXF" request. adopt takes the socket before the connect, and with it
+// the duty to close it; it may refuse to go on. The socket, or -1 with the
+// reason set.
+int
+OpenTransfer(const char* address, uint16 port, int32 timeout, const uint8* request,
+	const std::function<bool(int)>& adopt, BString* error)
+{
+	*error = "the server's transfer port cannot be reached";
+	if (port == UINT16_MAX)
+		return -1;
+	BString service;
+	service << (uint32)port + 1;
+	addrinfo hints = {};
+	hints.ai_family = AF_INET;
+	hints.ai_socktype = SOCK_STREAM;
+	addrinfo* result = nullptr;
+	if (getaddrinfo(address, service.String(), &hints, &result) != 0 || result == nullptr) {
+		*error = "the server's address cannot be resolved";
+		return -1;
+	}
+
+	int socket = ::socket(result->ai_family, result->ai_socktype, result->ai_protocol);
+	if (socket < 0) {
+		freeaddrinfo(result);
+		*error = "no socket can be made";
+		return -1;
+	}
+	// The send time-out also bounds the connect.
+	SetTimeouts(socket, timeout);
+	bool adopted = adopt(socket);
+	bool connected = adopted && connect(socket, result->ai_addr, result->ai_addrlen) == 0;
+	freeaddrinfo(result);
+	if (!connected || !SendFull(socket, request, kTransferRequestSize))
+		return -1;
+	error->Truncate(0);
+	return socket;
+}
+
+
+void
+MakeRequest(uint8* request, uint32 ref, uint32 size, uint16 selector)
+{
+	memset(request, 0, kTransferRequestSize);
+	memcpy(request, "HTXF", 4);
+	Write32(request + 4, ref);
+	Write32(request + 8, size);
+	Write16(request + 12, selector);
 }
 
 
@@ -101,39 +158,111 @@ CutUtf8(BString* text, int32 maxLength)
 }
 
 
+BString
+LeafOf(const BString& path)
+{
+	int32 slash = path.FindLast('/');
+	return slash < 0 ? path : BString(path.String() + slash + 1);
+}
+
+
+const char*
+CreateError(status_t status)
+{
+	switch (status) {
+		case B_FILE_EXISTS:
+			return "999 copies of the name are there already";
+		case B_ENTRY_NOT_FOUND:
+			return "the downloads folder is missing";
+		case B_PERMISSION_DENIED:
+		case B_NOT_ALLOWED:
+		case B_READ_ONLY_DEVICE:
+		case B_NOT_A_DIRECTORY:
+			return "the downloads folder cannot be written";
+		case B_DEVICE_FULL:
+			return "the disk is full";
+		default:
+			return "the file cannot be created";
+	}
+}
+
+}
+
+
+FileTransfer::FileTransfer(const DownloadInfo& info)
+	:
+	fIsDownload(true),
+	fDownload(info),
+	fId(info.id),
+	fThread(-1),
+	fSocket(-1),
+	fStopped(false),
+	fQueued(false),
+	fLastProgress(0)
+{
+}
+
+
+FileTransfer::FileTransfer(const UploadInfo& info)
+	:
+	fIsDownload(false),
+	fUpload(info),
+	fId(info.id),
+	fThread(-1),
+	fSocket(-1),
+	fStopped(false),
+	fQueued(false),
+	fLastProgress(0)
+{
+}
+
+
+FileTransfer::~FileTransfer()
+{
+	Stop();
+	Wait();
+}
+
+
+status_t
+FileTransfer::Start()
+{
+	if (fThread >= 0)
+		return B_BUSY;
+	thread_id thread = spawn_thread(_ThreadEntry, fIsDownload ? "HL:Download" : "HL:Upload",
+		B_NORMAL_PRIORITY, this);
+	if (thread < 0)
+		return thread;
+	fThread = thread;
+	return resume_thread(thread);
+}
+
+
 void
-Report(const BMessenger& target, uint32 what, const BString& filename, bool success)
+FileTransfer::Stop()
 {
-	BMessage report(what);
-	report.AddString("filename", filename);
-	report.AddBool("success", success);
-	target.SendMessage(&report);
-}
-
-}
-
-
-status_t
-FileTransfer::StartDownload(std::unique_ptr<DownloadInfo> info)
-{
-	thread_id thread = spawn_thread(_DownloadThread, "HL:Download", B_NORMAL_PRIORITY,
-		info.get());
-	if (thread < 0)
-		return thread;
-	info.release();
-	return resume_thread(thread);
+	fStopped = true;
+	std::lock_guard<std::mutex> lock(fSocketLock);
+	if (fSocket >= 0)
+		shutdown(fSocket, SHUT_RDWR);
 }
 
 
-status_t
-FileTransfer::StartUpload(std::unique_ptr<UploadInfo> info)
+void
+FileTransfer::SetQueued(bool queued)
 {
-	thread_id thread = spawn_thread(_UploadThread, "HL:Upload", B_NORMAL_PRIORITY,
-		info.get());
-	if (thread < 0)
-		return thread;
-	info.release();
-	return resume_thread(thread);
+	fQueued = queued;
+}
+
+
+void
+FileTransfer::Wait()
+{
+	if (fThread < 0)
+		return;
+	status_t result;
+	wait_for_thread(fThread, &result);
+	fThread = -1;
 }
 
 
@@ -216,90 +345,164 @@ FileTransfer::UploadObjectSize(uint64 fileSize, const char* filename)
 
 
 status_t
-FileTransfer::_DownloadThread(void* data)
+FileTransfer::_ThreadEntry(void* data)
 {
-	std::unique_ptr<DownloadInfo> info(static_cast<DownloadInfo*>(data));
-	_Download(*info);
+	static_cast<FileTransfer*>(data)->_Run();
 	return B_OK;
 }
 
 
-// Failures before the data fork begins end the download without a report:
-// nothing was written and the announcing line stays the last word.
-bool
-FileTransfer::_Download(const DownloadInfo& info)
+void
+FileTransfer::_Run()
 {
-	int socket = _Connect(info.address.String(), info.port, info.timeout, info.ref, 0);
-	if (socket < 0)
-		return false;
+	Outcome outcome;
+	if (fIsDownload)
+		_Download(&outcome);
+	else
+		_Upload(&outcome);
+	_CloseSocket();
+	_Report(outcome);
+}
 
-	FlattenedFileReader reader([socket](void* buffer, size_t size) {
-		return ReceiveSome(socket, buffer, size);
+
+void
+FileTransfer::_Download(Outcome* outcome)
+{
+	const DownloadInfo& info = fDownload;
+	outcome->done = info.resume ? info.resumeFrom : 0;
+	outcome->total = info.resume ? info.dataSize : 0;
+	outcome->localPath = info.localPath;
+	if (!_Connect(0, &outcome->error))
+		return;
+	_Progress(outcome->done, outcome->total, false, true);
+
+	FlattenedFileReader reader([this](void* buffer, size_t size) {
+		return _Receive(buffer, size);
 	}, info.size);
 	if (reader.ReadHeaders() != B_OK) {
-		close(socket);
-		return false;
+		outcome->error = reader.ErrorText();
+		return;
+	}
+	BFile file;
+	if (_OpenLocalFile(reader, &file, outcome) != B_OK)
+		return;
+	outcome->total = outcome->done + reader.DataSize();
+	_Progress(outcome->done, outcome->total, true, true);
+	_ReceiveData(&reader, &file, outcome);
+}
+
+
+// A new download never replaces a file: the first free "name", "name 2"...
+// is created anew, which also refuses a link planted under that name. A
+// resumed one appends to its partial file when the server sends the rest,
+// and starts the file over when the server sends the whole fork again.
+status_t
+FileTransfer::_OpenLocalFile(const FlattenedFileReader& reader, BFile* file,
+	Outcome* outcome)
+{
+	const DownloadInfo& info = fDownload;
+	if (info.resume) {
+		outcome->localPath = info.localPath;
+		bool rest = info.resumeFrom > 0
+			&& (uint64)reader.DataSize() + info.resumeFrom == info.dataSize;
+		if (!rest && reader.DataSize() != info.dataSize) {
+			outcome->error = "the server's file no longer matches the part already here";
+			return B_BAD_DATA;
+		}
+		uint32 mode = rest ? B_WRITE_ONLY : B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE;
+		status_t status = file->SetTo(info.localPath.String(), mode);
+		if (status == B_OK && rest) {
+			status = file->SetSize(info.resumeFrom);
+			if (status == B_OK && file->Seek(info.resumeFrom, SEEK_SET) < 0)
+				status = B_IO_ERROR;
+		}
+		if (status != B_OK)
+			outcome->error = "the partial file cannot be written";
+		outcome->done = rest ? info.resumeFrom : 0;
+		return status;
 	}
 
-	// Never replaces a file: the first free "name", "name 2"... is created
-	// anew, which also refuses a link planted under that name.
-	BFile file;
 	status_t status = B_FILE_EXISTS;
 	for (int32 number = 1; number <= kMaxNumberedCopies && status == B_FILE_EXISTS;
 			number++) {
-		status = file.SetTo(NumberedPath(info.localPath.String(), number).String(),
+		outcome->localPath = NumberedPath(info.localPath.String(), number);
+		status = file->SetTo(outcome->localPath.String(),
 			B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS);
 	}
 	if (status != B_OK) {
-		close(socket);
-		return false;
+		outcome->error = CreateError(status);
+		outcome->localPath = info.localPath;
 	}
-
-	std::vector<uint8> buffer(kDataPiece);
-	bool written = true;
-	while (written && reader.Remaining() > 0) {
-		ssize_t received = reader.ReadData(buffer.data(), buffer.size());
-		if (received <= 0)
-			break;
-		written = file.Write(buffer.data(), (size_t)received) == received;
-	}
-	close(socket);
-	file.Unset();
-
-	bool success = written && reader.Remaining() == 0;
-	Report(info.target, kMsgDownloadDone, info.filename, success);
-	return success;
-}
-
-
-status_t
-FileTransfer::_UploadThread(void* data)
-{
-	std::unique_ptr<UploadInfo> info(static_cast<UploadInfo*>(data));
-	bool success = _Upload(*info);
-	Report(info->target, kMsgUploadDone, info->filename, success);
-	return B_OK;
+	return status;
 }
 
 
 bool
-FileTransfer::_Upload(const UploadInfo& info)
+FileTransfer::_ReceiveData(FlattenedFileReader* reader, BFile* file, Outcome* outcome)
 {
+	std::vector<uint8> buffer(kDataPiece);
+	while (reader->Remaining() > 0) {
+		ssize_t received = reader->ReadData(buffer.data(), buffer.size());
+		if (received <= 0) {
+			outcome->error = reader->ErrorText();
+			return false;
+		}
+		if (!WriteFull(file, buffer.data(), (size_t)received)) {
+			outcome->error = "the file cannot be written (is the disk full?)";
+			return false;
+		}
+		outcome->done += (uint32)received;
+		_Progress(outcome->done, outcome->total, true, false);
+	}
+	outcome->success = true;
+	return true;
+}
+
+
+// A server that queues the download says nothing until its turn: while it
+// does, a time-out only means "still waiting".
+ssize_t
+FileTransfer::_Receive(void* buffer, size_t size)
+{
+	for (;;) {
+		ssize_t received = recv(fSocket, buffer, size, 0);
+		if (received >= 0)
+			return received;
+		if (errno == EINTR)
+			continue;
+		bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
+		if (timedOut && fQueued && !fStopped)
+			continue;
+		return timedOut ? B_TIMED_OUT : B_IO_ERROR;
+	}
+}
+
+
+void
+FileTransfer::_Upload(Outcome* outcome)
+{
+	const UploadInfo& info = fUpload;
+	outcome->localPath = info.localPath;
 	BFile file(info.localPath.String(), B_READ_ONLY);
 	off_t fileSize = 0;
-	if (file.InitCheck() != B_OK || file.GetSize(&fileSize) != B_OK || fileSize < 0)
-		return false;
+	if (file.InitCheck() != B_OK || file.GetSize(&fileSize) != B_OK || fileSize < 0) {
+		outcome->error = "the file cannot be read";
+		return;
+	}
 	uint32 total = UploadObjectSize((uint64)fileSize, info.filename.String());
-	if (total == 0)
-		return false;
+	if (total == 0) {
+		outcome->error = "the file is too large for the protocol";
+		return;
+	}
 	uint32 size = (uint32)fileSize;
+	outcome->total = size;
 	uint32 nameLength = (uint32)std::min<size_t>(info.filename.Length(),
 		kMaxUploadNameLength);
 	uint32 infoLength = nameLength + kInfoForkFixedSize;
 
-	int socket = _Connect(info.address.String(), info.port, info.timeout, info.ref, total);
-	if (socket < 0)
-		return false;
+	if (!_Connect(total, &outcome->error))
+		return;
+	_Progress(0, size, true, true);
 
 	// Object header, information fork header and data, data fork header.
 	std::vector<uint8> head(FlattenedFileReader::kObjectHeaderSize
@@ -319,17 +522,96 @@ FileTransfer::_Upload(const UploadInfo& info)
 	memcpy(bytes, "DATA", 4);
 	Write32(bytes + 12, size);
 
-	bool success = SendFull(socket, head.data(), head.size());
-	std::vector<uint8> buffer(kDataPiece);
-	uint32 remaining = size;
-	while (success && remaining > 0) {
-		ssize_t read = file.Read(buffer.data(), std::min<size_t>(remaining, buffer.size()));
-		success = read > 0 && SendFull(socket, buffer.data(), (size_t)read);
-		if (success)
-			remaining -= (uint32)read;
+	const char* sendError = "the connection broke while sending";
+	if (!SendFull(fSocket, head.data(), head.size())) {
+		outcome->error = sendError;
+		return;
 	}
-	close(socket);
-	return success;
+	std::vector<uint8> buffer(kDataPiece);
+	while (outcome->done < size) {
+		ssize_t read = file.Read(buffer.data(),
+			std::min<size_t>(size - outcome->done, buffer.size()));
+		if (read <= 0) {
+			outcome->error = "the file cannot be read";
+			return;
+		}
+		if (!SendFull(fSocket, buffer.data(), (size_t)read)) {
+			outcome->error = sendError;
+			return;
+		}
+		outcome->done += (uint32)read;
+		_Progress(outcome->done, size, true, false);
+	}
+	outcome->success = true;
+}
+
+
+void
+FileTransfer::_Progress(uint32 done, uint32 total, bool moving, bool force)
+{
+	const BMessenger& target = fIsDownload ? fDownload.progressTarget
+		: fUpload.progressTarget;
+	if (!target.IsValid())
+		return;
+	bigtime_t now = system_time();
+	if (!force && now - fLastProgress < kProgressInterval)
+		return;
+	fLastProgress = now;
+	BMessage progress(kMsgTransferProgress);
+	progress.AddInt32("id", fId);
+	progress.AddInt64("done", done);
+	progress.AddInt64("total", total);
+	progress.AddBool("moving", moving);
+	target.SendMessage(&progress);
+}
+
+
+// One report per transfer. A transfer stopped by its owner is "cancelled",
+// unless the last byte was already in.
+void
+FileTransfer::_Report(const Outcome& outcome)
+{
+	bool cancelled = fStopped && !outcome.success;
+	BMessage report(fIsDownload ? kMsgDownloadDone : kMsgUploadDone);
+	report.AddString("filename", fIsDownload ? fDownload.filename : fUpload.filename);
+	report.AddBool("success", outcome.success);
+	report.AddInt32("id", fId);
+	report.AddBool("cancelled", cancelled);
+	report.AddString("error", cancelled ? BString() : outcome.error);
+	report.AddString("localpath", outcome.localPath);
+	report.AddString("localname", fIsDownload ? LeafOf(outcome.localPath)
+		: fUpload.filename);
+	report.AddInt64("done", outcome.done);
+	report.AddInt64("total", outcome.total);
+	(fIsDownload ? fDownload.target : fUpload.target).SendMessage(&report);
+}
+
+
+bool
+FileTransfer::_Connect(uint32 size, BString* error)
+{
+	const BString& address = fIsDownload ? fDownload.address : fUpload.address;
+	uint16 port = fIsDownload ? fDownload.port : fUpload.port;
+	int32 timeout = fIsDownload ? fDownload.timeout : fUpload.timeout;
+	uint32 ref = fIsDownload ? fDownload.ref : fUpload.ref;
+	uint8 request[kTransferRequestSize];
+	MakeRequest(request, ref, size, kSelectorFile);
+	int socket = OpenTransfer(address.String(), port, timeout, request, [this](int socket) {
+		std::lock_guard<std::mutex> lock(fSocketLock);
+		fSocket = socket;
+		return !fStopped;
+	}, error);
+	return socket >= 0;
+}
+
+
+void
+FileTransfer::_CloseSocket()
+{
+	std::lock_guard<std::mutex> lock(fSocketLock);
+	if (fSocket >= 0)
+		close(fSocket);
+	fSocket = -1;
 }
 
 
@@ -348,14 +630,26 @@ FileTransfer::_FetchBanner(const BannerDLInfo& info)
 {
 	if (info.size == 0 || info.size > kMaxBannerSize)
 		return B_BAD_VALUE;
-	int socket = _Connect(info.address.String(), info.port, info.timeout, info.ref, 0);
-	if (socket < 0)
+	uint8 request[kTransferRequestSize];
+	MakeRequest(request, info.ref, 0, kSelectorBanner);
+	int socket = -1;
+	BString error;
+	OpenTransfer(info.address.String(), info.port, info.timeout, request, [&](int opened) {
+		socket = opened;
+		return true;
+	}, &error);
+	if (!error.IsEmpty()) {
+		if (socket >= 0)
+			close(socket);
 		return B_ERROR;
+	}
 
 	std::vector<uint8> banner(info.size);
 	size_t received = 0;
 	while (received < banner.size()) {
-		ssize_t got = ReceiveSome(socket, banner.data() + received, banner.size() - received);
+		ssize_t got = recv(socket, banner.data() + received, banner.size() - received, 0);
+		if (got < 0 && errno == EINTR)
+			continue;
 		if (got <= 0)
 			break;
 		received += (size_t)got;
@@ -368,42 +662,4 @@ FileTransfer::_FetchBanner(const BannerDLInfo& info)
 	message.AddData("data", B_RAW_TYPE, banner.data(), (ssize_t)received, true);
 	info.target.SendMessage(&message);
 	return B_OK;
-}
-
-
-// Connects to the transfer port and sends the "HTXF" request; the socket, or
-// -1 with nothing left open.
-int
-FileTransfer::_Connect(const char* address, uint16 port, int32 timeout, uint32 ref,
-	uint32 size)
-{
-	if (port == UINT16_MAX)
-		return -1;
-	BString service;
-	service << (uint32)port + 1;
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	hints.ai_socktype = SOCK_STREAM;
-	addrinfo* result = nullptr;
-	if (getaddrinfo(address, service.String(), &hints, &result) != 0 || result == nullptr)
-		return -1;
-
-	int socket = ::socket(result->ai_family, result->ai_socktype, result->ai_protocol);
-	if (socket < 0) {
-		freeaddrinfo(result);
-		return -1;
-	}
-	// The send time-out also bounds the connect.
-	SetTimeouts(socket, timeout);
-	bool connected = connect(socket, result->ai_addr, result->ai_addrlen) == 0;
-	freeaddrinfo(result);
-
-	uint8 request[kTransferRequestSize] = {'H', 'T', 'X', 'F'};
-	Write32(request + 4, ref);
-	Write32(request + 8, size);
-	if (!connected || !SendFull(socket, request, sizeof(request))) {
-		close(socket);
-		return -1;
-	}
-	return socket;
 }

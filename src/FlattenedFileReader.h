@@ -22,8 +22,8 @@
 
 class FlattenedFileReader {
 public:
-	// Receives at most size bytes; 0 or less when the stream has ended or
-	// failed (timed out).
+	// Receives at most size bytes; 0 when the stream has ended, B_TIMED_OUT
+	// when the peer went silent, another negative code when it failed.
 	typedef std::function<ssize_t(void* buffer, size_t size)> Receiver;
 
 	static const uint32 kObjectHeaderSize = 24;
@@ -43,17 +43,22 @@ public:
 	// The next piece of the data fork (at most size bytes): its length, 0
 	// once the fork is complete, or -1 when the stream ended before.
 	ssize_t ReadData(void* buffer, size_t size);
+	// Why ReadHeaders or ReadData failed, for the user; empty before that.
+	const char* ErrorText() const { return fError; }
 
 private:
-	bool _ReceiveFull(uint8* buffer, size_t size);
+	bool _ReceiveFull(uint8* buffer, size_t size, const char* endError);
+	status_t _Fail(status_t status, const char* error);
+	void _ReceiveFailed(ssize_t result, const char* endError);
 	bool _Skip(uint32 size);
-	status_t _ReadForkHeader(char type[4], uint32* length);
+	bool _ReadForkHeader(char type[4], uint32* length);
 
 	Receiver fReceiver;
 	uint32 fAnnouncedSize;
 	uint32 fDataSize;
 	uint32 fRemaining;
 	bool fReady;
+	const char* fError;
 };
 
 #endif // FLATTENED_FILE_READER_H

@@ -67,7 +67,8 @@ MainWindow::MainWindow()
 	fClient(nullptr),
 	fNickname(kDefaultNickname),
 	fIconID(kDefaultIconID),
-	fTrackerAddress(kDefaultTrackerHost)
+	fTrackerAddress(kDefaultTrackerHost),
+	fNextTransferId(1)
 {
 	_InitFolders();
 	_InitMenu();
@@ -795,9 +796,12 @@ MainWindow::_StartDownload(BMessage* message)
 		FileTransfer::SafeFileName(filename).String());
 	info->filename = filename;
 	info->target = BMessenger(this);
+	info->id = fNextTransferId++;
 	uint32 size = info->size;
-	if (FileTransfer::StartDownload(std::move(info)) != B_OK)
+	std::unique_ptr<FileTransfer> transfer(new FileTransfer(*info));
+	if (transfer->Start() != B_OK)
 		return;
+	fTransfers[info->id] = std::move(transfer);
 
 	fTranscript.Downloading(filename, size);
 }
@@ -818,9 +822,12 @@ MainWindow::_StartUpload(BMessage* message)
 	info->localPath = localPath;
 	info->filename = message->GetString("filename", "");
 	info->target = BMessenger(this);
+	info->id = fNextTransferId++;
 	BString filename = info->filename;
-	if (FileTransfer::StartUpload(std::move(info)) != B_OK)
+	std::unique_ptr<FileTransfer> transfer(new FileTransfer(*info));
+	if (transfer->Start() != B_OK)
 		return;
+	fTransfers[info->id] = std::move(transfer);
 
 	fTranscript.Uploading(filename.String());
 }
@@ -847,8 +854,16 @@ MainWindow::_StartBanner(BMessage* message)
 void
 MainWindow::_HandleTransferDone(BMessage* message)
 {
-	fTranscript.TransferDone(message->what == FileTransfer::kMsgDownloadDone,
-		message->GetBool("success", false), message->GetString("filename", ""));
+	fTransfers.erase(message->GetInt32("id", 0));
+	bool download = message->what == FileTransfer::kMsgDownloadDone;
+	// Named as saved: "Welcome 2.txt" when "Welcome.txt" was taken.
+	const char* name = message->GetString("localname", message->GetString("filename", ""));
+	if (message->GetBool("cancelled", false)) {
+		fTranscript.TransferCancelled(download, name);
+		return;
+	}
+	fTranscript.TransferDone(download, message->GetBool("success", false), name,
+		message->GetString("error", ""));
 }
 
 

@@ -11,6 +11,9 @@
 #ifndef MAIN_WINDOW_H
 #define MAIN_WINDOW_H
 
+#include <map>
+#include <memory>
+
 #include <Messenger.h>
 #include <String.h>
 #include <Window.h>
@@ -23,6 +26,7 @@ class BMenuBar;
 class BStringView;
 class BannerView;
 class ChatWindow;
+class FileTransfer;
 class HotlineClient;
 class UserListWindow;
 
@@ -113,6 +117,10 @@ private:
 	BString fAssetsPath;
 	BString fDownloadsPath;
 	BString fAppRootPath;
+	// The running downloads and uploads by id; each is joined when its end report comes,
+	// and stopped and joined with the window.
+	std::map<int32, std::unique_ptr<FileTransfer>> fTransfers;
+	int32 fNextTransferId;
 };
 
 #endif // MAIN_WINDOW_H

@@ -184,15 +184,34 @@ Transcript::UploadRefused(const char* name) const
 }
 
 
+// A failure says why when the transfer knows; a cancelled transfer is the
+// user's own doing and no error.
 void
-Transcript::TransferDone(bool download, bool success, const char* name) const
+Transcript::TransferDone(bool download, bool success, const char* name,
+	const char* error) const
 {
-	const char* format;
-	if (download)
-		format = success ? "*** Download complete: %s ***\n" : "*** Download failed: %s ***\n";
-	else
-		format = success ? "*** Upload complete: %s ***\n" : "*** Upload failed: %s ***\n";
-	_AppendFormat(success ? kGreen : kRed, format, name);
+	if (success) {
+		_AppendFormat(kGreen, download ? "*** Download complete: %s ***\n"
+			: "*** Upload complete: %s ***\n", name);
+		return;
+	}
+	if (error == nullptr || error[0] == '\0') {
+		_AppendFormat(kRed, download ? "*** Download failed: %s ***\n"
+			: "*** Upload failed: %s ***\n", name);
+		return;
+	}
+	BString line;
+	line.SetToFormat(download ? "*** Download failed: %s (%s) ***\n"
+		: "*** Upload failed: %s (%s) ***\n", name, error);
+	Append(line.String(), kRed);
+}
+
+
+void
+Transcript::TransferCancelled(bool download, const char* name) const
+{
+	_AppendFormat(kGrey, download ? "*** Download cancelled: %s ***\n"
+		: "*** Upload cancelled: %s ***\n", name);
 }
 
 

@@ -49,7 +49,9 @@ public:
 	void UploadRequested(const char* name) const;
 	void Uploading(const char* name) const;
 	void UploadRefused(const char* name) const;
-	void TransferDone(bool download, bool success, const char* name) const;
+	void TransferDone(bool download, bool success, const char* name,
+		const char* error = nullptr) const;
+	void TransferCancelled(bool download, const char* name) const;
 
 private:
 	// The format holds one %s, for the text.

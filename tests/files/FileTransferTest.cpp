@@ -6,6 +6,8 @@
 // fit the protocol, and a download from a server that stalls.
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,48 +109,65 @@ protected:
 
 	void TearDown() override
 	{
+		fTransfers.clear();
 		fListener.Stop();
+		fs::permissions(fFolder, fs::perms::owner_all, fs::perm_options::add);
 		fs::remove_all(fFolder);
 	}
 
-	// The report the thread posted, or a message with what 0 when none came.
-	BMessage AwaitReport()
+	void Start(std::unique_ptr<FileTransfer> transfer)
 	{
-		std::vector<BMessage> taken;
-		RunUntil([&] {
-			taken = fTarget.Take();
-			return !taken.empty() || find_thread("HL:Download") < 0;
-		}, 6000);
-		if (taken.empty())
-			taken = fTarget.Take();
-		return taken.empty() ? BMessage() : taken.front();
+		ASSERT_EQ(B_OK, transfer->Start());
+		fTransfers.push_back(std::move(transfer));
 	}
 
-	BMessage AwaitUploadReport()
+	// The end report the thread posted, or a message with what 0 when none came. Progress
+	// on the way is kept in fProgress.
+	BMessage AwaitReport(int timeoutMs = 6000)
 	{
-		std::vector<BMessage> taken;
-		RunUntil([&] { return !(taken = fTarget.Take()).empty(); });
-		return taken.empty() ? BMessage() : taken.front();
+		BMessage report;
+		RunUntil([&] {
+			for (BMessage& message : fTarget.Take()) {
+				if (message.what == FileTransfer::kMsgTransferProgress)
+					fProgress.push_back(message);
+				else if (report.what == 0)
+					report = message;
+			}
+			return report.what != 0;
+		}, timeoutMs);
+		return report;
+	}
+
+	FileTransfer::DownloadInfo DownloadOf(const std::vector<uint8_t>& object, uint32 announced,
+		const fs::path& localPath)
+	{
+		TransferListener::Transfer transfer;
+		transfer.bytes = object;
+		FileTransfer::DownloadInfo info;
+		info.address = "127.0.0.1";
+		info.port = (uint16)(fPort - 1);
+		info.ref = fListener.Register(transfer);
+		info.size = announced;
+		info.localPath = localPath.c_str();
+		info.filename = "data.bin";
+		info.target = BMessenger(&fTarget);
+		info.progressTarget = BMessenger(&fTarget);
+		info.id = 42;
+		info.timeout = 1;
+		return info;
 	}
 
 	void StartDownload(const std::string& contents, uint32 announced)
 	{
-		TransferListener::Transfer transfer;
-		transfer.bytes = TransferListener::Flatten("data.bin", "BINA", "????", contents);
-		std::unique_ptr<FileTransfer::DownloadInfo> info(new FileTransfer::DownloadInfo);
-		info->address = "127.0.0.1";
-		info->port = (uint16)(fPort - 1);
-		info->ref = fListener.Register(transfer);
-		info->size = announced;
-		info->localPath = (fFolder / "data.bin").c_str();
-		info->filename = "data.bin";
-		info->target = BMessenger(&fTarget);
-		info->timeout = 1;
-		ASSERT_EQ(B_OK, FileTransfer::StartDownload(std::move(info)));
+		Start(std::make_unique<FileTransfer>(DownloadOf(
+			TransferListener::Flatten("data.bin", "BINA", "????", contents), announced,
+			fFolder / "data.bin")));
 	}
 
 	TransferListener fListener;
 	TargetLooper fTarget;
+	std::vector<std::unique_ptr<FileTransfer>> fTransfers;
+	std::vector<BMessage> fProgress;
 	uint16 fPort = 0;
 	fs::path fFolder;
 };
@@ -164,15 +183,135 @@ TEST_F(TransferThreadTest, ServerGoingSilentInsideTheDataFails)
 	BMessage report = AwaitReport();
 	EXPECT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
 	EXPECT_FALSE(report.GetBool("success", true));
+	EXPECT_STREQ("the server stopped sending", report.GetString("error", ""));
 	EXPECT_EQ(100u, fs::file_size(fFolder / "data.bin"));
 }
 
 
-TEST_F(TransferThreadTest, DataForkAboveTheAnnouncedSizeWritesNothing)
+// Every way a download can end after its request, each with exactly one report that names the
+// local file and, when it failed, says why.
+struct DownloadEnd {
+	const char* name;
+	// The bytes the server sends for a 5000-byte file and the size it announced.
+	std::function<std::vector<uint8_t>()> object;
+	uint32 announced;
+	// Prepares the folder; returns the local path the download is given.
+	std::function<fs::path(const fs::path& folder)> prepare;
+	const char* error;
+	// The file the download leaves, relative to the folder, and its size; none when empty.
+	const char* leftName;
+	uintmax_t leftSize;
+};
+
+void
+PrintTo(const DownloadEnd& end, std::ostream* out)
 {
-	StartDownload(std::string(5000, 'x'), 4000);
+	*out << end.name;
+}
+
+std::vector<uint8_t>
+Whole()
+{
+	return TransferListener::Flatten("data.bin", "BINA", "????", std::string(5000, 'x'));
+}
+
+fs::path
+Plain(const fs::path& folder)
+{
+	return folder / "data.bin";
+}
+
+class DownloadEndTest : public TransferThreadTest,
+	public ::testing::WithParamInterface<DownloadEnd> {};
+
+TEST_P(DownloadEndTest, EndsWithOneReport)
+{
+	const DownloadEnd& end = GetParam();
+	fs::path localPath = end.prepare(fFolder);
+	if (end.name == std::string("folder_not_writable") && geteuid() == 0)
+		GTEST_SKIP() << "root writes into any folder";
+	Start(std::make_unique<FileTransfer>(DownloadOf(end.object(), end.announced, localPath)));
 	BMessage report = AwaitReport();
-	EXPECT_EQ(0u, report.what);
+	ASSERT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
+	bool success = end.error[0] == '\0';
+	EXPECT_EQ(success, report.GetBool("success", !success));
+	EXPECT_STREQ(end.error, report.GetString("error", "?"));
+	EXPECT_EQ(42, report.GetInt32("id", 0));
+	EXPECT_FALSE(report.GetBool("cancelled", true));
+	EXPECT_STREQ("data.bin", report.GetString("filename", ""));
+	if (end.leftName[0] != '\0') {
+		EXPECT_STREQ(end.leftName, report.GetString("localname", ""));
+		ASSERT_TRUE(fs::exists(localPath.parent_path() / end.leftName));
+		EXPECT_EQ(end.leftSize, fs::file_size(localPath.parent_path() / end.leftName));
+	}
+	EXPECT_FALSE(fs::exists(localPath.parent_path() / "data 1000.bin"));
+	fTransfers.back()->Wait();
+	EXPECT_TRUE(fTarget.Take().empty()) << "a second report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DownloadEndTest, ::testing::Values(
+	DownloadEnd {"complete", Whole, 0, Plain, "", "data.bin", 5000},
+	DownloadEnd {"name_taken", Whole, 0, [](const fs::path& folder) {
+		std::ofstream(folder / "data.bin") << "mine";
+		return folder / "data.bin";
+	}, "", "data 2.bin", 5000},
+	DownloadEnd {"cut_in_the_data", [] {
+		std::vector<uint8_t> object = Whole();
+		object.resize(object.size() - 1000);
+		return object;
+	}, 0, Plain, "the connection ended in the middle of the file", "data.bin", 4000},
+	DownloadEnd {"cut_before_the_data", [] {
+		std::vector<uint8_t> object = Whole();
+		object.resize(30);
+		return object;
+	}, 0, Plain, "the connection ended before the file began", "", 0},
+	DownloadEnd {"no_FILP", [] {
+		std::vector<uint8_t> object = Whole();
+		memcpy(object.data(), "HTML", 4);
+		return object;
+	}, 0, Plain, "the server did not send a file", "", 0},
+	DownloadEnd {"information_fork_over_64_KiB", [] {
+		std::vector<uint8_t> object = Whole();
+		object[24 + 13] = 0x01;
+		object[24 + 14] = 0x00;
+		object[24 + 15] = 0x01;
+		return object;
+	}, 0, Plain, "the file's information fork is too large", "", 0},
+	DownloadEnd {"data_fork_above_the_announced_size", Whole, 4000, Plain,
+		"the server sent a file larger than it announced", "", 0},
+	DownloadEnd {"999_copies", Whole, 0, [](const fs::path& folder) {
+		std::ofstream(folder / "data.bin") << "1";
+		for (int i = 2; i <= 999; i++)
+			std::ofstream(folder / ("data " + std::to_string(i) + ".bin")) << "n";
+		return folder / "data.bin";
+	}, "999 copies of the name are there already", "data.bin", 1},
+	DownloadEnd {"no_downloads_folder", Whole, 0, [](const fs::path& folder) {
+		return folder / "gone" / "data.bin";
+	}, "the downloads folder is missing", "", 0},
+	DownloadEnd {"downloads_folder_is_a_file", Whole, 0, [](const fs::path& folder) {
+		std::ofstream(folder / "plain") << "not a folder";
+		return folder / "plain" / "data.bin";
+	}, "the downloads folder cannot be written", "", 0},
+	DownloadEnd {"folder_not_writable", Whole, 0, [](const fs::path& folder) {
+		fs::create_directories(folder / "locked");
+		fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+		return folder / "locked" / "data.bin";
+	}, "the downloads folder cannot be written", "", 0}),
+	[](const ::testing::TestParamInfo<DownloadEnd>& info) { return info.param.name; });
+
+
+TEST_F(TransferThreadTest, RefusedConnectionIsReported)
+{
+	uint16 port = 0;
+	int closed = LoopbackListen(0, &port);
+	ASSERT_GE(closed, 0);
+	LoopbackClose(closed);
+	FileTransfer::DownloadInfo info = DownloadOf(Whole(), 0, fFolder / "data.bin");
+	info.port = (uint16)(port - 1);
+	Start(std::make_unique<FileTransfer>(info));
+	BMessage report = AwaitReport();
+	EXPECT_FALSE(report.GetBool("success", true));
+	EXPECT_STREQ("the server's transfer port cannot be reached", report.GetString("error", ""));
 	EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
 }
 
@@ -186,14 +325,14 @@ TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 	fs::path file = fFolder / "a.txt";
 	std::ofstream(file, std::ios::binary) << std::string(1000, 'u');
 
-	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
-	info->address = "127.0.0.1";
-	info->port = (uint16)(port - 1);
-	info->ref = 0x01020304;
-	info->localPath = file.c_str();
-	info->filename = "a.txt";
-	info->target = BMessenger(&fTarget);
-	ASSERT_EQ(B_OK, FileTransfer::StartUpload(std::move(info)));
+	FileTransfer::UploadInfo info;
+	info.address = "127.0.0.1";
+	info.port = (uint16)(port - 1);
+	info.ref = 0x01020304;
+	info.localPath = file.c_str();
+	info.filename = "a.txt";
+	info.target = BMessenger(&fTarget);
+	Start(std::make_unique<FileTransfer>(info));
 
 	int client = LoopbackAccept(listener, 3000);
 	ASSERT_GE(client, 0);
@@ -225,7 +364,7 @@ TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 	EXPECT_EQ(0xE8, received[fork + 79 + 15]);
 	EXPECT_EQ(std::string(1000, 'u'), std::string(received.end() - 1000, received.end()));
 
-	BMessage report = AwaitUploadReport();
+	BMessage report = AwaitReport();
 	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
 	EXPECT_TRUE(report.GetBool("success", false));
 	EXPECT_STREQ("a.txt", report.GetString("filename", ""));
@@ -234,17 +373,66 @@ TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 
 TEST_F(TransferThreadTest, UploadOfAMissingFileFailsWithoutConnecting)
 {
-	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
-	info->address = "127.0.0.1";
-	info->port = (uint16)(fPort - 1);
-	info->ref = 7;
-	info->localPath = (fFolder / "missing.txt").c_str();
-	info->filename = "missing.txt";
-	info->target = BMessenger(&fTarget);
-	ASSERT_EQ(B_OK, FileTransfer::StartUpload(std::move(info)));
-	BMessage report = AwaitUploadReport();
+	FileTransfer::UploadInfo info;
+	info.address = "127.0.0.1";
+	info.port = (uint16)(fPort - 1);
+	info.ref = 7;
+	info.localPath = (fFolder / "missing.txt").c_str();
+	info.filename = "missing.txt";
+	info.target = BMessenger(&fTarget);
+	Start(std::make_unique<FileTransfer>(info));
+	BMessage report = AwaitReport();
 	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
 	EXPECT_FALSE(report.GetBool("success", true));
+}
+
+
+// Bytes 12-13 of the request name the kind: 0 a file, 2 the banner. Servers that route by
+// them close a banner connection that says "file".
+TEST(TransferRequestTest, NamesItsKind)
+{
+	uint16 port = 0;
+	int listener = LoopbackListen(0, &port);
+	ASSERT_GE(listener, 0);
+	auto request = [&] {
+		std::vector<uint8_t> bytes(16);
+		int client = LoopbackAccept(listener, 3000);
+		size_t got = 0;
+		while (client >= 0 && got < bytes.size() && LoopbackWaitReadable(client, 3000) == 1) {
+			ssize_t count = LoopbackReceive(client, bytes.data() + got, bytes.size() - got);
+			if (count <= 0)
+				break;
+			got += (size_t)count;
+		}
+		LoopbackClose(client);
+		return bytes;
+	};
+
+	std::unique_ptr<FileTransfer::BannerDLInfo> banner(new FileTransfer::BannerDLInfo);
+	banner->address = "127.0.0.1";
+	banner->port = (uint16)(port - 1);
+	banner->ref = 0x0A0B0C0D;
+	banner->size = 100;
+	banner->timeout = 1;
+	ASSERT_EQ(B_OK, FileTransfer::StartBanner(std::move(banner)));
+	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0, 0, 2,
+		0, 0}), request());
+
+	TargetLooper target;
+	FileTransfer::DownloadInfo info;
+	info.address = "127.0.0.1";
+	info.port = (uint16)(port - 1);
+	info.ref = 0x01020304;
+	info.localPath = "/nonexistent/data.bin";
+	info.target = BMessenger(&target);
+	info.timeout = 1;
+	FileTransfer download(info);
+	ASSERT_EQ(B_OK, download.Start());
+	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}),
+		request());
+	download.Wait();
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	LoopbackClose(listener);
 }
 
 
