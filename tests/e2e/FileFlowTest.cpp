@@ -314,11 +314,13 @@ TEST_F(FileFlow, HostileNamesStayInsideDownloads)
 	BWindow* root = OpenRoot(6);
 	ASSERT_NE(nullptr, root);
 
-	for (const std::string& name : {std::string("../../") + fPrefix + "escape.txt",
-			std::string(".."), std::string(".hidden")}) {
-		DoubleClickRow(root, name);
-		ExpectLine("*** Download complete: " + name.substr(name.rfind('/') + 1) + " ***\n",
-			kGreen);
+	// Each line names the file as it was saved.
+	const std::pair<std::string, std::string> names[] = {
+		{std::string("../../") + fPrefix + "escape.txt", fPrefix + "escape.txt"},
+		{"..", "_.."}, {".hidden", "_.hidden"}};
+	for (const auto& [server, saved] : names) {
+		DoubleClickRow(root, server);
+		ExpectLine("*** Download complete: " + saved + " ***\n", kGreen);
 	}
 	std::string contents;
 	ASSERT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt")
@@ -365,19 +367,19 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	BWindow* root = OpenRoot(3);
 	ASSERT_NE(nullptr, root);
 	DoubleClickRow(root, name);
-	ExpectLine("*** Download failed: " + name + " ***\n", kRed);
+	ExpectLine("*** Download failed: " + name + " (the connection ended in the middle of the "
+		"file) ***\n", kRed);
 	std::string contents;
 	ASSERT_TRUE(Downloaded(name, &contents));
 	EXPECT_TRUE(contents == BinaryContents(1000));
 
-	// Cut before the data fork begins: no file and no further line.
+	// Cut before the data fork begins: no file, and one line that says so.
 	behaviour.cutAfter = 30;
 	fServer.SetTransferBehaviour(behaviour);
 	DoubleClickRow(root, "photo.JPG");
 	ExpectLine("*** Downloading photo.JPG (", kDarkGreen);
-	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
-	ProcessEvents();
-	EXPECT_FALSE(TranscriptHas("Download failed: photo.JPG"));
+	ExpectLine("*** Download failed: photo.JPG (the connection ended before the file began) "
+		"***\n", kRed);
 	EXPECT_FALSE(TranscriptHas("Download complete: photo.JPG"));
 	EXPECT_FALSE(Downloaded("photo.JPG"));
 
@@ -388,7 +390,7 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	upload.AddString("localpath", "/nonexistent/qf-e2e/gone.txt");
 	upload.AddInt64("size", 10);
 	fWindow->PostMessage(&upload);
-	ExpectLine("*** Upload failed: gone.txt ***\n", kRed);
+	ExpectLine("*** Upload failed: gone.txt (the file cannot be read) ***\n", kRed);
 
 	// A file too large for the protocol's 32-bit sizes is refused before any request.
 	ASSERT_TRUE(fServer.WaitReceived(203, 0));
