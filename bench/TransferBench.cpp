@@ -365,12 +365,11 @@ ClientDownload(uint16_t controlPort, const fs::path& file, uint64_t size)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	info.progressTarget = BMessenger(Reports());
 	FileTransfer transfer(info);
 	if (transfer.Start() != B_OK)
 		return false;
 	bool success = Reports()->WaitForEnd();
-	transfer.Wait();
+	transfer.Join();
 	return success;
 }
 
@@ -385,12 +384,11 @@ ClientUpload(uint16_t controlPort, const fs::path& file)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	info.progressTarget = BMessenger(Reports());
 	FileTransfer transfer(info);
 	if (transfer.Start() != B_OK)
 		return false;
 	bool success = Reports()->WaitForEnd();
-	transfer.Wait();
+	transfer.Join();
 	return success;
 }
 

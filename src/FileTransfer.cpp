@@ -6,22 +6,15 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cerrno>
 #include <cstring>
-#include <functional>
 #include <vector>
-
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <Errors.h>
 #include <File.h>
-#include <Message.h>
 #include <TypeConstants.h>
 
 #include "FlattenedFileReader.h"
+#include "HotlineProtocol.h"
 
 namespace {
 
@@ -33,41 +26,7 @@ const uint16 kSelectorBanner = 2;
 // Leaves room for " 999" and the extension within the 255 bytes of a name.
 const int32 kMaxLocalNameLength = 200;
 const char* const kFallbackName = "download";
-
-
-void
-Write16(uint8* bytes, uint16 value)
-{
-	bytes[0] = (uint8)(value >> 8);
-	bytes[1] = (uint8)value;
-}
-
-
-void
-Write32(uint8* bytes, uint32 value)
-{
-	bytes[0] = (uint8)(value >> 24);
-	bytes[1] = (uint8)(value >> 16);
-	bytes[2] = (uint8)(value >> 8);
-	bytes[3] = (uint8)value;
-}
-
-
-bool
-SendFull(int socket, const void* data, size_t size)
-{
-	const uint8* bytes = static_cast<const uint8*>(data);
-	while (size > 0) {
-		ssize_t sent = send(socket, bytes, size, MSG_NOSIGNAL);
-		if (sent < 0 && errno == EINTR)
-			continue;
-		if (sent <= 0)
-			return false;
-		bytes += sent;
-		size -= (size_t)sent;
-	}
-	return true;
-}
+const bigtime_t kSecond = 1000000;
 
 
 bool
@@ -81,67 +40,6 @@ WriteFull(BFile* file, const uint8* bytes, size_t size)
 		size -= (size_t)written;
 	}
 	return true;
-}
-
-
-void
-SetTimeouts(int socket, int32 seconds)
-{
-	timeval value = {};
-	value.tv_sec = seconds;
-	setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value));
-	setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value));
-}
-
-
-// Resolves, connects to the transfer port (control port plus one) and sends
-// the "HTXF" request. adopt takes the socket before the connect, and with it
-// the duty to close it; it may refuse to go on. The socket, or -1 with the
-// reason set.
-int
-OpenTransfer(const char* address, uint16 port, int32 timeout, const uint8* request,
-	const std::function<bool(int)>& adopt, BString* error)
-{
-	*error = "the server's transfer port cannot be reached";
-	if (port == UINT16_MAX)
-		return -1;
-	BString service;
-	service << (uint32)port + 1;
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	hints.ai_socktype = SOCK_STREAM;
-	addrinfo* result = nullptr;
-	if (getaddrinfo(address, service.String(), &hints, &result) != 0 || result == nullptr) {
-		*error = "the server's address cannot be resolved";
-		return -1;
-	}
-
-	int socket = ::socket(result->ai_family, result->ai_socktype, result->ai_protocol);
-	if (socket < 0) {
-		freeaddrinfo(result);
-		*error = "no socket can be made";
-		return -1;
-	}
-	// The send time-out also bounds the connect.
-	SetTimeouts(socket, timeout);
-	bool adopted = adopt(socket);
-	bool connected = adopted && connect(socket, result->ai_addr, result->ai_addrlen) == 0;
-	freeaddrinfo(result);
-	if (!connected || !SendFull(socket, request, kTransferRequestSize))
-		return -1;
-	error->Truncate(0);
-	return socket;
-}
-
-
-void
-MakeRequest(uint8* request, uint32 ref, uint32 size, uint16 selector)
-{
-	memset(request, 0, kTransferRequestSize);
-	memcpy(request, "HTXF", 4);
-	Write32(request + 4, ref);
-	Write32(request + 8, size);
-	Write16(request + 12, selector);
 }
 
 
@@ -191,28 +89,39 @@ CreateError(status_t status)
 
 FileTransfer::FileTransfer(const DownloadInfo& info)
 	:
-	fIsDownload(true),
+	NetWorker(info.target),
+	fKind(kDownload),
 	fDownload(info),
 	fId(info.id),
-	fThread(-1),
-	fSocket(-1),
-	fStopped(false),
 	fQueued(false),
-	fLastProgress(0)
+	fLastProgress(0),
+	fReported(false)
 {
 }
 
 
 FileTransfer::FileTransfer(const UploadInfo& info)
 	:
-	fIsDownload(false),
+	NetWorker(info.target),
+	fKind(kUpload),
 	fUpload(info),
 	fId(info.id),
-	fThread(-1),
-	fSocket(-1),
-	fStopped(false),
 	fQueued(false),
-	fLastProgress(0)
+	fLastProgress(0),
+	fReported(false)
+{
+}
+
+
+FileTransfer::FileTransfer(const BannerDLInfo& info)
+	:
+	NetWorker(info.target),
+	fKind(kBanner),
+	fBanner(info),
+	fId(info.id),
+	fQueued(false),
+	fLastProgress(0),
+	fReported(false)
 {
 }
 
@@ -220,49 +129,7 @@ FileTransfer::FileTransfer(const UploadInfo& info)
 FileTransfer::~FileTransfer()
 {
 	Stop();
-	Wait();
-}
-
-
-status_t
-FileTransfer::Start()
-{
-	if (fThread >= 0)
-		return B_BUSY;
-	thread_id thread = spawn_thread(_ThreadEntry, fIsDownload ? "HL:Download" : "HL:Upload",
-		B_NORMAL_PRIORITY, this);
-	if (thread < 0)
-		return thread;
-	fThread = thread;
-	return resume_thread(thread);
-}
-
-
-void
-FileTransfer::Stop()
-{
-	fStopped = true;
-	std::lock_guard<std::mutex> lock(fSocketLock);
-	if (fSocket >= 0)
-		shutdown(fSocket, SHUT_RDWR);
-}
-
-
-void
-FileTransfer::SetQueued(bool queued)
-{
-	fQueued = queued;
-}
-
-
-void
-FileTransfer::Wait()
-{
-	if (fThread < 0)
-		return;
-	status_t result;
-	wait_for_thread(fThread, &result);
-	fThread = -1;
+	Join();
 }
 
 
@@ -270,20 +137,27 @@ std::atomic<int32> FileTransfer::sBannerThreads(0);
 
 
 status_t
-FileTransfer::StartBanner(std::unique_ptr<BannerDLInfo> info)
+FileTransfer::Start()
 {
+	if (fKind != kBanner)
+		return NetWorker::Start(fKind == kDownload ? "HL:Download" : "HL:Upload");
+	if (IsStarted())
+		return B_BUSY;
 	if (sBannerThreads.fetch_add(1) >= kMaxBannerThreads) {
 		sBannerThreads--;
 		return B_BUSY;
 	}
-	thread_id thread = spawn_thread(_BannerThread, "HL:BannerDL", B_LOW_PRIORITY,
-		info.get());
-	if (thread < 0) {
+	status_t status = NetWorker::Start("HL:BannerDL", B_LOW_PRIORITY);
+	if (status != B_OK)
 		sBannerThreads--;
-		return thread;
-	}
-	info.release();
-	return resume_thread(thread);
+	return status;
+}
+
+
+void
+FileTransfer::SetQueued(bool queued)
+{
+	fQueued = queued;
 }
 
 
@@ -345,23 +219,21 @@ FileTransfer::UploadObjectSize(uint64 fileSize, const char* filename)
 
 
 status_t
-FileTransfer::_ThreadEntry(void* data)
+FileTransfer::Work()
 {
-	static_cast<FileTransfer*>(data)->_Run();
-	return B_OK;
-}
-
-
-void
-FileTransfer::_Run()
-{
+	if (fKind == kBanner) {
+		_FetchBanner();
+		sBannerThreads--;
+		return B_OK;
+	}
 	Outcome outcome;
-	if (fIsDownload)
+	if (fKind == kDownload)
 		_Download(&outcome);
 	else
 		_Upload(&outcome);
-	_CloseSocket();
+	Socket().Close();
 	_Report(outcome);
+	return B_OK;
 }
 
 
@@ -372,9 +244,9 @@ FileTransfer::_Download(Outcome* outcome)
 	outcome->done = info.resume ? info.resumeFrom : 0;
 	outcome->total = info.resume ? info.dataSize : 0;
 	outcome->localPath = info.localPath;
-	if (!_Connect(0, &outcome->error))
+	if (!_Connect(0, kSelectorFile, &outcome->error))
 		return;
-	_Progress(outcome->done, outcome->total, false, true);
+	_Progress(*outcome, false, true);
 
 	FlattenedFileReader reader([this](void* buffer, size_t size) {
 		return _Receive(buffer, size);
@@ -387,7 +259,7 @@ FileTransfer::_Download(Outcome* outcome)
 	if (_OpenLocalFile(reader, &file, outcome) != B_OK)
 		return;
 	outcome->total = outcome->done + reader.DataSize();
-	_Progress(outcome->done, outcome->total, true, true);
+	_Progress(*outcome, true, true);
 	_ReceiveData(&reader, &file, outcome);
 }
 
@@ -402,7 +274,6 @@ FileTransfer::_OpenLocalFile(const FlattenedFileReader& reader, BFile* file,
 {
 	const DownloadInfo& info = fDownload;
 	if (info.resume) {
-		outcome->localPath = info.localPath;
 		bool rest = info.resumeFrom > 0
 			&& (uint64)reader.DataSize() + info.resumeFrom == info.dataSize;
 		if (!rest && reader.DataSize() != info.dataSize) {
@@ -452,7 +323,7 @@ FileTransfer::_ReceiveData(FlattenedFileReader* reader, BFile* file, Outcome* ou
 			return false;
 		}
 		outcome->done += (uint32)received;
-		_Progress(outcome->done, outcome->total, true, false);
+		_Progress(*outcome, true, false);
 	}
 	outcome->success = true;
 	return true;
@@ -465,15 +336,9 @@ ssize_t
 FileTransfer::_Receive(void* buffer, size_t size)
 {
 	for (;;) {
-		ssize_t received = recv(fSocket, buffer, size, 0);
-		if (received >= 0)
+		ssize_t received = Socket().Receive(buffer, size);
+		if (received != B_TIMED_OUT || !fQueued || IsStopped())
 			return received;
-		if (errno == EINTR)
-			continue;
-		bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
-		if (timedOut && fQueued && !fStopped)
-			continue;
-		return timedOut ? B_TIMED_OUT : B_IO_ERROR;
 	}
 }
 
@@ -500,30 +365,30 @@ FileTransfer::_Upload(Outcome* outcome)
 		kMaxUploadNameLength);
 	uint32 infoLength = nameLength + kInfoForkFixedSize;
 
-	if (!_Connect(total, &outcome->error))
+	if (!_Connect(total, kSelectorFile, &outcome->error))
 		return;
-	_Progress(0, size, true, true);
+	_Progress(*outcome, true, true);
 
 	// Object header, information fork header and data, data fork header.
 	std::vector<uint8> head(FlattenedFileReader::kObjectHeaderSize
 		+ 2 * FlattenedFileReader::kForkHeaderSize + infoLength, 0);
 	uint8* bytes = head.data();
 	memcpy(bytes, "FILP", 4);
-	Write16(bytes + 4, 1);
-	Write16(bytes + 22, 2);
+	HotlineWrite16(bytes + 4, 1);
+	HotlineWrite16(bytes + 22, 2);
 	bytes += FlattenedFileReader::kObjectHeaderSize;
 	memcpy(bytes, "INFO", 4);
-	Write32(bytes + 12, infoLength);
+	HotlineWrite32(bytes + 12, infoLength);
 	bytes += FlattenedFileReader::kForkHeaderSize;
 	memcpy(bytes, "AMAC????????", 12);
-	Write16(bytes + 70, (uint16)nameLength);
+	HotlineWrite16(bytes + 70, (uint16)nameLength);
 	memcpy(bytes + 72, info.filename.String(), nameLength);
 	bytes += infoLength;
 	memcpy(bytes, "DATA", 4);
-	Write32(bytes + 12, size);
+	HotlineWrite32(bytes + 12, size);
 
 	const char* sendError = "the connection broke while sending";
-	if (!SendFull(fSocket, head.data(), head.size())) {
+	if (Socket().SendAll(head.data(), head.size()) != B_OK) {
 		outcome->error = sendError;
 		return;
 	}
@@ -535,34 +400,31 @@ FileTransfer::_Upload(Outcome* outcome)
 			outcome->error = "the file cannot be read";
 			return;
 		}
-		if (!SendFull(fSocket, buffer.data(), (size_t)read)) {
+		if (Socket().SendAll(buffer.data(), (size_t)read) != B_OK) {
 			outcome->error = sendError;
 			return;
 		}
 		outcome->done += (uint32)read;
-		_Progress(outcome->done, size, true, false);
+		_Progress(*outcome, true, false);
 	}
 	outcome->success = true;
 }
 
 
 void
-FileTransfer::_Progress(uint32 done, uint32 total, bool moving, bool force)
+FileTransfer::_Progress(const Outcome& outcome, bool moving, bool force)
 {
-	const BMessenger& target = fIsDownload ? fDownload.progressTarget
-		: fUpload.progressTarget;
-	if (!target.IsValid())
-		return;
 	bigtime_t now = system_time();
 	if (!force && now - fLastProgress < kProgressInterval)
 		return;
 	fLastProgress = now;
 	BMessage progress(kMsgTransferProgress);
 	progress.AddInt32("id", fId);
-	progress.AddInt64("done", done);
-	progress.AddInt64("total", total);
+	progress.AddInt64("done", outcome.done);
+	progress.AddInt64("total", outcome.total);
 	progress.AddBool("moving", moving);
-	target.SendMessage(&progress);
+	progress.AddString("localpath", outcome.localPath);
+	Post(&progress);
 }
 
 
@@ -571,95 +433,82 @@ FileTransfer::_Progress(uint32 done, uint32 total, bool moving, bool force)
 void
 FileTransfer::_Report(const Outcome& outcome)
 {
-	bool cancelled = fStopped && !outcome.success;
-	BMessage report(fIsDownload ? kMsgDownloadDone : kMsgUploadDone);
-	report.AddString("filename", fIsDownload ? fDownload.filename : fUpload.filename);
-	report.AddBool("success", outcome.success);
-	report.AddInt32("id", fId);
-	report.AddBool("cancelled", cancelled);
-	report.AddString("error", cancelled ? BString() : outcome.error);
-	report.AddString("localpath", outcome.localPath);
-	report.AddString("localname", fIsDownload ? LeafOf(outcome.localPath)
+	bool download = fKind == kDownload;
+	bool cancelled = IsStopped() && !outcome.success;
+	fEndReport.what = download ? kMsgDownloadDone : kMsgUploadDone;
+	fEndReport.AddString("filename", download ? fDownload.filename : fUpload.filename);
+	fEndReport.AddBool("success", outcome.success);
+	fEndReport.AddInt32("id", fId);
+	fEndReport.AddBool("cancelled", cancelled);
+	fEndReport.AddString("error", cancelled ? BString() : outcome.error);
+	fEndReport.AddString("localpath", outcome.localPath);
+	fEndReport.AddString("localname", download ? LeafOf(outcome.localPath)
 		: fUpload.filename);
-	report.AddInt64("done", outcome.done);
-	report.AddInt64("total", outcome.total);
-	(fIsDownload ? fDownload.target : fUpload.target).SendMessage(&report);
+	fEndReport.AddInt64("done", outcome.done);
+	fEndReport.AddInt64("total", outcome.total);
+	fReported = Post(&fEndReport) == B_OK;
 }
 
 
 bool
-FileTransfer::_Connect(uint32 size, BString* error)
+FileTransfer::_Connect(uint32 size, uint16 selector, BString* error)
 {
-	const BString& address = fIsDownload ? fDownload.address : fUpload.address;
-	uint16 port = fIsDownload ? fDownload.port : fUpload.port;
-	int32 timeout = fIsDownload ? fDownload.timeout : fUpload.timeout;
-	uint32 ref = fIsDownload ? fDownload.ref : fUpload.ref;
-	uint8 request[kTransferRequestSize];
-	MakeRequest(request, ref, size, kSelectorFile);
-	int socket = OpenTransfer(address.String(), port, timeout, request, [this](int socket) {
-		std::lock_guard<std::mutex> lock(fSocketLock);
-		fSocket = socket;
-		return !fStopped;
-	}, error);
-	return socket >= 0;
+	const BString& address = fKind == kDownload ? fDownload.address
+		: fKind == kUpload ? fUpload.address : fBanner.address;
+	uint16 port = fKind == kDownload ? fDownload.port
+		: fKind == kUpload ? fUpload.port : fBanner.port;
+	int32 timeout = fKind == kDownload ? fDownload.timeout
+		: fKind == kUpload ? fUpload.timeout : fBanner.timeout;
+	uint32 ref = fKind == kDownload ? fDownload.ref
+		: fKind == kUpload ? fUpload.ref : fBanner.ref;
+
+	*error = "the server's transfer port cannot be reached";
+	if (port == UINT16_MAX)
+		return false;
+	NetSocket& socket = Socket();
+	socket.SetTimeouts(timeout * kSecond);
+	status_t status = socket.Connect(address.String(), (uint16)(port + 1), timeout * kSecond);
+	if (status == B_NAME_NOT_FOUND)
+		*error = "the server's address cannot be resolved";
+	if (status != B_OK)
+		return false;
+
+	uint8 request[kTransferRequestSize] = {'H', 'T', 'X', 'F'};
+	HotlineWrite32(request + 4, ref);
+	HotlineWrite32(request + 8, size);
+	HotlineWrite16(request + 12, selector);
+	HotlineWrite16(request + 14, 0);
+	if (socket.SendAll(request, sizeof(request)) != B_OK)
+		return false;
+	error->Truncate(0);
+	return true;
 }
 
 
+// Always ends with one report, empty when nothing came, so that the owner
+// knows the worker is done.
 void
-FileTransfer::_CloseSocket()
+FileTransfer::_FetchBanner()
 {
-	std::lock_guard<std::mutex> lock(fSocketLock);
-	if (fSocket >= 0)
-		close(fSocket);
-	fSocket = -1;
-}
-
-
-status_t
-FileTransfer::_BannerThread(void* data)
-{
-	std::unique_ptr<BannerDLInfo> info(static_cast<BannerDLInfo*>(data));
-	status_t status = _FetchBanner(*info);
-	sBannerThreads--;
-	return status;
-}
-
-
-status_t
-FileTransfer::_FetchBanner(const BannerDLInfo& info)
-{
-	if (info.size == 0 || info.size > kMaxBannerSize)
-		return B_BAD_VALUE;
-	uint8 request[kTransferRequestSize];
-	MakeRequest(request, info.ref, 0, kSelectorBanner);
-	int socket = -1;
-	BString error;
-	OpenTransfer(info.address.String(), info.port, info.timeout, request, [&](int opened) {
-		socket = opened;
-		return true;
-	}, &error);
-	if (!error.IsEmpty()) {
-		if (socket >= 0)
-			close(socket);
-		return B_ERROR;
-	}
-
-	std::vector<uint8> banner(info.size);
-	size_t received = 0;
-	while (received < banner.size()) {
-		ssize_t got = recv(socket, banner.data() + received, banner.size() - received, 0);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			break;
-		received += (size_t)got;
-	}
-	close(socket);
-	if (received == 0)
-		return B_ERROR;
-
 	BMessage message(kMsgBannerData);
-	message.AddData("data", B_RAW_TYPE, banner.data(), (ssize_t)received, true);
-	info.target.SendMessage(&message);
-	return B_OK;
+	message.AddInt32("id", fId);
+	BString error;
+	const BannerDLInfo& info = fBanner;
+	if (info.size > 0 && info.size <= kMaxBannerSize
+		&& _Connect(0, kSelectorBanner, &error)) {
+		std::vector<uint8> banner(info.size);
+		size_t received = 0;
+		while (received < banner.size()) {
+			ssize_t got = Socket().Receive(banner.data() + received,
+				banner.size() - received);
+			if (got <= 0)
+				break;
+			received += (size_t)got;
+		}
+		if (received > 0)
+			message.AddData("data", B_RAW_TYPE, banner.data(), (ssize_t)received, true);
+	}
+	Socket().Close();
+	fEndReport = message;
+	fReported = Post(&message) == B_OK;
 }

@@ -3,41 +3,48 @@
  * Distributed under the terms of the MIT License.
  */
 /*
- * The transfer connections. A download or upload is a FileTransfer: its
- * owner starts it, may stop it from any thread (the connection is shut down
- * at once, which wakes the thread wherever it waits), and joins it with
- * Wait() once the end report has come. The thread opens its own connection
- * to the server's control port plus one, names the transfer with a 16-byte
- * "HTXF" request, moves the bytes and reports through messengers: progress
- * at most kProgressInterval apart to the progress target, and exactly one
- * end report to the target, so a window that has gone is never touched.
- *
- * Banners are fire and forget: StartBanner hands the record to a thread that
- * frees it on every path.
+ * The transfer connections, one worker each (see NetWorker): a download, an
+ * upload or the banner. The worker connects to the server's control port
+ * plus one, names the transfer with a 16-byte "HTXF" request, moves the
+ * bytes and posts to its target: progress of a download or upload at most
+ * kProgressInterval apart, then exactly one end report. Its owner starts it,
+ * may stop it from any thread (the connection is shut down at once, which
+ * wakes the thread wherever it waits) and joins it. A worker stopped before
+ * its report went out posts nothing more: the owner reads EndReport() after
+ * Join() and handles it as if it had come.
  */
 #ifndef FILE_TRANSFER_H
 #define FILE_TRANSFER_H
 
 #include <atomic>
-#include <memory>
-#include <mutex>
 
+#include <Message.h>
 #include <Messenger.h>
-#include <OS.h>
 #include <String.h>
+
+#include "NetWorker.h"
 
 class BFile;
 class FlattenedFileReader;
 
-class FileTransfer {
+class FileTransfer : public NetWorker {
 public:
 	enum {
+		// "filename", "success", "id", "cancelled", "error", "localpath",
+		// "localname" (the leaf the file was saved as), "done", "total".
 		kMsgDownloadDone = 'dlok',
 		kMsgUploadDone = 'ulok',
+		// "id", and "data" (B_RAW_TYPE) unless nothing came.
 		kMsgBannerData = 'bndl',
-		// "id" (int32), "done" and "total" (int64, bytes of the data fork),
-		// "moving" (bool: false while the server has not begun).
+		// "id", "done" and "total" (int64, bytes of the data fork), "moving"
+		// (bool: false while the server has not begun), "localpath".
 		kMsgTransferProgress = 'xfpr'
+	};
+
+	enum Kind {
+		kDownload,
+		kUpload,
+		kBanner
 	};
 
 	static const uint32 kMaxBannerSize = 524288;
@@ -67,7 +74,6 @@ public:
 		BString localPath;
 		BString filename;
 		BMessenger target;
-		BMessenger progressTarget;
 		int32 id = 0;
 		int32 timeout = kDownloadTimeout;
 		// A resumed download: localPath is the partial file itself, which
@@ -84,7 +90,6 @@ public:
 		BString localPath;
 		BString filename;
 		BMessenger target;
-		BMessenger progressTarget;
 		int32 id = 0;
 		int32 timeout = kUploadTimeout;
 	};
@@ -95,30 +100,26 @@ public:
 		uint32 ref = 0;
 		uint32 size = 0;
 		BMessenger target;
+		int32 id = 0;
 		int32 timeout = kBannerTimeout;
 	};
 
 	explicit FileTransfer(const DownloadInfo& info);
 	explicit FileTransfer(const UploadInfo& info);
-	// Stops the transfer and waits for its thread.
-	~FileTransfer();
+	explicit FileTransfer(const BannerDLInfo& info);
+	~FileTransfer() override;
 
-	FileTransfer(const FileTransfer&) = delete;
-	FileTransfer& operator=(const FileTransfer&) = delete;
-
+	// On a thread named after the kind; B_BUSY for a banner while
+	// kMaxBannerThreads banners are being fetched.
 	status_t Start();
-	// From any thread; the end report says "cancelled".
-	void Stop();
 	// While the server queues the download, its silence is no time-out.
 	void SetQueued(bool queued);
-	void Wait();
 
+	Kind TransferKind() const { return fKind; }
 	int32 Id() const { return fId; }
-	bool IsDownload() const { return fIsDownload; }
-
-	// When no thread can be made, or kMaxBannerThreads are running (B_BUSY),
-	// the record is freed here and an error returned.
-	static status_t StartBanner(std::unique_ptr<BannerDLInfo> info);
+	// After Join(): whether the end report was posted, and the report itself.
+	bool Reported() const { return fReported; }
+	const BMessage& EndReport() const { return fEndReport; }
 
 	// A server's file name made safe as one entry of the downloads folder:
 	// the part after the last "/", control characters, "\" and ":" replaced
@@ -130,6 +131,9 @@ public:
 	// when it does not fit the protocol's 32 bits.
 	static uint32 UploadObjectSize(uint64 fileSize, const char* filename);
 
+protected:
+	status_t Work() override;
+
 private:
 	// How a transfer ended, for its report.
 	struct Outcome {
@@ -140,34 +144,28 @@ private:
 		uint32 total = 0;
 	};
 
-	static status_t _ThreadEntry(void* data);
-	void _Run();
 	void _Download(Outcome* outcome);
 	void _Upload(Outcome* outcome);
+	void _FetchBanner();
 	status_t _OpenLocalFile(const FlattenedFileReader& reader, BFile* file,
 		Outcome* outcome);
 	bool _ReceiveData(FlattenedFileReader* reader, BFile* file, Outcome* outcome);
 	ssize_t _Receive(void* buffer, size_t size);
-	void _Progress(uint32 done, uint32 total, bool moving, bool force);
+	void _Progress(const Outcome& outcome, bool moving, bool force);
 	void _Report(const Outcome& outcome);
+	bool _Connect(uint32 size, uint16 selector, BString* error);
 
-	bool _Connect(uint32 size, BString* error);
-	void _CloseSocket();
-
-	static status_t _BannerThread(void* data);
-	static status_t _FetchBanner(const BannerDLInfo& info);
 	static std::atomic<int32> sBannerThreads;
 
-	const bool fIsDownload;
+	const Kind fKind;
 	DownloadInfo fDownload;
 	UploadInfo fUpload;
+	BannerDLInfo fBanner;
 	const int32 fId;
-	thread_id fThread;
-	std::mutex fSocketLock;
-	int fSocket;
-	std::atomic<bool> fStopped;
 	std::atomic<bool> fQueued;
 	bigtime_t fLastProgress;
+	BMessage fEndReport;
+	bool fReported;
 };
 
 #endif // FILE_TRANSFER_H

@@ -171,6 +171,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleTransferDone(message);
 			break;
 		case FileTransfer::kMsgBannerData:
+			fTransfers.erase(message->GetInt32("id", 0));
 			_ShowBanner(message);
 			break;
 		case ChatWindow::kMsgSendChat:
@@ -787,23 +788,19 @@ MainWindow::_StartDownload(BMessage* message)
 	if (ref == 0 || filename[0] == '\0' || fDownloadsPath.IsEmpty())
 		return;
 
-	std::unique_ptr<FileTransfer::DownloadInfo> info(new FileTransfer::DownloadInfo);
-	info->address = message->GetString("address", "");
-	info->port = message->GetUInt16("port", kDefaultPort);
-	info->ref = ref;
-	info->size = message->GetUInt32("size", 0);
-	info->localPath.SetToFormat("%s/%s", fDownloadsPath.String(),
+	FileTransfer::DownloadInfo info;
+	info.address = message->GetString("address", "");
+	info.port = message->GetUInt16("port", kDefaultPort);
+	info.ref = ref;
+	info.size = message->GetUInt32("size", 0);
+	info.localPath.SetToFormat("%s/%s", fDownloadsPath.String(),
 		FileTransfer::SafeFileName(filename).String());
-	info->filename = filename;
-	info->target = BMessenger(this);
-	info->id = fNextTransferId++;
-	uint32 size = info->size;
-	std::unique_ptr<FileTransfer> transfer(new FileTransfer(*info));
-	if (transfer->Start() != B_OK)
+	info.filename = filename;
+	info.target = BMessenger(this);
+	info.id = fNextTransferId++;
+	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)
 		return;
-	fTransfers[info->id] = std::move(transfer);
-
-	fTranscript.Downloading(filename, size);
+	fTranscript.Downloading(filename, info.size);
 }
 
 
@@ -815,24 +812,22 @@ MainWindow::_StartUpload(BMessage* message)
 	if (ref == 0 || localPath[0] == '\0')
 		return;
 
-	std::unique_ptr<FileTransfer::UploadInfo> info(new FileTransfer::UploadInfo);
-	info->address = message->GetString("address", "");
-	info->port = message->GetUInt16("port", kDefaultPort);
-	info->ref = ref;
-	info->localPath = localPath;
-	info->filename = message->GetString("filename", "");
-	info->target = BMessenger(this);
-	info->id = fNextTransferId++;
-	BString filename = info->filename;
-	std::unique_ptr<FileTransfer> transfer(new FileTransfer(*info));
-	if (transfer->Start() != B_OK)
+	FileTransfer::UploadInfo info;
+	info.address = message->GetString("address", "");
+	info.port = message->GetUInt16("port", kDefaultPort);
+	info.ref = ref;
+	info.localPath = localPath;
+	info.filename = message->GetString("filename", "");
+	info.target = BMessenger(this);
+	info.id = fNextTransferId++;
+	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)
 		return;
-	fTransfers[info->id] = std::move(transfer);
-
-	fTranscript.Uploading(filename.String());
+	fTranscript.Uploading(info.filename.String());
 }
 
 
+// At most FileTransfer::kMaxBannerThreads at once: a server that keeps
+// announcing banners cannot pile up threads and buffers.
 void
 MainWindow::_StartBanner(BMessage* message)
 {
@@ -841,16 +836,28 @@ MainWindow::_StartBanner(BMessage* message)
 	if (ref == 0 || size == 0 || size > FileTransfer::kMaxBannerSize)
 		return;
 
-	std::unique_ptr<FileTransfer::BannerDLInfo> info(new FileTransfer::BannerDLInfo);
-	info->address = message->GetString("address", "");
-	info->port = message->GetUInt16("port", kDefaultPort);
-	info->ref = ref;
-	info->size = size;
-	info->target = BMessenger(this);
-	FileTransfer::StartBanner(std::move(info));
+	FileTransfer::BannerDLInfo info;
+	info.address = message->GetString("address", "");
+	info.port = message->GetUInt16("port", kDefaultPort);
+	info.ref = ref;
+	info.size = size;
+	info.target = BMessenger(this);
+	info.id = fNextTransferId++;
+	_StartTransfer(std::make_unique<FileTransfer>(info));
 }
 
 
+status_t
+MainWindow::_StartTransfer(std::unique_ptr<FileTransfer> transfer)
+{
+	status_t status = transfer->Start();
+	if (status == B_OK)
+		fTransfers[transfer->Id()] = std::move(transfer);
+	return status;
+}
+
+
+// The worker has posted its last message: it is joined here.
 void
 MainWindow::_HandleTransferDone(BMessage* message)
 {

@@ -91,6 +91,7 @@ private:
 	void _StartDownload(BMessage* message);
 	void _StartUpload(BMessage* message);
 	void _StartBanner(BMessage* message);
+	status_t _StartTransfer(std::unique_ptr<FileTransfer> transfer);
 	void _HandleTransferDone(BMessage* message);
 	void _ShowBanner(BMessage* message);
 
@@ -117,8 +118,8 @@ private:
 	BString fAssetsPath;
 	BString fDownloadsPath;
 	BString fAppRootPath;
-	// The running downloads and uploads by id; each is joined when its end report comes,
-	// and stopped and joined with the window.
+	// The running downloads, uploads and banners by id; each is joined when its end report
+	// comes, and stopped and joined with the window.
 	std::map<int32, std::unique_ptr<FileTransfer>> fTransfers;
 	int32 fNextTransferId;
 };

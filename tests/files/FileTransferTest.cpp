@@ -151,7 +151,6 @@ protected:
 		info.localPath = localPath.c_str();
 		info.filename = "data.bin";
 		info.target = BMessenger(&fTarget);
-		info.progressTarget = BMessenger(&fTarget);
 		info.id = 42;
 		info.timeout = 1;
 		return info;
@@ -245,7 +244,7 @@ TEST_P(DownloadEndTest, EndsWithOneReport)
 		EXPECT_EQ(end.leftSize, fs::file_size(localPath.parent_path() / end.leftName));
 	}
 	EXPECT_FALSE(fs::exists(localPath.parent_path() / "data 1000.bin"));
-	fTransfers.back()->Wait();
+	fTransfers.back()->Join();
 	EXPECT_TRUE(fTarget.Take().empty()) << "a second report";
 }
 
@@ -408,13 +407,14 @@ TEST(TransferRequestTest, NamesItsKind)
 		return bytes;
 	};
 
-	std::unique_ptr<FileTransfer::BannerDLInfo> banner(new FileTransfer::BannerDLInfo);
-	banner->address = "127.0.0.1";
-	banner->port = (uint16)(port - 1);
-	banner->ref = 0x0A0B0C0D;
-	banner->size = 100;
-	banner->timeout = 1;
-	ASSERT_EQ(B_OK, FileTransfer::StartBanner(std::move(banner)));
+	FileTransfer::BannerDLInfo banner;
+	banner.address = "127.0.0.1";
+	banner.port = (uint16)(port - 1);
+	banner.ref = 0x0A0B0C0D;
+	banner.size = 100;
+	banner.timeout = 1;
+	FileTransfer bannerFetch(banner);
+	ASSERT_EQ(B_OK, bannerFetch.Start());
 	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0, 0, 2,
 		0, 0}), request());
 
@@ -430,8 +430,8 @@ TEST(TransferRequestTest, NamesItsKind)
 	ASSERT_EQ(B_OK, download.Start());
 	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}),
 		request());
-	download.Wait();
-	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	download.Join();
+	bannerFetch.Join();
 	LoopbackClose(listener);
 }
 
@@ -442,14 +442,16 @@ TEST(BannerThreadTest, OnlyTwoBannersAreFetchedAtOnce)
 	uint16 port = 0;
 	int silent = LoopbackListen(0, &port);
 	ASSERT_GE(silent, 0);
+	std::vector<std::unique_ptr<FileTransfer>> banners;
 	auto banner = [&] {
-		std::unique_ptr<FileTransfer::BannerDLInfo> info(new FileTransfer::BannerDLInfo);
-		info->address = "127.0.0.1";
-		info->port = (uint16)(port - 1);
-		info->ref = 9;
-		info->size = 1000;
-		info->timeout = 1;
-		return FileTransfer::StartBanner(std::move(info));
+		FileTransfer::BannerDLInfo info;
+		info.address = "127.0.0.1";
+		info.port = (uint16)(port - 1);
+		info.ref = 9;
+		info.size = 1000;
+		info.timeout = 1;
+		banners.push_back(std::make_unique<FileTransfer>(info));
+		return banners.back()->Start();
 	};
 	EXPECT_EQ(B_OK, banner());
 	EXPECT_EQ(B_OK, banner());
@@ -457,6 +459,7 @@ TEST(BannerThreadTest, OnlyTwoBannersAreFetchedAtOnce)
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
 	EXPECT_EQ(B_OK, banner());
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	banners.clear();
 	LoopbackClose(silent);
 }
 
