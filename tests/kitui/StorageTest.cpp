@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
+#include <FindDirectory.h>
 #include <Path.h>
+#include <PathFinder.h>
 
 namespace {
 
@@ -204,6 +208,111 @@ TEST(PathAppendTest, AppendsRelativePartsOnly)
 	EXPECT_EQ(B_NO_INIT, unset.InitCheck());
 	EXPECT_EQ(nullptr, unset.Path());
 	EXPECT_EQ(B_BAD_VALUE, BPath("").InitCheck());
+}
+
+// Where an installation's folders lie, for a program in a prefix's "bin" and for one
+// anywhere else (a build folder), which has no installation.
+struct FinderCase {
+	const char* image;
+	path_base_directory base;
+	const char* subPath;
+	status_t status;
+	const char* path;
+};
+
+class PathFinderTest : public ::testing::TestWithParam<FinderCase> {};
+
+TEST_P(PathFinderTest, FindsTheInstallationsFolders)
+{
+	const FinderCase& c = GetParam();
+	BPath path("/left/over");
+	EXPECT_EQ(c.status, BPathFinder(c.image).FindPath(c.base, c.subPath, path));
+	if (c.status != B_OK) {
+		EXPECT_EQ(B_NO_INIT, path.InitCheck());
+		return;
+	}
+	EXPECT_STREQ(c.path, path.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PathFinderTest, ::testing::Values(
+	FinderCase{"/usr/bin/quillfen", B_FIND_PATH_DATA_DIRECTORY, "quillfen", B_OK,
+		"/usr/share/quillfen"},
+	FinderCase{"/opt/q/bin/quillfen", B_FIND_PATH_INSTALLATION_LOCATION_DIRECTORY, nullptr,
+		B_OK, "/opt/q"},
+	FinderCase{"/opt/q/bin/quillfen", B_FIND_PATH_BIN_DIRECTORY, nullptr, B_OK, "/opt/q/bin"},
+	FinderCase{"/opt/q/bin/quillfen", B_FIND_PATH_IMAGE_PATH, nullptr, B_OK,
+		"/opt/q/bin/quillfen"},
+	FinderCase{"/home/u/build/src/Quillfen", B_FIND_PATH_IMAGE_PATH, nullptr, B_OK,
+		"/home/u/build/src/Quillfen"},
+	FinderCase{"/home/u/build/src/Quillfen", B_FIND_PATH_DATA_DIRECTORY, "quillfen",
+		B_ENTRY_NOT_FOUND, nullptr},
+	FinderCase{"/quillfen", B_FIND_PATH_DATA_DIRECTORY, nullptr, B_ENTRY_NOT_FOUND, nullptr},
+	FinderCase{"", B_FIND_PATH_IMAGE_PATH, nullptr, B_BAD_VALUE, nullptr}));
+
+TEST_F(StorageTest, PathFinderFindsOnlyWhatExistsWhenAsked)
+{
+	create_directory(At("prefix/bin").c_str(), 0755);
+	create_directory(At("prefix/share/quillfen").c_str(), 0755);
+	BPathFinder finder(At("prefix/bin/quillfen").c_str());
+	BPath path;
+	ASSERT_EQ(B_OK, finder.FindPath(B_FIND_PATH_DATA_DIRECTORY, "quillfen",
+		B_FIND_PATH_EXISTING_ONLY, path));
+	EXPECT_EQ(At("prefix/share/quillfen"), path.Path());
+	EXPECT_EQ(B_ENTRY_NOT_FOUND, finder.FindPath(B_FIND_PATH_DATA_DIRECTORY, "other",
+		B_FIND_PATH_EXISTING_ONLY, path));
+
+	// The running program: a test binary in the build folder, with no installation.
+	ASSERT_EQ(B_OK, BPathFinder().FindPath(B_FIND_PATH_IMAGE_PATH, path));
+	EXPECT_TRUE(BEntry(path.Path()).Exists());
+	EXPECT_STREQ("kit_ui_tests", path.Leaf());
+}
+
+// The user's folders follow the desktop's settings in the home folder that $HOME names.
+class UserFolderTest : public StorageTest {
+protected:
+	void SetUp() override
+	{
+		StorageTest::SetUp();
+		for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+			const char* value = getenv(name);
+			fSaved.emplace_back(name, value != nullptr ? value : "");
+		}
+		setenv("HOME", At("home").c_str(), 1);
+		setenv("XDG_CONFIG_HOME", At("home/.config").c_str(), 1);
+		create_directory(At("home/.config").c_str(), 0755);
+	}
+
+	void TearDown() override
+	{
+		for (const auto& [name, value] : fSaved) {
+			if (value.empty())
+				unsetenv(name.c_str());
+			else
+				setenv(name.c_str(), value.c_str(), 1);
+		}
+		StorageTest::TearDown();
+	}
+
+	std::vector<std::pair<std::string, std::string>> fSaved;
+};
+
+TEST_F(UserFolderTest, DownloadsFollowTheDesktopsSettingElseTheHomeFolder)
+{
+	BPath path;
+	ASSERT_EQ(B_OK, find_directory(B_USER_DIRECTORY, &path));
+	EXPECT_EQ(At("home"), path.Path());
+
+	ASSERT_EQ(B_OK, find_directory(B_USER_DOWNLOADS_DIRECTORY, &path));
+	EXPECT_EQ(At("home/Downloads"), path.Path());
+	EXPECT_FALSE(BEntry(path.Path()).Exists());
+
+	Write(At("home/.config/user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n",
+		B_WRITE_ONLY | B_CREATE_FILE);
+	ASSERT_EQ(B_OK, find_directory(B_USER_DOWNLOADS_DIRECTORY, &path, true));
+	EXPECT_EQ(At("home/Fetched"), path.Path());
+	EXPECT_TRUE(BEntry(path.Path()).IsDirectory());
+
+	EXPECT_EQ(B_BAD_VALUE, find_directory(B_USER_DIRECTORY, nullptr));
 }
 
 } // namespace
