@@ -9,15 +9,11 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Button.h>
-#include <Directory.h>
-#include <Entry.h>
 #include <LayoutBuilder.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <OS.h>
-#include <Path.h>
-#include <Roster.h>
 #include <SeparatorView.h>
 #include <StringView.h>
 
@@ -68,9 +64,9 @@ MainWindow::MainWindow()
 	fNickname(kDefaultNickname),
 	fIconID(kDefaultIconID),
 	fTrackerAddress(kDefaultTrackerHost),
+	fDownloads(fFolders.BuildFolder()),
 	fNextTransferId(1)
 {
-	_InitFolders();
 	_InitMenu();
 	_InitToolbar();
 
@@ -119,7 +115,7 @@ MainWindow::MessageReceived(BMessage* message)
 		case kMsgToolOptions:
 		{
 			OptionsWindow* window = new OptionsWindow(BRect(200, 150, 520, 550), this,
-				fNickname.String(), fIconID, fTrackerAddress.String(), fAssetsPath.String());
+				fNickname.String(), fIconID, fTrackerAddress.String(), fFolders.AssetsFolder());
 			window->Show();
 			break;
 		}
@@ -127,7 +123,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_ApplyOptions(message);
 			break;
 		case kMsgToolAbout:
-			(new AboutWindow(fAppRootPath.String()))->Show();
+			(new AboutWindow(fFolders.DataFolder()))->Show();
 			break;
 		case kMsgToolTracker:
 			(new TrackerWindow(BRect(150, 100, 650, 450), this, fTrackerAddress.String()))->Show();
@@ -266,29 +262,6 @@ MainWindow::QuitRequested()
 
 
 void
-MainWindow::_InitFolders()
-{
-	app_info info;
-	if (be_app->GetAppInfo(&info) != B_OK)
-		return;
-
-	BPath executable;
-	BPath folder;
-	if (BEntry(&info.ref).GetPath(&executable) != B_OK
-		|| executable.GetParent(&folder) != B_OK)
-		return;
-
-	fAppRootPath = folder.Path();
-	BPath assets(folder.Path(), "assets");
-	fAssetsPath = assets.Path();
-	BPath downloads(folder.Path(), "Downloads");
-	fDownloadsPath = downloads.Path();
-	// One level only; a folder that exists already, or any failure, is fine.
-	BDirectory(folder.Path()).CreateDirectory("Downloads", nullptr);
-}
-
-
-void
 MainWindow::_InitMenu()
 {
 	fMenuBar = new BMenuBar("menubar");
@@ -373,7 +346,7 @@ MainWindow::_LoadToolbarIcons()
 		{fOptionsBtn, "419.png"}
 	};
 	for (const auto& icon : icons) {
-		BBitmap* bitmap = BitmapLoader::Asset(fAssetsPath.String(), icon.file);
+		BBitmap* bitmap = BitmapLoader::Asset(fFolders.AssetsFolder(), icon.file);
 		if (bitmap == nullptr)
 			continue;
 		icon.button->SetIcon(bitmap);
@@ -717,7 +690,7 @@ void
 MainWindow::_OpenFileList(const char* path, const char* title)
 {
 	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), this, path,
-		fAssetsPath.String(), title);
+		fFolders.AssetsFolder(), title);
 	fChildWindows.AddFileWindow(window, window->Path());
 	window->Show();
 	if (_IsConnected())
@@ -751,6 +724,10 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	const char* name = message->GetString("name", "");
 	if (name[0] == '\0' || !_IsConnected())
 		return;
+	if (fDownloads.Prepare() != B_OK) {
+		fTranscript.DownloadFolderFailed(name, fDownloads.Path());
+		return;
+	}
 	fTranscript.DownloadRequested(name);
 	// The server's own bytes for the name, whatever they decode to.
 	fClient->RequestDownload(path, message->GetString("rawname", name));
@@ -785,7 +762,7 @@ MainWindow::_StartDownload(BMessage* message)
 {
 	uint32 ref = message->GetUInt32("ref", 0);
 	const char* filename = message->GetString("filename", "");
-	if (ref == 0 || filename[0] == '\0' || fDownloadsPath.IsEmpty())
+	if (ref == 0 || filename[0] == '\0' || fDownloads.Prepare() != B_OK)
 		return;
 
 	FileTransfer::DownloadInfo info;
@@ -793,7 +770,7 @@ MainWindow::_StartDownload(BMessage* message)
 	info.port = message->GetUInt16("port", kDefaultPort);
 	info.ref = ref;
 	info.size = message->GetUInt32("size", 0);
-	info.localPath.SetToFormat("%s/%s", fDownloadsPath.String(),
+	info.localPath.SetToFormat("%s/%s", fDownloads.Path(),
 		FileTransfer::SafeFileName(filename).String());
 	info.filename = filename;
 	info.target = BMessenger(this);

@@ -18,6 +18,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "AppFolders.h"
+#include "DownloadsFolder.h"
 #include "Transcript.h"
 #include "WindowRegistry.h"
 
@@ -51,7 +53,6 @@ public:
 	bool QuitRequested() override;
 
 private:
-	void _InitFolders();
 	void _InitMenu();
 	void _InitToolbar();
 	void _LoadToolbarIcons();
@@ -115,9 +116,8 @@ private:
 	BString fNickname;
 	uint16 fIconID;
 	BString fTrackerAddress;
-	BString fAssetsPath;
-	BString fDownloadsPath;
-	BString fAppRootPath;
+	AppFolders fFolders;
+	DownloadsFolder fDownloads;
 	// The running downloads, uploads and banners by id; each is joined when its end report
 	// comes, and stopped and joined with the window.
 	std::map<int32, std::unique_ptr<FileTransfer>> fTransfers;

@@ -154,6 +154,19 @@ Transcript::DownloadRequested(const char* name) const
 }
 
 
+// Asked before the server is: a download that could not be saved is not started.
+void
+Transcript::DownloadFolderFailed(const char* name, const char* folder) const
+{
+	BString line;
+	if (folder[0] == '\0')
+		line.SetToFormat("*** Download failed: %s (no downloads folder) ***\n", name);
+	else
+		line.SetToFormat("*** Download failed: %s (cannot write into %s) ***\n", name, folder);
+	Append(line.String(), kRed);
+}
+
+
 void
 Transcript::Downloading(const char* name, uint32 size) const
 {

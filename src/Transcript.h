@@ -45,6 +45,7 @@ public:
 	void Error(const char* error) const;
 
 	void DownloadRequested(const char* name) const;
+	void DownloadFolderFailed(const char* name, const char* folder) const;
 	void Downloading(const char* name, uint32 size) const;
 	void UploadRequested(const char* name) const;
 	void Uploading(const char* name) const;

@@ -6,7 +6,6 @@
 
 #include <cinttypes>
 
-#include <Application.h>
 #include <Bitmap.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -14,12 +13,11 @@
 #include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
-#include <Path.h>
-#include <Roster.h>
 #include <ScrollView.h>
 #include <StringView.h>
 #include <View.h>
 
+#include "AppFolders.h"
 #include "BitmapLoader.h"
 #include "MessageWindow.h"
 
@@ -146,15 +144,9 @@ UserListWindow::UserListWindow(BRect frame, BLooper* target)
 	fCountLabel(nullptr),
 	fTarget(target),
 	fIconCache(),
-	fIconCacheCount(0)
+	fIconCacheCount(0),
+	fAssetsDir(AppFolders().AssetsFolder())
 {
-	app_info info;
-	if (be_app != nullptr && be_app->GetAppInfo(&info) == B_OK) {
-		BPath path(&info.ref);
-		if (path.GetParent(&path) == B_OK && path.Append("assets") == B_OK)
-			fAssetsDir = path.Path();
-	}
-
 	fUserList = new BListView("userlist", B_SINGLE_SELECTION_LIST);
 	fUserList->SetInvocationMessage(new BMessage(kMsgUserInvoked));
 	fUserScroll = new BScrollView("userscroll", fUserList, 0, false, true, B_FANCY_BORDER);
