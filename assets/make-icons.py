@@ -961,12 +961,20 @@ TANGO_ICONS = [
 ]
 
 
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def main():
 	for icon_id, (name, grid, patches) in sorted(ICONS.items()):
 		draw_icon(icon_id, name, grid, patches).save(os.path.join(HERE, "%d.png" % icon_id))
 	for target, source, _ in TANGO_ICONS:
 		shutil.copyfile(os.path.realpath(os.path.join(TANGO, source)), os.path.join(HERE, target))
 	draw_logo().save(os.path.join(ROOT, "logo.png"))
+	# The desktop's icon for the program, the logo in the icon theme's sizes.
+	for size in DESKTOP_ICON_SIZES:
+		folder = os.path.join(HERE, "icons", "hicolor", "%dx%d" % (size, size), "apps")
+		os.makedirs(folder, exist_ok=True)
+		draw_logo(size).save(os.path.join(folder, "quillfen.png"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,10 @@
-# The program reads its pictures from the folder "assets" and the file logo.png beside its
-# executable: both are copied there by the build and installed there by `cmake --install`.
+# The program reads its pictures from the folder "assets" and the file logo.png in its data
+# folder. In the build that is the executable's own folder: the build copies both there.
+# Installed, the executable goes into bin/ and its data into share/quillfen/, with the
+# desktop entry and the icon theme's icons under share/ as a desktop expects them.
 include(GNUInstallDirs)
+
+set_target_properties(Quillfen PROPERTIES OUTPUT_NAME quillfen)
 
 file(GLOB QF_ASSET_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
 set(QF_ASSET_OUTPUTS "")
@@ -24,11 +28,32 @@ list(APPEND QF_ASSET_OUTPUTS ${CMAKE_CURRENT_BINARY_DIR}/logo.png)
 add_custom_target(quillfen_assets ALL DEPENDS ${QF_ASSET_OUTPUTS})
 add_dependencies(Quillfen quillfen_assets)
 
+set(QF_DATA_DIR ${CMAKE_INSTALL_DATADIR}/quillfen)
 install(TARGETS Quillfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QF_ASSET_PICTURES} DESTINATION ${CMAKE_INSTALL_BINDIR}/assets)
-install(FILES ${QF_LOGO} DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The desktop entry names the icon "quillfen"; the logo stands in for it.
+install(FILES ${QF_ASSET_PICTURES} DESTINATION ${QF_DATA_DIR}/assets)
+install(FILES ${QF_LOGO} DESTINATION ${QF_DATA_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/quillfen.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${QF_LOGO} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
-	RENAME quillfen.png)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/icons/hicolor
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillfen
+	RENAME copyright)
+
+# `cpack -G DEB` in the build folder makes quillfen_<version>_<arch>.deb. Its library
+# dependencies are read from the executable; the window system's plugins and a font are
+# what Qt loads at run time without linking them.
+set(CPACK_PACKAGE_NAME quillfen)
+set(CPACK_PACKAGE_VENDOR "The Quillfen developers")
+set(CPACK_PACKAGE_CONTACT "The Quillfen developers <quillfen@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hotline client")
+set(CPACK_PACKAGE_DESCRIPTION "Quillfen connects to Hotline servers: public chat, \
+private messages, the users online, the server's agreement and banner, and browsing, \
+downloading and uploading files. It also lists the servers a Hotline tracker knows.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core | fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+include(CPack)
