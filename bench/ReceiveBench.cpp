@@ -3,8 +3,11 @@
  * Distributed under the terms of the MIT License.
  */
 // The client's receive path against its limit: a stream of chat transactions
-// read, handled and posted to a target that drops them, beside plain recv() of
-// the same bytes into one buffer over the same kind of loopback connection.
+// read, handled and posted to a target looper that drops them, beside its
+// limit, the same number of chat-shaped notifications (the same fields and
+// text) built and posted to the same kind of looper through the kit, and
+// beside plain recv() of the same bytes into one buffer over the same kind of
+// loopback connection.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
 
 #include "HotlineClient.h"
 #include "HotlineWire.h"
@@ -93,6 +98,7 @@ private:
 
 
 double sClientSeconds = 0;
+double sPostSeconds = 0;
 double sRecvSeconds = 0;
 
 
@@ -123,6 +129,39 @@ BM_ClientReceivePath(benchmark::State& state)
 	}
 	sClientSeconds = best;
 	state.SetBytesProcessed(state.iterations() * (int64_t)stream.size());
+	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
+	if (target->Lock())
+		target->Quit();
+}
+
+
+// What the client does per chat line once it has read it: build the
+// notification and post it, here without any socket.
+void
+BM_KitPost(benchmark::State& state)
+{
+	auto* target = new DroppingLooper;
+	target->Run();
+	BMessenger messenger(target);
+	double best = 0;
+	for (auto _ : state) {
+		Clock::time_point start = Clock::now();
+		std::thread poster([&] {
+			for (int i = 0; i < kChatsPerStream; i++) {
+				BMessage chat(kHLChatReceived);
+				chat.AddString("text", kChatLine);
+				chat.AddUInt32("chatRef", 0);
+				messenger.SendMessage(&chat);
+			}
+			messenger.SendMessage(kHLPoliteQuit);
+		});
+		target->WaitForEnd();
+		poster.join();
+		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		best = best == 0 ? seconds : std::min(best, seconds);
+	}
+	sPostSeconds = best;
 	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
 	if (target->Lock())
 		target->Quit();
@@ -185,6 +224,7 @@ BM_PlainRecv(benchmark::State& state)
 
 
 BENCHMARK(BM_ClientReceivePath)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitPost)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRecv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
@@ -196,13 +236,16 @@ main(int argc, char** argv)
 		return 1;
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
-	if (sClientSeconds > 0 && sRecvSeconds > 0) {
+	if (sClientSeconds > 0 && sPostSeconds > 0 && sRecvSeconds > 0) {
 		double megabytes = Stream().size() / 1e6;
 		printf("\nBest of each, %d chat transactions (%.2f MB):\n", kChatsPerStream, megabytes);
 		printf("  receive path   %8.1f MB/s  %10.0f transactions/s\n",
 			megabytes / sClientSeconds, kChatsPerStream / sClientSeconds);
+		printf("  kit post (limit)            %10.0f messages/s\n",
+			kChatsPerStream / sPostSeconds);
 		printf("  plain recv     %8.1f MB/s  %10.0f transactions/s\n",
 			megabytes / sRecvSeconds, kChatsPerStream / sRecvSeconds);
+		printf("  receive path / kit post = %.3f (goal 0.8)\n", sPostSeconds / sClientSeconds);
 		printf("  receive path / plain recv = %.3f\n", sRecvSeconds / sClientSeconds);
 	}
 	return 0;

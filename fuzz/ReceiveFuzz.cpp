@@ -2,56 +2,81 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// Arbitrary bytes through the client's receive path: header and payload
-// stages, reply routing against pending requests of every kind, and every
-// handler. The first byte sets how many bytes arrive at a time.
+// Arbitrary bytes through the transaction reader, as the receive loop drives
+// it: fed in pieces, every whole transaction taken out after each piece, and
+// every parameter walked. The first byte sets the size of the pieces. The
+// same bytes fed in one go must give the same transactions, and no
+// transaction may exceed the payload bound.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "HotlineClient.h"
+#include "TransactionReader.h"
 
 
-class HotlineStreamFeeder {
-public:
-	static void
-	Feed(const uint8* data, size_t size)
+namespace {
+
+struct Taken {
+	uint32	type;
+	uint32	trans;
+	uint32	error;
+	uint16	paramCount;
+	uint32	length;
+
+	bool
+	operator==(const Taken& other) const
 	{
-		if (size == 0)
-			return;
-		size_t chunk = data[0] == 0 ? size : data[0];
-		data++;
-		size--;
-
-		// No target and no socket: notifications and requests go nowhere.
-		HotlineClient client(nullptr);
-		client.fConnected = true;
-		client.fLoginTrans = 1;
-		client._AddTask(1, HotlineClient::kTaskLogin, nullptr, nullptr);
-		client._AddTask(2, HotlineClient::kTaskUserList, nullptr, nullptr);
-		client._AddTask(3, HotlineClient::kTaskFileList, "Docs//Old/", nullptr);
-		client._AddTask(4, HotlineClient::kTaskUserInfo, nullptr, nullptr);
-		client._AddTask(5, HotlineClient::kTaskDownload, "Docs/readme.txt", nullptr);
-		client._AddTask(6, HotlineClient::kTaskUpload, "a.txt", "/tmp/a.txt");
-		client._AddTask(7, HotlineClient::kTaskBanner, nullptr, nullptr);
-		client.fTransID = 8;
-		client._ResetBuffer();
-
-		while (size > 0) {
-			size_t count = std::min({size, chunk, (size_t)client.fBufferNeeded});
-			memcpy(client.fBuffer + client.fBufferPos, data, count);
-			if (!client._Received(count))
-				return;
-			data += count;
-			size -= count;
-		}
+		return type == other.type && trans == other.trans && error == other.error
+			&& paramCount == other.paramCount && length == other.length;
 	}
 };
+
+
+std::vector<Taken>
+Read(const uint8* data, size_t size, size_t chunk)
+{
+	TransactionReader reader;
+	std::vector<Taken> taken;
+	while (size > 0) {
+		size_t fed = reader.Feed(data, std::min(size, chunk));
+		data += fed;
+		size -= fed;
+		TransactionReader::Transaction transaction;
+		while (reader.Next(&transaction)) {
+			if (transaction.payloadLength > kMaxPayloadSize)
+				abort();
+			size_t walked = 0;
+			transaction.IterateParams([&](uint16, uint8* bytes, uint16 length) {
+				// Handlers change parameters in place: every byte must be ours.
+				memset(bytes, 0x5A, length);
+				walked += kParamHeaderSize + length;
+				return true;
+			});
+			if (walked > transaction.payloadLength)
+				abort();
+			taken.push_back({transaction.type, transaction.trans, transaction.error,
+				transaction.paramCount, transaction.payloadLength});
+		}
+		if (fed == 0)
+			break;
+	}
+	return taken;
+}
+
+}	// namespace
 
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	HotlineStreamFeeder::Feed(data, size);
+	if (size == 0)
+		return 0;
+	size_t chunk = data[0] == 0 ? size : data[0];
+	data++;
+	size--;
+	if (!(Read(data, size, chunk) == Read(data, size, size + 1)))
+		abort();
 	return 0;
 }

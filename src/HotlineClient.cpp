@@ -20,7 +20,6 @@ namespace {
 const int32 kMaxNickLength = 63;
 const int32 kMaxServerNameLength = 255;
 const uint32 kMaxFolderNameLength = 255;
-const uint32 kMaxPathParamSize = 511;
 const uint32 kUploadNameLimit = 128;
 // The information fork without its name, and the object and fork headers.
 const uint32 kUploadInfoForkFixed = 74;
@@ -28,10 +27,6 @@ const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
 // Connecting, and each send and receive, may take this long.
 const bigtime_t kSocketTimeout = 10000000;
-// The receive buffer always has this much room behind the bytes it awaits.
-const uint32 kBufferSlack = 16;
-// Up to this size the receive buffer is kept between transactions.
-const uint32 kKeptBufferCapacity = 64 * 1024;
 
 // Sent with every download request: both forks, from their start.
 const uint16 kFieldResumeInfo = 203;
@@ -44,52 +39,6 @@ const uint8 kResumeInfo[74] = {
 	'M', 'A', 'C', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
 };
 static_assert(sizeof(kResumeInfo) == 74);
-
-enum {
-	kStateHeader = 0,
-	kStateChat = 1,
-	kStateMessage = 2,
-	kStateUserChange = 3,
-	kStateUserLeave = 4,
-	kStateTask = 5,
-	kStateNews = 6,
-	kStateAgreement = 7,
-	kStatePoliteQuit = 8,
-	kStateBroadcast = 9,
-	kStateBanner = 10,
-	kStateDiscard = 99
-};
-
-
-int32
-ParseStateFor(uint32 type)
-{
-	switch (type) {
-		case kSrvChat:
-			return kStateChat;
-		case kSrvMsg:
-			return kStateMessage;
-		case kSrvUserChange:
-			return kStateUserChange;
-		case kSrvUserLeave:
-			return kStateUserLeave;
-		case kSrvTask:
-			return kStateTask;
-		case kSrvNewsPost:
-			return kStateNews;
-		case kSrvAgreement:
-			return kStateAgreement;
-		case kSrvPoliteQuit:
-			return kStatePoliteQuit;
-		case kSrvBroadcast:
-			return kStateBroadcast;
-		case kSrvServerBanner:
-			return kStateBanner;
-		default:
-			return kStateDiscard;
-	}
-}
-
 
 // One server sends the no-agreement flag under 152 instead of 154.
 bool
@@ -183,42 +132,6 @@ struct UserFields {
 };
 
 
-// Writes the folder path parameter into out (512 bytes) and returns its
-// length, or 0 when no parameter is to be sent. A name longer than its
-// one-byte length can say is cut to 255 bytes; a name that no longer fits the
-// parameter is left out.
-uint32
-EncodeFolderPath(const char* path, uint8* out)
-{
-	if (path == nullptr || path[0] == '\0')
-		return 0;
-	uint32 written = 2;
-	uint16 count = 0;
-	const char* cursor = path;
-	while (*cursor == '/')
-		cursor++;
-	while (*cursor != '\0') {
-		const char* end = strchr(cursor, '/');
-		if (end == nullptr)
-			end = cursor + strlen(cursor);
-		uint32 length = std::min<uint32>((uint32)(end - cursor), kMaxFolderNameLength);
-		if (written + 3 + length <= kMaxPathParamSize) {
-			out[written] = 0;
-			out[written + 1] = 0;
-			out[written + 2] = (uint8)length;
-			memcpy(out + written + 3, cursor, length);
-			written += 3 + length;
-			count++;
-		}
-		cursor = end;
-		while (*cursor == '/')
-			cursor++;
-	}
-	HotlineWrite16(out, count);
-	return written;
-}
-
-
 std::vector<uint8>
 EncodedCredential(const BString& text)
 {
@@ -239,16 +152,11 @@ HotlineClient::HotlineClient(BLooper* target)
 	fConnIcon(128),
 	fTransID(1),
 	fLoginTrans(0),
-	fBuffer(nullptr),
-	fBufferCapacity(0),
-	fBufferPos(0),
-	fBufferNeeded(kHeaderSize),
-	fParseState(kStateHeader),
+	fTransaction(),
 	fServerVersion(0),
 	fPort(0),
 	fTaskLock("HL tasks")
 {
-	_ResetBuffer();
 }
 
 
@@ -257,7 +165,6 @@ HotlineClient::~HotlineClient()
 	fConnected = false;
 	Stop();
 	Join();
-	free(fBuffer);
 	_DeleteTasks();
 }
 
@@ -371,53 +278,47 @@ HotlineClient::_Publish()
 void
 HotlineClient::_SendLogin()
 {
-	std::vector<uint8> frame(kHeaderSize);
-	frame.reserve(1024);
-	uint16 count = 0;
-
-	_AppendParamInt16(&frame, kFieldIcon, fConnIcon);
-	count++;
+	TransactionWriter writer;
+	writer.AddInt16(kFieldIcon, fConnIcon);
 	std::vector<uint8> login = EncodedCredential(fConnLogin);
-	if (!login.empty()) {
-		_AppendParam(&frame, kFieldLogin, login.data(), (uint16)login.size());
-		count++;
-	}
+	if (!login.empty())
+		writer.AddParam(kFieldLogin, login.data(), (uint16)login.size());
 	std::vector<uint8> password = EncodedCredential(fConnPassword);
-	if (!password.empty()) {
-		_AppendParam(&frame, kFieldPassword, password.data(), (uint16)password.size());
-		count++;
-	}
-	if (!fConnNick.IsEmpty()) {
-		_AppendParam(&frame, kFieldNick, fConnNick.String(), CappedLength(fConnNick.Length()));
-		count++;
-	}
-	_AppendParamInt16(&frame, kFieldVersion, kLoginVersion);
-	count++;
+	if (!password.empty())
+		writer.AddParam(kFieldPassword, password.data(), (uint16)password.size());
+	if (!fConnNick.IsEmpty())
+		writer.AddParam(kFieldNick, fConnNick.String(), CappedLength(fConnNick.Length()));
+	writer.AddInt16(kFieldVersion, kLoginVersion);
 
-	uint32 trans = _BuildHeader(frame.data(), kCmdLogin,
-		(uint32)(frame.size() - kHeaderSize + 2), count);
+	uint32 trans = fTransID.fetch_add(1);
+	writer.Finish(kCmdLogin, trans);
 	fLoginTrans = trans;
 	_AddTask(trans, kTaskLogin, nullptr, nullptr);
-	_SendFrame(frame);
+	_SendFrame(writer);
 }
 
 
 // #pragma mark - receiving
 
 
+// Reads whatever the socket has into the reader's buffer, then routes every
+// transaction that is whole: one receive takes many short transactions.
 status_t
 HotlineClient::_ReceiveLoop()
 {
-	_ResetBuffer();
-	bool broken = fBuffer == nullptr;
-	while (!broken && !IsStopped()) {
-		ssize_t received = Socket().Receive(fBuffer + fBufferPos, fBufferNeeded);
+	while (!IsStopped()) {
+		size_t room;
+		uint8* into = fReader.Room(&room);
+		if (into == nullptr)
+			break;
+		ssize_t received = Socket().Receive(into, room);
 		// A quiet server is no broken one.
 		if (received == B_TIMED_OUT)
 			continue;
 		if (received <= 0)
 			break;
-		broken = !_Received((size_t)received);
+		fReader.Received((size_t)received);
+		_RouteWhole();
 	}
 	fConnected = false;
 	_Notify(kHLDisconnected);
@@ -425,195 +326,67 @@ HotlineClient::_ReceiveLoop()
 }
 
 
-bool
-HotlineClient::_Received(size_t count)
+void
+HotlineClient::_RouteWhole()
 {
-	fBufferPos += (uint32)count;
-	fBufferNeeded -= (uint32)count;
-	if (fBufferNeeded > 0)
-		return true;
-	if (fParseState == kStateHeader)
-		return _ProcessHeader();
-	_ProcessPayload();
-	return true;
+	while (fReader.Next(&fTransaction))
+		_Route();
 }
 
 
-bool
-HotlineClient::_ProcessHeader()
+// One server sends its agreement without any field and still waits for the
+// acceptance; every other transaction without payload is dropped.
+void
+HotlineClient::_Route()
 {
-	uint32 type = HotlineRead32(fBuffer + offsetof(HotlineHeader, type));
-	uint32 totalSize = HotlineRead32(fBuffer + offsetof(HotlineHeader, totalSize));
-	uint32 payload = totalSize >= 2 ? totalSize - 2 : totalSize;
-	if (payload == 0) {
-		// One server sends its agreement without any field and still waits
-		// for the acceptance; everything else without payload is dropped.
+	uint32 type = fTransaction.type;
+	if (fTransaction.payloadLength == 0) {
 		if (type == kSrvAgreement)
 			_HandleAgreement();
-		_ResetBuffer();
-		return true;
+		return;
 	}
-	// Checked before any arithmetic, so that the sizes below cannot wrap.
-	if (payload > kMaxPayloadSize)
-		return false;
-	if (!_ReserveBuffer(kHeaderSize + payload + kBufferSlack))
-		return false;
-	fBufferNeeded = payload;
-	fParseState = ParseStateFor(type);
-	return true;
-}
-
-
-void
-HotlineClient::_ProcessPayload()
-{
-	switch (fParseState) {
-		case kStateChat:
+	switch (type) {
+		case kSrvChat:
 			_HandleChat();
 			break;
-		case kStateMessage:
+		case kSrvMsg:
 			_HandleMessage();
 			break;
-		case kStateUserChange:
+		case kSrvUserChange:
 			_HandleUserChange();
 			break;
-		case kStateUserLeave:
+		case kSrvUserLeave:
 			_HandleUserLeave();
 			break;
-		case kStateTask:
+		case kSrvTask:
 			_HandleTask();
 			break;
-		case kStateAgreement:
+		case kSrvAgreement:
 			_HandleAgreement();
 			break;
-		case kStatePoliteQuit:
+		case kSrvPoliteQuit:
 			_HandlePoliteQuit();
 			break;
-		case kStateBroadcast:
+		case kSrvBroadcast:
 			_HandleBroadcast();
 			break;
-		case kStateBanner:
+		case kSrvServerBanner:
 			_HandleServerBanner();
 			break;
 		default:
 			break;
 	}
-	_ResetBuffer();
-}
-
-
-// The block is kept from one transaction to the next while it is small, so
-// that the common short ones cost no allocation; a large one is given back.
-void
-HotlineClient::_ResetBuffer()
-{
-	const uint32 size = kHeaderSize + kBufferSlack;
-	if (fBuffer == nullptr || fBufferCapacity > kKeptBufferCapacity) {
-		uint8* shrunk = static_cast<uint8*>(realloc(fBuffer, size));
-		// A block that cannot be shrunk is still large enough.
-		if (shrunk != nullptr) {
-			fBuffer = shrunk;
-			fBufferCapacity = size;
-		}
-	}
-	fBufferPos = 0;
-	fBufferNeeded = kHeaderSize;
-	fParseState = kStateHeader;
-}
-
-
-bool
-HotlineClient::_ReserveBuffer(uint32 capacity)
-{
-	if (capacity <= fBufferCapacity)
-		return true;
-	uint8* grown = static_cast<uint8*>(realloc(fBuffer, capacity));
-	if (grown == nullptr)
-		return false;
-	fBuffer = grown;
-	fBufferCapacity = capacity;
-	return true;
 }
 
 
 // #pragma mark - encoding and sending
 
 
-uint32
-HotlineClient::_BuildHeader(uint8* buf, uint32 type, uint32 totalDataLen, uint16 paramCount)
-{
-	uint32 trans = fTransID.fetch_add(1);
-	HotlineWrite32(buf + offsetof(HotlineHeader, type), type);
-	HotlineWrite32(buf + offsetof(HotlineHeader, trans), trans);
-	HotlineWrite32(buf + offsetof(HotlineHeader, flags), 0);
-	HotlineWrite32(buf + offsetof(HotlineHeader, totalSize), totalDataLen);
-	HotlineWrite32(buf + offsetof(HotlineHeader, dataSize), totalDataLen);
-	HotlineWrite16(buf + offsetof(HotlineHeader, paramCount), paramCount);
-	return trans;
-}
-
-
 void
-HotlineClient::_BuildParam(uint8* buf, uint16 type, const void* data, uint16 len)
-{
-	HotlineWrite16(buf + offsetof(HotlineParam, type), type);
-	HotlineWrite16(buf + offsetof(HotlineParam, len), len);
-	if (data != nullptr && len != 0)
-		memcpy(buf + kParamHeaderSize, data, len);
-}
-
-
-void
-HotlineClient::_BuildParamInt16(uint8* buf, uint16 type, uint16 value)
-{
-	uint8 bytes[2];
-	HotlineWrite16(bytes, value);
-	_BuildParam(buf, type, bytes, sizeof(bytes));
-}
-
-
-void
-HotlineClient::_BuildParamInt32(uint8* buf, uint16 type, uint32 value)
-{
-	uint8 bytes[4];
-	HotlineWrite32(bytes, value);
-	_BuildParam(buf, type, bytes, sizeof(bytes));
-}
-
-
-void
-HotlineClient::_AppendParam(std::vector<uint8>* frame, uint16 type, const void* data,
-	uint16 len)
-{
-	size_t start = frame->size();
-	frame->resize(start + kParamHeaderSize + len);
-	_BuildParam(frame->data() + start, type, data, len);
-}
-
-
-void
-HotlineClient::_AppendParamInt16(std::vector<uint8>* frame, uint16 type, uint16 value)
-{
-	size_t start = frame->size();
-	frame->resize(start + kParamHeaderSize + 2);
-	_BuildParamInt16(frame->data() + start, type, value);
-}
-
-
-void
-HotlineClient::_AppendParamInt32(std::vector<uint8>* frame, uint16 type, uint32 value)
-{
-	size_t start = frame->size();
-	frame->resize(start + kParamHeaderSize + 4);
-	_BuildParamInt32(frame->data() + start, type, value);
-}
-
-
-void
-HotlineClient::_SendFrame(const std::vector<uint8>& frame)
+HotlineClient::_SendFrame(const TransactionWriter& writer)
 {
 	BAutolock lock(fSendLock);
-	_Send(frame.data(), frame.size());
+	_Send(writer.Data(), writer.Size());
 }
 
 
@@ -701,8 +474,8 @@ HotlineClient::SendChat(const char* text)
 {
 	if (!fConnected || text == nullptr)
 		return;
-	std::vector<uint8> frame(kHeaderSize);
-	_SendWithText(&frame, kCmdSendChat, 0, text);
+	TransactionWriter writer;
+	_SendWithText(&writer, kCmdSendChat, text);
 }
 
 
@@ -711,17 +484,17 @@ HotlineClient::SendPrivateMsg(uint16 socket, const char* text)
 {
 	if (!fConnected || text == nullptr)
 		return;
-	std::vector<uint8> frame(kHeaderSize);
-	_AppendParamInt16(&frame, kFieldSocket, socket);
-	_SendWithText(&frame, kCmdSendMsg, 1, text);
+	TransactionWriter writer;
+	writer.AddInt16(kFieldSocket, socket);
+	_SendWithText(&writer, kCmdSendMsg, text);
 }
 
 
 void
 HotlineClient::RequestUserList()
 {
-	std::vector<uint8> frame(kHeaderSize);
-	_SendRequest(&frame, kCmdGetUserList, 0, kTaskUserList);
+	TransactionWriter writer;
+	_SendRequest(&writer, kCmdGetUserList, kTaskUserList);
 }
 
 
@@ -730,19 +503,19 @@ HotlineClient::ChangeNickAndIcon(const char* nick, uint16 icon)
 {
 	if (!fConnected)
 		return;
-	std::vector<uint8> frame(kHeaderSize);
-	_AppendParamInt16(&frame, kFieldIcon, icon);
-	uint16 count = 1 + _AppendNick(&frame, nick);
-	_SendRequest(&frame, kCmdUserChange, count);
+	TransactionWriter writer;
+	writer.AddInt16(kFieldIcon, icon);
+	_AddNick(&writer, nick);
+	_SendRequest(&writer, kCmdUserChange);
 }
 
 
 void
 HotlineClient::GetUserInfo(uint16 socket)
 {
-	std::vector<uint8> frame(kHeaderSize);
-	_AppendParamInt16(&frame, kFieldSocket, socket);
-	_SendRequest(&frame, kCmdGetUserInfo, 1, kTaskUserInfo);
+	TransactionWriter writer;
+	writer.AddInt16(kFieldSocket, socket);
+	_SendRequest(&writer, kCmdGetUserInfo, kTaskUserInfo);
 }
 
 
@@ -751,38 +524,37 @@ HotlineClient::SendAgreed(const char* nick, uint16 icon)
 {
 	if (!fConnected)
 		return;
-	std::vector<uint8> frame(kHeaderSize);
-	uint16 count = _AppendNick(&frame, nick);
-	_AppendParamInt16(&frame, kFieldIcon, icon);
-	_AppendParamInt16(&frame, kFieldBan, 0);
-	_SendRequest(&frame, kCmdAgreed, count + 2);
+	TransactionWriter writer;
+	_AddNick(&writer, nick);
+	writer.AddInt16(kFieldIcon, icon);
+	writer.AddInt16(kFieldBan, 0);
+	_SendRequest(&writer, kCmdAgreed);
 }
 
 
 void
 HotlineClient::RequestFileList(const char* path)
 {
-	std::vector<uint8> frame(kHeaderSize);
-	uint16 count = _AppendFolderPath(&frame, path);
-	_SendRequest(&frame, kCmdGetFileList, count, kTaskFileList, path);
+	TransactionWriter writer;
+	writer.AddFolderPath(path);
+	_SendRequest(&writer, kCmdGetFileList, kTaskFileList, path);
 }
 
 
 void
 HotlineClient::RequestDownload(const char* dirPath, const char* fileName)
 {
-	std::vector<uint8> frame(kHeaderSize);
-	uint16 count = _StartFileRequest(&frame, dirPath, fileName);
-	if (count == 0)
+	TransactionWriter writer;
+	if (!_StartFileRequest(&writer, dirPath, fileName))
 		return;
-	_AppendParam(&frame, kFieldResumeInfo, kResumeInfo, sizeof(kResumeInfo));
+	writer.AddParam(kFieldResumeInfo, kResumeInfo, sizeof(kResumeInfo));
 
 	BString taskPath;
 	if (dirPath != nullptr && dirPath[0] != '\0')
 		taskPath.SetToFormat("%s/%s", dirPath, fileName);
 	else
 		taskPath = fileName;
-	_SendRequest(&frame, kCmdGetFile, count + 1, kTaskDownload, taskPath.String());
+	_SendRequest(&writer, kCmdGetFile, kTaskDownload, taskPath.String());
 }
 
 
@@ -790,15 +562,14 @@ void
 HotlineClient::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
 	const char* localPath)
 {
-	std::vector<uint8> frame(kHeaderSize);
-	uint16 count = _StartFileRequest(&frame, dirPath, fileName);
-	if (count == 0)
+	TransactionWriter writer;
+	if (!_StartFileRequest(&writer, dirPath, fileName))
 		return;
 	uint32 transferSize = fileSize
 		+ (uint32)std::min<size_t>(strlen(fileName), kUploadNameLimit)
 		+ kUploadInfoForkFixed + kUploadObjectHeaders;
-	_AppendParamInt32(&frame, kFieldTransferSize, transferSize);
-	_SendRequest(&frame, kCmdPutFile, count + 1, kTaskUpload, fileName, localPath);
+	writer.AddInt32(kFieldTransferSize, transferSize);
+	_SendRequest(&writer, kCmdPutFile, kTaskUpload, fileName, localPath);
 }
 
 
@@ -810,83 +581,65 @@ HotlineClient::RequestBanner()
 	// Only the newest banner matters: a server that announces banners
 	// without end and never answers must not grow the table without end.
 	_DropTasks(kTaskBanner);
-	std::vector<uint8> frame(kHeaderSize);
-	_SendRequest(&frame, kCmdDownloadBanner, 0, kTaskBanner);
+	TransactionWriter writer;
+	_SendRequest(&writer, kCmdDownloadBanner, kTaskBanner);
 }
 
 
-// Appends the file name and the folder path of a download or upload and
-// returns how many parameters that made, or 0 when the request is not to be
-// sent: when not connected, and for a file name that is missing or longer
-// than a parameter can carry (cut, it would name another file).
-uint16
-HotlineClient::_StartFileRequest(std::vector<uint8>* frame, const char* dirPath,
+// Adds the file name and the folder path of a download or upload; false when
+// the request is not to be sent: when not connected, and for a file name that
+// is missing or longer than a parameter can carry (cut, it would name another
+// file).
+bool
+HotlineClient::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
 	const char* fileName)
 {
 	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
-		return 0;
+		return false;
 	size_t nameLength = strlen(fileName);
 	if (nameLength > kMaxParamDataSize)
-		return 0;
-	_AppendParam(frame, kFieldFileName, fileName, (uint16)nameLength);
-	return 1 + _AppendFolderPath(frame, dirPath);
+		return false;
+	writer->AddParam(kFieldFileName, fileName, (uint16)nameLength);
+	writer->AddFolderPath(dirPath);
+	return true;
 }
 
 
-// Returns 1 when a path parameter was appended, 0 for no path.
-uint16
-HotlineClient::_AppendFolderPath(std::vector<uint8>* frame, const char* path)
-{
-	uint8 pathParam[kMaxPathParamSize + 1];
-	uint32 pathLength = EncodeFolderPath(path, pathParam);
-	if (pathLength == 0)
-		return 0;
-	_AppendParam(frame, kFieldFilePath, pathParam, (uint16)pathLength);
-	return 1;
-}
-
-
-// Returns 1 when a nickname parameter was appended, 0 for an empty one.
-uint16
-HotlineClient::_AppendNick(std::vector<uint8>* frame, const char* nick)
+// An empty nickname adds nothing.
+void
+HotlineClient::_AddNick(TransactionWriter* writer, const char* nick)
 {
 	uint16 length = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
-	if (length == 0)
-		return 0;
-	_AppendParam(frame, kFieldNick, nick, length);
-	return 1;
+	if (length != 0)
+		writer->AddParam(kFieldNick, nick, length);
 }
 
 
-// Fills in the header of a frame whose parameters are in place, registers the
+// Writes the header of a frame whose parameters are in place, registers the
 // request when its reply is acted on (before any byte goes out, so that even
 // an immediate reply finds it), and sends the frame.
 void
-HotlineClient::_SendRequest(std::vector<uint8>* frame, uint32 command, uint16 count,
-	uint32 task, const char* path, const char* extra)
+HotlineClient::_SendRequest(TransactionWriter* writer, uint32 command, uint32 task,
+	const char* path, const char* extra)
 {
-	uint32 trans = _BuildHeader(frame->data(), command,
-		(uint32)(frame->size() - kHeaderSize + 2), count);
+	uint32 trans = fTransID.fetch_add(1);
+	writer->Finish(command, trans);
 	if (task != 0)
 		_AddTask(trans, task, path, extra);
-	_SendFrame(*frame);
+	_SendFrame(*writer);
 }
 
 
 // The text goes out as a piece of its own behind the frame, so that a long
 // one is not copied; both pieces are sent under one hold of the lock.
 void
-HotlineClient::_SendWithText(std::vector<uint8>* frame, uint32 command, uint16 count,
-	const char* text)
+HotlineClient::_SendWithText(TransactionWriter* writer, uint32 command, const char* text)
 {
 	uint16 len = CappedLength(strlen(text));
-	size_t start = frame->size();
-	frame->resize(start + kParamHeaderSize);
-	_BuildParam(frame->data() + start, kFieldData, nullptr, len);
-	_BuildHeader(frame->data(), command, (uint32)(frame->size() - kHeaderSize + 2 + len),
-		count + 1);
+	writer->AddTrailingParam(kFieldData, len);
+	writer->Finish(command, fTransID.fetch_add(1));
 	BAutolock lock(fSendLock);
-	_Send(frame->data(), frame->size());
+	_Send(writer->Data(), writer->Size());
 	_Send(text, len);
 }
 
@@ -897,8 +650,8 @@ HotlineClient::_SendWithText(std::vector<uint8>* frame, uint32 command, uint16 c
 void
 HotlineClient::_HandleTask()
 {
-	uint32 trans = HotlineRead32(fBuffer + offsetof(HotlineHeader, trans));
-	uint32 error = HotlineRead32(fBuffer + offsetof(HotlineHeader, flags));
+	uint32 trans = fTransaction.trans;
+	uint32 error = fTransaction.error;
 
 	// Number 0 is never one of ours, so a stray reply 0 cannot pass for the
 	// login reply once that has been handled.

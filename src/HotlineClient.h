@@ -27,15 +27,14 @@
 
 #include "HotlineProtocol.h"
 #include "NetWorker.h"
+#include "TransactionReader.h"
+#include "TransactionWriter.h"
 
 
 class BLooper;
 class BMessage;
 
 
-// The largest payload a transaction may announce (a listing of some hundred
-// thousand files); a larger announcement is taken as a broken connection.
-const uint32 kMaxPayloadSize = 8 * 1024 * 1024;
 // Chat and message texts are cut to what a 16-bit parameter length can carry.
 const uint32 kMaxParamDataSize = 65535;
 
@@ -77,9 +76,6 @@ public:
 			void				RequestBanner();
 
 private:
-	// Feeds received bytes straight to the transaction reader, for fuzzing.
-	friend class HotlineStreamFeeder;
-
 	struct TaskInfo {
 			uint32				transID;
 			uint32				type;
@@ -104,48 +100,26 @@ private:
 			void				_SendLogin();
 
 			status_t			_ReceiveLoop();
-			// Takes count bytes that arrived at fBufferPos; false when the
-			// connection must be treated as broken.
-			bool				_Received(size_t count);
-			bool				_ProcessHeader();
-			void				_ProcessPayload();
-			void				_ResetBuffer();
-			bool				_ReserveBuffer(uint32 capacity);
+			void				_RouteWhole();
+			void				_Route();
 
-			uint32				_BuildHeader(uint8* buf, uint32 type, uint32 totalDataLen,
-									uint16 paramCount);
-			void				_BuildParam(uint8* buf, uint16 type, const void* data,
-									uint16 len);
-			void				_BuildParamInt16(uint8* buf, uint16 type, uint16 value);
-			void				_BuildParamInt32(uint8* buf, uint16 type, uint32 value);
-			void				_AppendParam(std::vector<uint8>* frame, uint16 type,
-									const void* data, uint16 len);
-			void				_AppendParamInt16(std::vector<uint8>* frame, uint16 type,
-									uint16 value);
-			void				_AppendParamInt32(std::vector<uint8>* frame, uint16 type,
-									uint32 value);
-			uint16				_AppendFolderPath(std::vector<uint8>* frame,
-									const char* path);
-			uint16				_AppendNick(std::vector<uint8>* frame, const char* nick);
-			uint16				_StartFileRequest(std::vector<uint8>* frame,
+			bool				_StartFileRequest(TransactionWriter* writer,
 									const char* dirPath, const char* fileName);
-			void				_SendRequest(std::vector<uint8>* frame, uint32 command,
-									uint16 count, uint32 task = 0,
-									const char* path = nullptr,
+			void				_AddNick(TransactionWriter* writer, const char* nick);
+			void				_SendRequest(TransactionWriter* writer, uint32 command,
+									uint32 task = 0, const char* path = nullptr,
 									const char* extra = nullptr);
-			void				_SendWithText(std::vector<uint8>* frame, uint32 command,
-									uint16 count, const char* text);
-			void				_SendFrame(const std::vector<uint8>& frame);
+			void				_SendWithText(TransactionWriter* writer, uint32 command,
+									const char* text);
+			void				_SendFrame(const TransactionWriter& writer);
+			status_t			_Send(const void* data, size_t len);
 
 			// The parameters' bytes may be changed in place by the visitor.
 			template<typename Visitor>
 			void				_IterateParams(Visitor&& visitor)
 								{
-									HotlineIterateParams(fBuffer + kHeaderSize,
-										fBufferPos - kHeaderSize, visitor);
+									fTransaction.IterateParams(visitor);
 								}
-
-			status_t			_Send(const void* data, size_t len);
 
 			void				_AddTask(uint32 trans, uint32 type, const char* path,
 									const char* extra);
@@ -185,11 +159,10 @@ private:
 			uint16				fConnIcon;
 			std::atomic<uint32>	fTransID;
 			uint32				fLoginTrans;
-			uint8*				fBuffer;
-			uint32				fBufferCapacity;
-			uint32				fBufferPos;
-			uint32				fBufferNeeded;
-			int32				fParseState;
+			// Used by the connection's thread only: the stream and the
+			// transaction being routed.
+			TransactionReader	fReader;
+			TransactionReader::Transaction fTransaction;
 			mutable BLocker		fServerInfoLock;
 			BString				fServerName;
 			std::atomic<uint16>	fServerVersion;

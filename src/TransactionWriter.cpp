@@ -1,0 +1,124 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "TransactionWriter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "HotlineProtocol.h"
+
+
+namespace {
+
+const uint32 kMaxFolderNameLength = 255;
+const uint32 kMaxPathParamSize = 511;
+
+}	// namespace
+
+
+TransactionWriter::TransactionWriter()
+	:
+	fFrame(kHeaderSize),
+	fParamCount(0),
+	fTrailing(0)
+{
+	fFrame.reserve(256);
+}
+
+
+void
+TransactionWriter::AddParam(uint16 type, const void* data, uint16 length)
+{
+	uint8* into = _Append(type, length);
+	if (length != 0)
+		memcpy(into, data, length);
+}
+
+
+void
+TransactionWriter::AddInt16(uint16 type, uint16 value)
+{
+	HotlineWrite16(_Append(type, 2), value);
+}
+
+
+void
+TransactionWriter::AddInt32(uint16 type, uint32 value)
+{
+	HotlineWrite32(_Append(type, 4), value);
+}
+
+
+bool
+TransactionWriter::AddFolderPath(const char* path)
+{
+	if (path == nullptr || path[0] == '\0')
+		return false;
+	uint8 encoded[kMaxPathParamSize + 1];
+	uint32 written = 2;
+	uint16 count = 0;
+	const char* cursor = path;
+	while (*cursor == '/')
+		cursor++;
+	while (*cursor != '\0') {
+		const char* end = strchr(cursor, '/');
+		if (end == nullptr)
+			end = cursor + strlen(cursor);
+		uint32 length = std::min<uint32>((uint32)(end - cursor), kMaxFolderNameLength);
+		if (written + 3 + length <= kMaxPathParamSize) {
+			encoded[written] = 0;
+			encoded[written + 1] = 0;
+			encoded[written + 2] = (uint8)length;
+			memcpy(encoded + written + 3, cursor, length);
+			written += 3 + length;
+			count++;
+		}
+		cursor = end;
+		while (*cursor == '/')
+			cursor++;
+	}
+	HotlineWrite16(encoded, count);
+	AddParam(kFieldFilePath, encoded, (uint16)written);
+	return true;
+}
+
+
+void
+TransactionWriter::AddTrailingParam(uint16 type, uint16 length)
+{
+	_Append(type, 0);
+	HotlineWrite16(fFrame.data() + fFrame.size() - 2, length);
+	fTrailing = length;
+}
+
+
+// The total size counts the parameter count's two bytes, the parameters and
+// a trailing piece; both size words carry it.
+void
+TransactionWriter::Finish(uint32 type, uint32 trans)
+{
+	uint32 size = (uint32)(fFrame.size() - kHeaderSize + 2 + fTrailing);
+	uint8* header = fFrame.data();
+	HotlineWrite32(header + offsetof(HotlineHeader, type), type);
+	HotlineWrite32(header + offsetof(HotlineHeader, trans), trans);
+	HotlineWrite32(header + offsetof(HotlineHeader, flags), 0);
+	HotlineWrite32(header + offsetof(HotlineHeader, totalSize), size);
+	HotlineWrite32(header + offsetof(HotlineHeader, dataSize), size);
+	HotlineWrite16(header + offsetof(HotlineHeader, paramCount), fParamCount);
+}
+
+
+uint8*
+TransactionWriter::_Append(uint16 type, uint16 length)
+{
+	size_t start = fFrame.size();
+	fFrame.resize(start + kParamHeaderSize + length);
+	uint8* param = fFrame.data() + start;
+	HotlineWrite16(param + offsetof(HotlineParam, type), type);
+	HotlineWrite16(param + offsetof(HotlineParam, len), length);
+	fParamCount++;
+	return param + kParamHeaderSize;
+}

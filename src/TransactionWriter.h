@@ -1,0 +1,50 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
+ * Builds the bytes of one client transaction: parameters are added in order,
+ * then Finish() writes the header in front of them. The parameter count and
+ * the sizes follow from what was added; a text sent as a piece of its own
+ * behind the frame is announced with AddTrailingParam().
+ */
+#ifndef TRANSACTION_WRITER_H
+#define TRANSACTION_WRITER_H
+
+#include <vector>
+
+#include <SupportDefs.h>
+
+
+class TransactionWriter {
+public:
+								TransactionWriter();
+
+			void				AddParam(uint16 type, const void* data, uint16 length);
+			void				AddInt16(uint16 type, uint16 value);
+			void				AddInt32(uint16 type, uint32 value);
+			// A folder path as the protocol nests it; false, and nothing added,
+			// for an empty path. A name longer than its one-byte length can say
+			// is cut to 255 bytes; a name that no longer fits is left out.
+			bool				AddFolderPath(const char* path);
+			// The header of a last parameter whose length data bytes the caller
+			// sends right behind the frame.
+			void				AddTrailingParam(uint16 type, uint16 length);
+
+			// Writes the header; the frame is then Data() and Size().
+			void				Finish(uint32 type, uint32 trans);
+
+			const uint8*		Data() const { return fFrame.data(); }
+			size_t				Size() const { return fFrame.size(); }
+			uint16				ParamCount() const { return fParamCount; }
+
+private:
+			uint8*				_Append(uint16 type, uint16 length);
+
+			std::vector<uint8>	fFrame;
+			uint16				fParamCount;
+			uint32				fTrailing;
+};
+
+
+#endif	// TRANSACTION_WRITER_H

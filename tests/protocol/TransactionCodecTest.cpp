@@ -1,0 +1,257 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The codec without a socket: the reader against streams the loopback tools
+// encode on their own, in every split, with their bounds; the writer against
+// bytes written out by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HotlineWire.h"
+#include "TransactionReader.h"
+#include "TransactionWriter.h"
+
+
+namespace {
+
+struct Taken {
+	uint32 type;
+	uint32 trans;
+	uint32 error;
+	uint16 paramCount;
+	std::vector<uint8_t> payload;
+
+	bool operator==(const Taken& other) const = default;
+};
+
+
+std::ostream&
+operator<<(std::ostream& out, const Taken& taken)
+{
+	return out << taken.type << "/" << taken.trans << "/" << taken.error << " "
+		<< taken.paramCount << " params, " << taken.payload.size() << " bytes";
+}
+
+
+// Feeds the stream in pieces of at most chunk bytes, taking out what is whole
+// after each piece, as the receive loop does.
+std::vector<Taken>
+ReadInPieces(const std::vector<uint8_t>& stream, size_t chunk, bool* broken = nullptr)
+{
+	TransactionReader reader;
+	std::vector<Taken> taken;
+	size_t offset = 0;
+	while (offset < stream.size()) {
+		size_t fed = reader.Feed(stream.data() + offset,
+			std::min(chunk, stream.size() - offset));
+		offset += fed;
+		TransactionReader::Transaction transaction;
+		while (reader.Next(&transaction)) {
+			taken.push_back({transaction.type, transaction.trans, transaction.error,
+				transaction.paramCount, std::vector<uint8_t>(transaction.payload,
+					transaction.payload + transaction.payloadLength)});
+		}
+		if (fed == 0)
+			break;
+	}
+	if (broken != nullptr)
+		*broken = reader.IsBroken();
+	return taken;
+}
+
+
+std::vector<uint8_t>
+Header(uint32_t typeWord, uint32_t id, uint32_t totalSize)
+{
+	std::vector<uint8_t> bytes;
+	WireAppend32(&bytes, typeWord);
+	WireAppend32(&bytes, id);
+	WireAppend32(&bytes, 0);
+	WireAppend32(&bytes, totalSize);
+	WireAppend32(&bytes, totalSize);
+	WireAppend16(&bytes, 1);
+	return bytes;
+}
+
+
+void
+Append(std::vector<uint8_t>* stream, const std::vector<uint8_t>& bytes)
+{
+	stream->insert(stream->end(), bytes.begin(), bytes.end());
+}
+
+}	// namespace
+
+
+TEST(TransactionReaderTest, EverySplitGivesTheSameWholeTransactions)
+{
+	std::vector<WireTransaction> sent = {
+		WireRequest(106, {WireText(101, "\r        Alice:  hello"), WireInt16(114, 0)}),
+		WireReply(7, 1, {WireText(100, "Incorrect login.")}),
+		WireRequest(109),
+		WireRequest(301, {WireInt16(103, 5), WireInt16(104, 128), WireText(102, "Bob")}),
+		// Larger than the reader's first buffer: it has to grow for this one.
+		WireRequest(355, {WireText(101, std::string(65535, 'x')),
+			WireText(101, std::string(40000, 'y'))}),
+		WireRequest(111, {WireText(101, "bye")}),
+	};
+	std::vector<uint8_t> stream;
+	std::vector<Taken> expected;
+	for (const WireTransaction& transaction : sent) {
+		std::vector<uint8_t> bytes = WireEncode(transaction);
+		Append(&stream, bytes);
+		expected.push_back({WireRead32(bytes.data()), WireRead32(bytes.data() + 4),
+			WireRead32(bytes.data() + 8), WireRead16(bytes.data() + 20),
+			std::vector<uint8_t>(bytes.begin() + kWireHeaderSize, bytes.end())});
+	}
+	for (size_t chunk : {size_t(1), size_t(3), size_t(21), size_t(22), size_t(23),
+			size_t(4096), stream.size()}) {
+		SCOPED_TRACE("pieces of " + std::to_string(chunk));
+		bool broken = true;
+		EXPECT_EQ(ReadInPieces(stream, chunk, &broken), expected);
+		EXPECT_FALSE(broken);
+	}
+}
+
+
+TEST(TransactionReaderTest, TheAnnouncedSizeFramesThePayloadUpToItsBound)
+{
+	struct {
+		const char* name;
+		uint32_t totalSize;
+		size_t payload;
+		bool broken;
+	} cases[] = {
+		{"no payload at all", 0, 0, false},
+		{"only the count's two bytes", 2, 0, false},
+		{"a size too small for the count still frames one byte", 1, 1, false},
+		{"an ordinary payload", 10, 8, false},
+		{"the largest payload", kMaxPayloadSize + 2, kMaxPayloadSize, false},
+		{"one byte past it", kMaxPayloadSize + 3, 0, true},
+		{"the largest size there is", 0xFFFFFFFF, 0, true},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.name);
+		std::vector<uint8_t> stream = Header(106, 9, test.totalSize);
+		if (!test.broken)
+			stream.resize(stream.size() + test.payload, 'p');
+		// A second transaction behind it, which only a sound frame reaches.
+		Append(&stream, Header(111, 10, 2));
+		bool broken = false;
+		std::vector<Taken> taken = ReadInPieces(stream, 1 << 20, &broken);
+		EXPECT_EQ(broken, test.broken);
+		if (test.broken) {
+			EXPECT_TRUE(taken.empty());
+			continue;
+		}
+		ASSERT_EQ(taken.size(), 2u);
+		EXPECT_EQ(taken[0].payload.size(), test.payload);
+		EXPECT_EQ(taken[1].trans, 10u);
+	}
+}
+
+
+// A server may announce the largest payload and send little of it, again and
+// again: the buffer follows the bytes that came, not the announcement, and is
+// given back once the large transaction is gone.
+TEST(TransactionReaderTest, TheBufferGrowsWithWhatArrivesAndShrinksAfterwards)
+{
+	TransactionReader reader;
+	std::vector<uint8_t> header = Header(355, 1, kMaxPayloadSize + 2);
+	ASSERT_EQ(reader.Feed(header.data(), header.size()), header.size());
+	std::vector<uint8_t> piece(100 * 1024, 'z');
+	size_t fed = 0;
+	while (fed < piece.size())
+		fed += reader.Feed(piece.data() + fed, piece.size() - fed);
+	size_t room = 0;
+	ASSERT_NE(reader.Room(&room), nullptr);
+	EXPECT_LE(header.size() + piece.size() + room, 4 * piece.size())
+		<< "the buffer grew past what arrived";
+
+	std::vector<uint8_t> rest(kMaxPayloadSize - piece.size(), 'z');
+	fed = 0;
+	while (fed < rest.size())
+		fed += reader.Feed(rest.data() + fed, rest.size() - fed);
+	TransactionReader::Transaction transaction;
+	ASSERT_TRUE(reader.Next(&transaction));
+	EXPECT_EQ(transaction.payloadLength, kMaxPayloadSize);
+	EXPECT_FALSE(reader.Next(&transaction));
+	ASSERT_NE(reader.Room(&room), nullptr);
+	EXPECT_LE(room, 64u * 1024) << "the large buffer was kept";
+}
+
+
+TEST(TransactionWriterTest, FrameCarriesItsParametersCountAndSizes)
+{
+	TransactionWriter writer;
+	writer.AddInt16(103, 0x1234);
+	writer.AddInt32(108, 0x01020304);
+	writer.AddParam(102, "Al", 2);
+	writer.AddTrailingParam(101, 5);
+	writer.Finish(108, 0x0A0B0C0D);
+	const std::vector<uint8_t> expected = {
+		0, 0, 0, 108, 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0,
+		// 2 for the count, 6 + 8 + 6 + 4 for the parameters, 5 sent behind.
+		0, 0, 0, 31, 0, 0, 0, 31, 0, 4,
+		0, 103, 0, 2, 0x12, 0x34,
+		0, 108, 0, 4, 1, 2, 3, 4,
+		0, 102, 0, 2, 'A', 'l',
+		0, 101, 0, 5,
+	};
+	EXPECT_EQ(std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size()), expected);
+
+	TransactionWriter empty;
+	empty.Finish(300, 1);
+	EXPECT_EQ(std::vector<uint8_t>(empty.Data(), empty.Data() + empty.Size()),
+		(std::vector<uint8_t>{0, 0, 1, 44, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2,
+			0, 0}));
+}
+
+
+TEST(TransactionWriterTest, FolderPathsNestTheirNamesWithinTheParameter)
+{
+	struct {
+		const char* path;
+		bool added;
+		std::vector<uint8_t> data;
+	} cases[] = {
+		{"", false, {}},
+		{nullptr, false, {}},
+		{"Docs", true, {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'}},
+		{"//a//bc/", true, {0, 2, 0, 0, 1, 'a', 0, 0, 2, 'b', 'c'}},
+		{"/", true, {0, 0}},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.path != nullptr ? test.path : "null");
+		TransactionWriter writer;
+		EXPECT_EQ(writer.AddFolderPath(test.path), test.added);
+		writer.Finish(200, 1);
+		std::vector<WireParam> params = WireParseParams(writer.Data() + kWireHeaderSize,
+			writer.Size() - kWireHeaderSize);
+		ASSERT_EQ(params.size(), test.added ? 1u : 0u);
+		if (test.added) {
+			EXPECT_EQ(params[0].type, 202);
+			EXPECT_EQ(params[0].data, test.data);
+		}
+	}
+
+	// A name is cut to what its length byte can say, and names that no longer
+	// fit the parameter's 511 bytes are left out.
+	std::string longPath = std::string(300, 'a') + "/" + std::string(250, 'b') + "/c";
+	TransactionWriter writer;
+	ASSERT_TRUE(writer.AddFolderPath(longPath.c_str()));
+	writer.Finish(200, 1);
+	std::vector<WireParam> params = WireParseParams(writer.Data() + kWireHeaderSize,
+		writer.Size() - kWireHeaderSize);
+	ASSERT_EQ(params.size(), 1u);
+	const std::vector<uint8_t>& data = params[0].data;
+	ASSERT_EQ(data.size(), 2u + 3 + 255 + 3 + 1);
+	EXPECT_EQ(WireRead16(data.data()), 2);
+	EXPECT_EQ(data[4], 255);
+	EXPECT_EQ(data[2 + 3 + 255 + 2], 1);
+	EXPECT_EQ(data.back(), 'c');
+}
