@@ -4,6 +4,8 @@
  */
 #include <FilePanel.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -43,6 +45,7 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
 
 BFilePanel::~BFilePanel()
 {
+	_HidePopups();
 	delete fDialog;
 	delete fMessage;
 }
@@ -58,6 +61,7 @@ BFilePanel::Show()
 void
 BFilePanel::Hide()
 {
+	_HidePopups();
 	fDialog->hide();
 }
 
@@ -114,9 +118,22 @@ BFilePanel::SetHideWhenDone(bool hideWhenDone)
 	fHideWhenDone = hideWhenDone;
 }
 
+// The path completer's list is a window of its own: a path typed and taken with Enter
+// leaves it open after the dialog has gone, where it would take the next click.
+void
+BFilePanel::_HidePopups()
+{
+	for (QCompleter* completer : fDialog->findChildren<QCompleter*>()) {
+		QAbstractItemView* popup = completer->popup();
+		if (popup != nullptr && popup->isVisible())
+			popup->hide();
+	}
+}
+
 void
 BFilePanel::_Chosen()
 {
+	_HidePopups();
 	QStringList files = fDialog->selectedFiles();
 	if (!fHideWhenDone)
 		fDialog->show();
@@ -144,6 +161,7 @@ BFilePanel::_Chosen()
 void
 BFilePanel::_Cancelled()
 {
+	_HidePopups();
 	BMessage message(B_CANCEL);
 	message.AddInt32("old_what", (int32)(fMessage != nullptr ? fMessage->what : 0));
 	fTarget.SendMessage(&message);

@@ -57,6 +57,7 @@ public:
 	QFileDialog* Dialog() const { return fDialog; }
 
 private:
+	void _HidePopups();
 	void _Chosen();
 	void _Cancelled();
 

@@ -5,11 +5,16 @@
 // The file panel sends the chosen entries to its target as "refs", and B_CANCEL when closed.
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <File.h>
 #include <FilePanel.h>
@@ -64,6 +69,24 @@ protected:
 		std::system(("rm -rf " + fFolder).c_str());
 	}
 
+	// Types the start of the file's name into the dialog's name line until the path
+	// completer shows its list; returns that list.
+	QAbstractItemView* OpenCompletion()
+	{
+		QLineEdit* name = fPanel->Dialog()->findChild<QLineEdit*>("fileNameEdit");
+		if (name == nullptr || name->completer() == nullptr)
+			return nullptr;
+		name->setFocus();
+		name->setText(QString::fromStdString(fFolder + "/up"));
+		name->completer()->setCompletionPrefix(name->text());
+		name->completer()->complete();
+		QAbstractItemView* popup = name->completer()->popup();
+		if (!RunUntil([&] { return popup->isVisible(); }))
+			return nullptr;
+		name->setText(QString::fromStdString(fFile));
+		return popup;
+	}
+
 	std::string fFolder;
 	std::string fFile;
 	PanelTarget* fTarget;
@@ -94,6 +117,31 @@ TEST_F(FilePanelTest, CancellingSendsCancel)
 	ASSERT_TRUE(RunUntil([&] { return fTarget->fReceived.size() == 1; }));
 	EXPECT_EQ((uint32)B_CANCEL, fTarget->fReceived[0].what);
 	EXPECT_EQ((int32)kMsgChosen, fTarget->fReceived[0].GetInt32("old_what", 0));
+}
+
+// Whichever way the panel goes, the completer's list goes with it and takes no click.
+TEST_F(FilePanelTest, NoCompletionListOutlivesThePanel)
+{
+	const struct {
+		const char* how;
+		std::function<void(BFilePanel*)> close;
+	} cases[] = {
+		{"chosen", [](BFilePanel* panel) { static_cast<QDialog*>(panel->Dialog())->accept(); }},
+		{"cancelled", [](BFilePanel* panel) {
+			static_cast<QDialog*>(panel->Dialog())->reject(); }},
+		{"hidden", [](BFilePanel* panel) { panel->Hide(); }},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.how);
+		fPanel->Show();
+		QAbstractItemView* popup = OpenCompletion();
+		ASSERT_NE(nullptr, popup);
+		c.close(fPanel);
+		ProcessEvents();
+		EXPECT_FALSE(popup->isVisible());
+		EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+		EXPECT_FALSE(fPanel->IsShowing());
+	}
 }
 
 } // namespace
