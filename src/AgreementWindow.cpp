@@ -16,7 +16,9 @@
 
 AgreementWindow::AgreementWindow(BRect frame, BLooper* target, const char* text)
 	:
-	BWindow(frame, "Server Agreement", B_TITLED_WINDOW,
+	// Modal, so that the answer the server waits for is never hidden behind the chat or
+	// users window coming forward at the same moment, and Enter always reaches it.
+	BWindow(frame, "Server Agreement", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
 		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE, B_CURRENT_WORKSPACE),
 	fTextView(nullptr),
 	fTarget(target),

@@ -226,6 +226,7 @@ MainWindow::MessageReceived(BMessage* message)
 			AgreementWindow* window = new AgreementWindow(BRect(150, 150, 600, 500), this,
 				message->GetString("text", ""));
 			window->Show();
+			window->Activate();
 			break;
 		}
 		case kHLServerInfo:

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -505,7 +506,26 @@ BWindow::_StateChanged()
 	if (fShowLevel <= 0)
 		fMinimized = fWidget->isMinimized();
 	bool active = fWidget->isActiveWindow();
+	if (active)
+		_KeepModalInFront();
 	_RunHook(this, [this, active] { WindowActivated(active); });
+}
+
+// A modal window keeps the application's other windows behind it, as on the platform: one of
+// them brought forward while it shows (a late un-minimise, a click) hands the focus back.
+void
+BWindow::_KeepModalInFront()
+{
+	QWidget* modal = QApplication::activeModalWidget();
+	if (modal == nullptr || modal == fWidget || !modal->isVisible())
+		return;
+	// Queued with the modal window as context: it is not touched once it has gone.
+	QMetaObject::invokeMethod(modal, [modal] {
+		if (!modal->isVisible())
+			return;
+		modal->raise();
+		modal->activateWindow();
+	}, Qt::QueuedConnection);
 }
 
 void

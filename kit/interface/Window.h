@@ -155,6 +155,7 @@ public:
 	void _CloseRequested();
 	// Kit only: the window system changed the minimized or active state.
 	void _StateChanged();
+	void _KeepModalInFront();
 	// Kit only: runs a hook that a Qt event calls (FrameResized, KeyDown, Draw...) under the
 	// window's lock and counted as a dispatch, so that a hook that quits the window does not
 	// free it under the event; the window goes once the event is done. Without a window the

@@ -431,6 +431,33 @@ TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
 }
 
 
+// The agreement opens in front of the chat and users windows and keeps the keyboard: those
+// windows coming forward after it (as a late un-minimise does) do not take Enter from it.
+TEST_F(MainWindowFlow, AgreementTakesTheFocusAndKeepsIt)
+{
+	BWindow* agreement = ConnectUntilAgreement();
+	ASSERT_NE(nullptr, agreement);
+	ASSERT_TRUE(RunUntil([&] { return agreement->IsActive(); }));
+	BWindow* users = WindowTitledPrefix("Users Online");
+	users->Activate();
+	fChat->Activate();
+	ProcessEvents();
+	EXPECT_TRUE(RunUntil([&] { return agreement->IsActive(); }));
+	EXPECT_FALSE(users->IsActive());
+	EXPECT_FALSE(fChat->IsActive());
+
+	BWindow* active = nullptr;
+	for (int32 i = 0; i < be_app->CountWindows() && active == nullptr; i++) {
+		if (be_app->WindowAt(i)->IsActive())
+			active = be_app->WindowAt(i);
+	}
+	ASSERT_NE(nullptr, active);
+	PressKey(active, Qt::Key_Return);
+	ExpectLine("*** Agreement accepted ***\n", kGreen);
+	EXPECT_TRUE(ServerReceived(kCommandAgreed));
+}
+
+
 TEST_F(MainWindowFlow, DecliningTheAgreementDisconnects)
 {
 	BWindow* agreement = ConnectUntilAgreement();

@@ -288,6 +288,30 @@ TEST_F(WindowTest, ShownThenMinimizedAtOnce)
 	EXPECT_FALSE(window->Widget()->isMinimized());
 }
 
+// A modal window stays in front: another window of the application activated while it shows
+// hands the focus back to it, and once it has gone that window keeps the focus.
+TEST_F(WindowTest, ModalWindowTakesTheFocusBack)
+{
+	CountingWindow* other = new CountingWindow();
+	other->Show();
+	ASSERT_TRUE(RunUntil([&] { return other->IsActive(); }));
+	BWindow* modal = new BWindow(BRect(60, 60, 200, 120), "modal", B_TITLED_WINDOW_LOOK,
+		B_MODAL_APP_WINDOW_FEEL, 0);
+	modal->Show();
+	modal->Activate();
+	ASSERT_TRUE(RunUntil([&] { return modal->IsActive(); }));
+
+	other->Activate();
+	ProcessEvents();
+	EXPECT_TRUE(RunUntil([&] { return modal->IsActive(); }));
+	EXPECT_FALSE(other->IsActive());
+
+	if (modal->Lock())
+		modal->Quit();
+	other->Activate();
+	EXPECT_TRUE(RunUntil([&] { return other->IsActive(); }));
+}
+
 // Show, SetTitle, Minimize, Activate and Hide from another thread reach the widget on the
 // GUI thread, in order, once the loop runs; hiding nests as on the platform.
 TEST_F(WindowTest, OperationsFromAnotherThreadRunOnTheGuiThread)
