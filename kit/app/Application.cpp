@@ -99,11 +99,13 @@ BApplication::Run()
 			Unlock();
 		}
 	}
+	_SetDispatchThread(find_thread(nullptr));
 	fRunning = true;
 	_Wake();
 	if (!fQuitting)
 		QApplication::exec();
 	fRunning = false;
+	_SetDispatchThread(-1);
 	return GuiThread::Thread();
 }
 

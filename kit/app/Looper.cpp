@@ -4,7 +4,9 @@
  */
 #include <Looper.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +21,24 @@ struct BLooper::LockState {
 	std::atomic<bool> retired{false};
 };
 
+// The queue, shared with the messengers and with senders waiting for room, so that none of
+// them touches a looper that has gone: `looper` is valid while the port is open, and only
+// with `lock` held.
+struct LooperPort {
+	std::mutex lock;
+	// The looper's own thread waits here for messages, senders for room.
+	std::condition_variable changed;
+	std::condition_variable room;
+	std::deque<QueuedMessage> queue;
+	BLooper* looper = nullptr;
+	int32 capacity = B_LOOPER_PORT_DEFAULT_CAPACITY;
+	bool open = true;
+	// Senders wait only once somebody drains the queue.
+	bool running = false;
+	std::atomic<thread_id> dispatcher{-1};
+	bool quitPending = false;
+};
+
 namespace {
 
 std::mutex sRegistryLock;
@@ -29,16 +49,20 @@ std::atomic<int32> sNextLooperID(1);
 
 } // namespace
 
-BLooper::BLooper(const char* name, int32 priority)
+BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
 	:
 	BHandler(name),
 	fID(sNextLooperID++),
 	fPriority(priority),
 	fLockState(std::make_shared<LockState>()),
+	fPort(std::make_shared<LooperPort>()),
+	fBatchCount(0),
+	fMessageQueue(this),
 	fThread(-1),
-	fCurrentMessage(nullptr),
-	fQuitPending(false)
+	fCurrentMessage(nullptr)
 {
+	fPort->looper = this;
+	fPort->capacity = portCapacity > 0 ? portCapacity : B_LOOPER_PORT_DEFAULT_CAPACITY;
 	AddHandler(this);
 	std::lock_guard<std::mutex> guard(sRegistryLock);
 	sLoopers[fID] = this;
@@ -48,6 +72,7 @@ BLooper::BLooper(const char* name, int32 priority)
 BLooper::~BLooper()
 {
 	_Retire();
+	_DropBatch();
 	// Wait until whoever holds the lock is done with this looper.
 	std::lock_guard<std::recursive_mutex> guard(fLockState->mutex);
 }
@@ -64,23 +89,46 @@ BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*)
 {
 	if (message == nullptr)
 		return B_BAD_VALUE;
-	return _Post(fID, *message, handler);
+	return _Post(fPort, *message, handler, kNeverWait);
 }
 
+// With kNeverWait the message joins the queue whatever its length; other time-outs apply to
+// senders that may wait, and a time-out of 0 then refuses at once when the queue is full.
 status_t
-BLooper::_Post(int32 looperID, const BMessage& message, BHandler* handler)
+BLooper::_Post(const std::shared_ptr<LooperPort>& port, const BMessage& message,
+	BHandler* handler, bigtime_t timeout)
 {
-	std::lock_guard<std::mutex> guard(sRegistryLock);
-	auto it = sLoopers.find(looperID);
-	if (it == sLoopers.end())
+	std::unique_lock<std::mutex> guard(port->lock);
+	if (!port->open)
 		return B_BAD_PORT_ID;
-	BLooper* looper = it->second;
-	{
-		std::lock_guard<std::mutex> queueGuard(looper->fQueueLock);
-		looper->fQueue.push_back(Queued{new BMessage(message), handler});
+	bool mayWait = timeout != kNeverWait && port->running
+		&& port->dispatcher != find_thread(nullptr);
+	if (mayWait && (int32)port->queue.size() >= port->capacity) {
+		if (timeout <= 0)
+			return B_WOULD_BLOCK;
+		auto hasRoom = [&port] {
+			return !port->open || !port->running
+				|| (int32)port->queue.size() < port->capacity;
+		};
+		if (timeout == B_INFINITE_TIMEOUT)
+			port->room.wait(guard, hasRoom);
+		else if (!port->room.wait_for(guard, std::chrono::microseconds(timeout), hasRoom))
+			return B_TIMED_OUT;
+		if (!port->open)
+			return B_BAD_PORT_ID;
 	}
-	looper->_MessagePosted();
+	bool wasEmpty = port->queue.empty();
+	port->queue.push_back(QueuedMessage{new BMessage(message), handler});
+	if (wasEmpty)
+		port->looper->_MessagePosted();
 	return B_OK;
+}
+
+bool
+BLooper::_IsOpen(const std::shared_ptr<LooperPort>& port)
+{
+	std::lock_guard<std::mutex> guard(port->lock);
+	return port->open;
 }
 
 bool
@@ -98,7 +146,18 @@ BLooper::_Find(int32 looperID, BLooper** looper)
 void
 BLooper::_MessagePosted()
 {
-	fQueueChanged.notify_one();
+	fPort->changed.notify_one();
+}
+
+void
+BLooper::_SetDispatchThread(thread_id thread)
+{
+	{
+		std::lock_guard<std::mutex> guard(fPort->lock);
+		fPort->dispatcher = thread;
+		fPort->running = thread >= 0;
+	}
+	fPort->room.notify_all();
 }
 
 void
@@ -134,16 +193,45 @@ BLooper::RemoveHandler(BHandler* handler)
 }
 
 bool
+BLooper::_TakeQueue()
+{
+	std::deque<QueuedMessage> taken;
+	{
+		std::lock_guard<std::mutex> guard(fPort->lock);
+		taken.swap(fPort->queue);
+	}
+	if (taken.empty())
+		return false;
+	fPort->room.notify_all();
+	if (fBatch.empty())
+		fBatch.swap(taken);
+	else
+		fBatch.insert(fBatch.end(), taken.begin(), taken.end());
+	fBatchCount = (int32)fBatch.size();
+	return true;
+}
+
+void
+BLooper::_DropBatch()
+{
+	for (QueuedMessage& queued : fBatch)
+		delete queued.message;
+	fBatch.clear();
+	fBatchCount = 0;
+}
+
+bool
 BLooper::_DispatchNextMessage()
 {
-	Queued next;
-	{
-		std::lock_guard<std::mutex> guard(fQueueLock);
-		if (fQueue.empty())
-			return false;
-		next = fQueue.front();
-		fQueue.pop_front();
+	if (_IsRetired()) {
+		_DropBatch();
+		return false;
 	}
+	if (fBatch.empty() && !_TakeQueue())
+		return false;
+	QueuedMessage next = fBatch.front();
+	fBatch.pop_front();
+	fBatchCount = (int32)fBatch.size();
 	std::unique_ptr<BMessage> message(next.message);
 	if (!Lock())
 		return false;
@@ -165,6 +253,7 @@ BLooper::Run()
 	fThread = spawn_thread(_LoopThread, name.String(), fPriority, this);
 	if (fThread < 0)
 		return fThread;
+	_SetDispatchThread(fThread);
 	resume_thread(fThread);
 	return fThread;
 }
@@ -179,16 +268,19 @@ BLooper::_LoopThread(void* data)
 void
 BLooper::_Loop()
 {
+	std::shared_ptr<LooperPort> port = fPort;
 	while (true) {
-		{
-			std::unique_lock<std::mutex> guard(fQueueLock);
-			fQueueChanged.wait(guard, [this] { return fQuitPending || !fQueue.empty(); });
-			if (fQuitPending)
+		if (fBatch.empty()) {
+			std::unique_lock<std::mutex> guard(port->lock);
+			port->changed.wait(guard, [&port] {
+				return port->quitPending || !port->queue.empty();
+			});
+			if (port->quitPending)
 				break;
 		}
 		_DispatchNextMessage();
-		std::lock_guard<std::mutex> guard(fQueueLock);
-		if (fQuitPending)
+		std::lock_guard<std::mutex> guard(port->lock);
+		if (port->quitPending)
 			break;
 	}
 	delete this;
@@ -200,13 +292,14 @@ BLooper::Quit()
 	// Hold the lock whatever happens, so that the looper's thread cannot delete the looper
 	// before this function is done with it; after the last unlock only locals are touched.
 	std::shared_ptr<LockState> state = fLockState;
+	std::shared_ptr<LooperPort> port = fPort;
 	thread_id self = find_thread(nullptr);
 	if (state->owner != self)
 		_Acquire(*state);
 	_Retire();
 	{
-		std::lock_guard<std::mutex> guard(fQueueLock);
-		fQuitPending = true;
+		std::lock_guard<std::mutex> guard(port->lock);
+		port->quitPending = true;
 	}
 	if (fThread < 0) {
 		_ReleaseCompletely(*state);
@@ -216,7 +309,7 @@ BLooper::Quit()
 	if (fThread == self)
 		return;
 	thread_id thread = fThread;
-	fQueueChanged.notify_one();
+	port->changed.notify_one();
 	_ReleaseCompletely(*state);
 	wait_for_thread(thread, nullptr);
 }
@@ -250,6 +343,8 @@ BLooper::_ReleaseCompletely(LockState& state)
 		_Release(state);
 }
 
+// Closes the port: senders waiting for room give up, later ones fail. The batch already
+// taken is the dispatching thread's to drop.
 void
 BLooper::_Retire()
 {
@@ -259,12 +354,15 @@ BLooper::_Retire()
 		sLiveLoopers.erase(this);
 	}
 	fLockState->retired = true;
-	std::deque<Queued> dropped;
+	std::deque<QueuedMessage> dropped;
 	{
-		std::lock_guard<std::mutex> guard(fQueueLock);
-		dropped.swap(fQueue);
+		std::lock_guard<std::mutex> guard(fPort->lock);
+		fPort->open = false;
+		fPort->looper = nullptr;
+		dropped.swap(fPort->queue);
 	}
-	for (Queued& queued : dropped)
+	fPort->room.notify_all();
+	for (QueuedMessage& queued : dropped)
 		delete queued.message;
 }
 
@@ -314,6 +412,6 @@ BLooper::LockingThread() const
 int32
 BLooper::CountQueuedMessages() const
 {
-	std::lock_guard<std::mutex> guard(fQueueLock);
-	return (int32)fQueue.size();
+	std::lock_guard<std::mutex> guard(fPort->lock);
+	return (int32)fPort->queue.size() + fBatchCount;
 }

@@ -4,7 +4,9 @@
  */
 #include <Message.h>
 
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 #include <Entry.h>
 
@@ -27,24 +29,107 @@ bytes_of_string(const char* string)
 
 } // namespace
 
+// Shared by a message and its copies; whoever changes shared fields copies them first.
+struct BMessage::Fields {
+	std::atomic<int32> references{1};
+	std::vector<Field> list;
+};
+
 BMessage::BMessage()
 	:
-	what(0)
+	what(0),
+	fFields(nullptr)
 {
 }
 
 BMessage::BMessage(uint32 what)
 	:
-	what(what)
+	what(what),
+	fFields(nullptr)
 {
 }
 
-BMessage::Field*
-BMessage::_Find(const char* name)
+BMessage::BMessage(const BMessage& other)
+	:
+	what(other.what),
+	fFields(other.fFields)
 {
-	if (name == nullptr)
+	if (fFields != nullptr)
+		fFields->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+BMessage::BMessage(BMessage&& other) noexcept
+	:
+	what(other.what),
+	fFields(std::exchange(other.fFields, nullptr))
+{
+}
+
+BMessage&
+BMessage::operator=(const BMessage& other)
+{
+	if (other.fFields != nullptr)
+		other.fFields->references.fetch_add(1, std::memory_order_relaxed);
+	_Release();
+	what = other.what;
+	fFields = other.fFields;
+	return *this;
+}
+
+BMessage&
+BMessage::operator=(BMessage&& other) noexcept
+{
+	if (this == &other)
+		return *this;
+	_Release();
+	what = other.what;
+	fFields = std::exchange(other.fFields, nullptr);
+	return *this;
+}
+
+BMessage::~BMessage()
+{
+	_Release();
+}
+
+void
+BMessage::_Release()
+{
+	if (fFields != nullptr && fFields->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+		delete fFields;
+	fFields = nullptr;
+}
+
+const std::vector<BMessage::Field>&
+BMessage::_List() const
+{
+	static const std::vector<Field> kNone;
+	return fFields != nullptr ? fFields->list : kNone;
+}
+
+std::vector<BMessage::Field>&
+BMessage::_Mutable()
+{
+	if (fFields == nullptr) {
+		fFields = new Fields;
+		return fFields->list;
+	}
+	// Acquire: the last other owner's reads of the fields happen before these writes.
+	if (fFields->references.load(std::memory_order_acquire) == 1)
+		return fFields->list;
+	Fields* own = new Fields;
+	own->list = fFields->list;
+	_Release();
+	fFields = own;
+	return own->list;
+}
+
+BMessage::Field*
+BMessage::_FindMutable(const char* name)
+{
+	if (name == nullptr || _Find(name) == nullptr)
 		return nullptr;
-	for (Field& field : fFields) {
+	for (Field& field : _Mutable()) {
 		if (field.name == name)
 			return &field;
 	}
@@ -54,7 +139,13 @@ BMessage::_Find(const char* name)
 const BMessage::Field*
 BMessage::_Find(const char* name) const
 {
-	return const_cast<BMessage*>(this)->_Find(name);
+	if (name == nullptr)
+		return nullptr;
+	for (const Field& field : _List()) {
+		if (field.name == name)
+			return &field;
+	}
+	return nullptr;
 }
 
 const std::string*
@@ -87,7 +178,7 @@ BMessage::GetInfo(type_code type, int32 index, const char** nameFound, type_code
 {
 	if (index < 0)
 		return B_BAD_INDEX;
-	for (const Field& field : fFields) {
+	for (const Field& field : _List()) {
 		if (type != B_ANY_TYPE && field.type != type)
 			continue;
 		if (index-- > 0)
@@ -107,7 +198,7 @@ int32
 BMessage::CountNames(type_code type) const
 {
 	int32 count = 0;
-	for (const Field& field : fFields) {
+	for (const Field& field : _List()) {
 		if (type == B_ANY_TYPE || field.type == type)
 			count++;
 	}
@@ -117,24 +208,25 @@ BMessage::CountNames(type_code type) const
 status_t
 BMessage::MakeEmpty()
 {
-	fFields.clear();
+	_Release();
 	return B_OK;
 }
 
 status_t
 BMessage::RemoveName(const char* name)
 {
-	Field* field = _Find(name);
+	Field* field = _FindMutable(name);
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
-	fFields.erase(fFields.begin() + (field - fFields.data()));
+	std::vector<Field>& list = _Mutable();
+	list.erase(list.begin() + (field - list.data()));
 	return B_OK;
 }
 
 status_t
 BMessage::RemoveData(const char* name, int32 index)
 {
-	Field* field = _Find(name);
+	Field* field = _FindMutable(name);
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
 	if (index < 0 || (size_t)index >= field->values.size())
@@ -153,10 +245,11 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 			|| (data == nullptr && numBytes > 0))
 		return B_BAD_VALUE;
 	std::string value(static_cast<const char*>(data), (size_t)numBytes);
-	Field* field = _Find(name);
+	Field* field = _FindMutable(name);
 	if (field == nullptr) {
-		fFields.push_back(Field{name, type, {}});
-		field = &fFields.back();
+		std::vector<Field>& list = _Mutable();
+		list.push_back(Field{name, type, {}});
+		field = &list.back();
 	} else if (field->type != type) {
 		return B_BAD_TYPE;
 	}
@@ -378,13 +471,14 @@ BMessage::ReplaceData(const char* name, type_code type, int32 index, const void*
 {
 	if (numBytes < 0 || (data == nullptr && numBytes > 0))
 		return B_BAD_VALUE;
-	Field* field = _Find(name);
-	if (field == nullptr)
+	const Field* found = _Find(name);
+	if (found == nullptr)
 		return B_NAME_NOT_FOUND;
-	if (field->type != type)
+	if (found->type != type)
 		return B_BAD_TYPE;
-	if (index < 0 || (size_t)index >= field->values.size())
+	if (index < 0 || (size_t)index >= found->values.size())
 		return B_BAD_INDEX;
+	Field* field = _FindMutable(name);
 	field->values[(size_t)index].assign(static_cast<const char*>(data), (size_t)numBytes);
 	return B_OK;
 }

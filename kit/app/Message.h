@@ -17,13 +17,17 @@ struct entry_ref;
 
 // A message: a what code and named, typed fields, each holding one or more values.
 // Find functions leave the output untouched when the field, type or index is missing.
+// Copies share their fields until one of them changes (a posted message costs no deep copy);
+// a message and its copies may be used from different threads.
 class BMessage {
 public:
 	BMessage();
 	BMessage(uint32 what);
-	BMessage(const BMessage& other) = default;
-	BMessage& operator=(const BMessage& other) = default;
-	virtual ~BMessage() = default;
+	BMessage(const BMessage& other);
+	BMessage(BMessage&& other) noexcept;
+	BMessage& operator=(const BMessage& other);
+	BMessage& operator=(BMessage&& other) noexcept;
+	virtual ~BMessage();
 
 	uint32 what;
 
@@ -31,7 +35,7 @@ public:
 	status_t GetInfo(type_code type, int32 index, const char** nameFound, type_code* typeFound,
 		int32* countFound = nullptr) const;
 	int32 CountNames(type_code type) const;
-	bool IsEmpty() const { return fFields.empty(); }
+	bool IsEmpty() const { return _List().empty(); }
 	status_t MakeEmpty();
 	status_t RemoveName(const char* name);
 	status_t RemoveData(const char* name, int32 index = 0);
@@ -130,7 +134,13 @@ private:
 		std::vector<std::string> values;
 	};
 
-	Field* _Find(const char* name);
+	struct Fields;
+
+	const std::vector<Field>& _List() const;
+	// The fields to change: this message's own, copied first when they are shared.
+	std::vector<Field>& _Mutable();
+	void _Release();
+	Field* _FindMutable(const char* name);
 	const Field* _Find(const char* name) const;
 	const std::string* _Value(const char* name, type_code type, int32 index) const;
 	template<typename T> status_t _AddValue(const char* name, type_code type, const T& value);
@@ -139,7 +149,7 @@ private:
 	template<typename T> status_t _ReplaceValue(const char* name, type_code type, int32 index,
 		const T& value);
 
-	std::vector<Field> fFields;
+	Fields* fFields;
 };
 
 #endif // _MESSAGE_H

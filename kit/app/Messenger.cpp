@@ -22,6 +22,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 		looper = handler->Looper();
 	if (looper != nullptr) {
 		fLooperID = looper->fID;
+		fPort = looper->fPort;
 		if (handler != nullptr && handler != looper)
 			fHandler = const_cast<BHandler*>(handler);
 	}
@@ -32,7 +33,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 bool
 BMessenger::IsValid() const
 {
-	return fLooperID >= 0 && BLooper::_Find(fLooperID, nullptr);
+	return fPort != nullptr && BLooper::_IsOpen(fPort);
 }
 
 status_t
@@ -43,13 +44,13 @@ BMessenger::SendMessage(uint32 command, BHandler* replyTo) const
 }
 
 status_t
-BMessenger::SendMessage(BMessage* message, BHandler*, bigtime_t) const
+BMessenger::SendMessage(BMessage* message, BHandler*, bigtime_t timeout) const
 {
 	if (message == nullptr)
 		return B_BAD_VALUE;
-	if (fLooperID < 0)
+	if (fPort == nullptr)
 		return B_BAD_PORT_ID;
-	return BLooper::_Post(fLooperID, *message, fHandler);
+	return BLooper::_Post(fPort, *message, fHandler, timeout);
 }
 
 bool

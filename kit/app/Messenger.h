@@ -5,14 +5,19 @@
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
 
+#include <memory>
+
 #include <OS.h>
 
 class BHandler;
 class BLooper;
 class BMessage;
+struct LooperPort;
 
-// Names a looper by its id, never by pointer: sending to a looper that has gone fails with an
-// error and touches nothing of it.
+// Names a looper by its port, never by pointer: sending to a looper that has gone fails with
+// an error and touches nothing of it. SendMessage() from a thread other than the looper's
+// waits while the looper's queue is full, up to the time-out (B_TIMED_OUT; B_WOULD_BLOCK
+// for a time-out of 0).
 class BMessenger {
 public:
 	BMessenger();
@@ -32,6 +37,7 @@ public:
 
 private:
 	int32 fLooperID;
+	std::shared_ptr<LooperPort> fPort;
 	BHandler* fHandler;
 };
 

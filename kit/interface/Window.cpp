@@ -283,8 +283,10 @@ BWindow::_DrainQueue()
 thread_id
 BWindow::Run()
 {
-	if (!fRunning.exchange(true))
+	if (!fRunning.exchange(true)) {
+		_SetDispatchThread(GuiThread::Thread());
 		_Wake();
+	}
 	return GuiThread::Thread();
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <Entry.h>
 #include <Message.h>
@@ -83,6 +86,53 @@ TEST(MessageTest, CopiesAreIndependentAndReplaceKeepsPosition)
 	copy.MakeEmpty();
 	EXPECT_TRUE(copy.IsEmpty());
 	EXPECT_EQ(original.CountNames(B_ANY_TYPE), 3);
+}
+
+// Copies share their fields until one changes: every kind of change, made to the original or
+// to a copy, leaves the others as they were.
+TEST(MessageTest, ChangingOneOfSharedCopiesLeavesTheOthersAsTheyWere)
+{
+	struct Case {
+		const char* change;
+		std::function<void(BMessage&)> apply;
+	};
+	const std::vector<Case> cases = {
+		{"add a value", [](BMessage& m) { m.AddString("text", "third"); }},
+		{"add a field", [](BMessage& m) { m.AddInt32("new", 7); }},
+		{"replace", [](BMessage& m) { m.ReplaceString("text", 0, "other"); }},
+		{"remove a value", [](BMessage& m) { m.RemoveData("text", 1); }},
+		{"remove a field", [](BMessage& m) { m.RemoveName("count"); }},
+		{"make empty", [](BMessage& m) { m.MakeEmpty(); }},
+		{"assign", [](BMessage& m) { m = BMessage('none'); }}};
+	auto unchanged = [](const BMessage& m) {
+		int32 texts = 0;
+		m.GetInfo("text", nullptr, &texts);
+		const char* second = nullptr;
+		m.FindString("text", 1, &second);
+		return m.what == 'orig' && texts == 2 && strcmp(m.GetString("text", ""), "first") == 0
+			&& second != nullptr && strcmp(second, "second") == 0
+			&& m.GetInt32("count", 0) == 2 && m.CountNames(B_ANY_TYPE) == 2;
+	};
+	for (const Case& c : cases) {
+		for (int changed = 0; changed < 3; changed++) {
+			SCOPED_TRACE(std::string(c.change) + " on message " + std::to_string(changed));
+			BMessage original('orig');
+			original.AddString("text", "first");
+			original.AddString("text", "second");
+			original.AddInt32("count", 2);
+			BMessage copy(original);
+			BMessage assigned;
+			assigned = copy;
+			BMessage* messages[] = {&original, &copy, &assigned};
+			c.apply(*messages[changed]);
+			EXPECT_FALSE(unchanged(*messages[changed]));
+			for (int other = 0; other < 3; other++) {
+				if (other == changed)
+					continue;
+				EXPECT_TRUE(unchanged(*messages[other])) << "message " << other;
+			}
+		}
+	}
 }
 
 TEST(MessageTest, RawDataKeepsEmbeddedZeroBytes)
