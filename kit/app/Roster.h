@@ -25,4 +25,20 @@ struct app_info {
 	char signature[B_MIME_TYPE_LENGTH];
 };
 
+class BMessage;
+
+// Launches what the desktop opens for an entry: a folder opens in the desktop's file
+// manager (through QDesktopServices), a file in the application the desktop gives its type.
+class BRoster {
+public:
+	BRoster();
+
+	// B_ENTRY_NOT_FOUND for an entry that does not exist, B_LAUNCH_FAILED when the desktop
+	// could not open it. The initial message and team are not used.
+	status_t Launch(const entry_ref* ref, const BMessage* initialMessage = nullptr,
+		team_id* appTeam = nullptr) const;
+};
+
+extern const BRoster* be_roster;
+
 #endif // _ROSTER_H

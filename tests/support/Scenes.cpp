@@ -44,6 +44,7 @@
 #include "FileScenes.h"
 #include "OptionsScenes.h"
 #include "TrackerServer.h"
+#include "TransferScenes.h"
 #include "TrackerWindow.h"
 #include "WindowScenes.h"
 
@@ -383,6 +384,7 @@ Scenes()
 		{"users-window", OpenUserListScene},
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
+		{"transfers-window", OpenTransfersScene},
 		{"about-window", OpenAboutScene},
 		{"tracker-window", OpenTrackerWindow},
 	};

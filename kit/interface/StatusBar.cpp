@@ -1,0 +1,160 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include <StatusBar.h>
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <InterfaceDefs.h>
+
+namespace {
+
+// The bar counts in steps this fine, whatever MaxValue() is.
+const int kBarSteps = 10000;
+const float kDefaultBarHeight = 16;
+
+
+QLabel*
+NewLabel(QWidget* parent, Qt::Alignment alignment)
+{
+	QLabel* label = new QLabel(parent);
+	label->setTextFormat(Qt::PlainText);
+	label->setAlignment(alignment | Qt::AlignVCenter);
+	return label;
+}
+
+
+// "label text" with one blank between the two when both are there.
+QString
+Joined(const BString& first, const BString& second)
+{
+	if (first.IsEmpty() || second.IsEmpty())
+		return QString::fromUtf8(first.String()) + QString::fromUtf8(second.String());
+	return QString::fromUtf8(first.String()) + ' ' + QString::fromUtf8(second.String());
+}
+
+} // namespace
+
+BStatusBar::BStatusBar(const char* name, const char* label, const char* trailingLabel)
+	:
+	BView(name, B_WILL_DRAW, new QWidget),
+	fLabel(label),
+	fTrailingLabel(trailingLabel),
+	fCurrent(0),
+	fMax(100),
+	fBarHeight(kDefaultBarHeight),
+	fBarColor(ui_color(B_STATUS_BAR_COLOR))
+{
+	QWidget* widget = Widget();
+	QVBoxLayout* column = new QVBoxLayout(widget);
+	column->setContentsMargins(0, 0, 0, 0);
+	column->setSpacing(2);
+	QHBoxLayout* texts = new QHBoxLayout;
+	fLeft = NewLabel(widget, Qt::AlignLeft);
+	fRight = NewLabel(widget, Qt::AlignRight);
+	texts->addWidget(fLeft, 1);
+	texts->addWidget(fRight, 0);
+	column->addLayout(texts);
+	fBar = new QProgressBar(widget);
+	fBar->setRange(0, kBarSteps);
+	fBar->setTextVisible(false);
+	fBar->setFixedHeight((int)fBarHeight);
+	column->addWidget(fBar);
+	widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+	SetBarColor(fBarColor);
+	_UpdateTexts();
+	_UpdateBar();
+}
+
+BStatusBar::~BStatusBar()
+{
+}
+
+void
+BStatusBar::SetBarColor(rgb_color color)
+{
+	fBarColor = color;
+	QPalette palette = fBar->palette();
+	palette.setColor(QPalette::Highlight, QColor(color.red, color.green, color.blue));
+	fBar->setPalette(palette);
+}
+
+void
+BStatusBar::SetBarHeight(float height)
+{
+	fBarHeight = std::max(height, 1.0f);
+	fBar->setFixedHeight((int)fBarHeight);
+	InvalidateLayout();
+}
+
+void
+BStatusBar::SetText(const char* text)
+{
+	fText = text;
+	_UpdateTexts();
+}
+
+void
+BStatusBar::SetTrailingText(const char* text)
+{
+	fTrailingText = text;
+	_UpdateTexts();
+}
+
+void
+BStatusBar::SetMaxValue(float max)
+{
+	fMax = max;
+	_UpdateBar();
+}
+
+void
+BStatusBar::Update(float delta, const char* text, const char* trailingText)
+{
+	SetTo(fCurrent + delta, text, trailingText);
+}
+
+void
+BStatusBar::Reset(const char* label, const char* trailingLabel)
+{
+	fLabel = label;
+	fTrailingLabel = trailingLabel;
+	fText = "";
+	fTrailingText = "";
+	fCurrent = 0;
+	_UpdateTexts();
+	_UpdateBar();
+}
+
+void
+BStatusBar::SetTo(float value, const char* text, const char* trailingText)
+{
+	fCurrent = std::clamp(value, 0.0f, std::max(fMax, 0.0f));
+	if (text != nullptr)
+		fText = text;
+	if (trailingText != nullptr)
+		fTrailingText = trailingText;
+	_UpdateTexts();
+	_UpdateBar();
+}
+
+void
+BStatusBar::_UpdateTexts()
+{
+	fLeft->setText(Joined(fLabel, fText));
+	fRight->setText(Joined(fTrailingText, fTrailingLabel));
+}
+
+void
+BStatusBar::_UpdateBar()
+{
+	int steps = fMax > 0 ? (int)(fCurrent / fMax * kBarSteps + 0.5f) : 0;
+	fBar->setValue(std::clamp(steps, 0, kBarSteps));
+}

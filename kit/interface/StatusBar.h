@@ -1,0 +1,64 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef _STATUS_BAR_H
+#define _STATUS_BAR_H
+
+#include <String.h>
+#include <View.h>
+
+class QLabel;
+class QProgressBar;
+
+// A progress bar with a line of text above it: label and text on the left, text and
+// trailing label on the right (a QProgressBar under two QLabels). The bar fills from 0 to
+// MaxValue() (100 unless set); values beyond either end are held there.
+class BStatusBar : public BView {
+public:
+	BStatusBar(const char* name, const char* label = nullptr,
+		const char* trailingLabel = nullptr);
+	virtual ~BStatusBar();
+
+	virtual void SetBarColor(rgb_color color);
+	rgb_color BarColor() const { return fBarColor; }
+	virtual void SetBarHeight(float height);
+	float BarHeight() const { return fBarHeight; }
+
+	virtual void SetText(const char* text);
+	virtual void SetTrailingText(const char* text);
+	virtual void SetMaxValue(float max);
+
+	// Adds delta to the value and sets the texts given (null keeps a text).
+	virtual void Update(float delta, const char* text = nullptr,
+		const char* trailingText = nullptr);
+	// Back to 0, with new labels and empty texts.
+	virtual void Reset(const char* label = nullptr, const char* trailingLabel = nullptr);
+	virtual void SetTo(float value, const char* text = nullptr,
+		const char* trailingText = nullptr);
+
+	float CurrentValue() const { return fCurrent; }
+	float MaxValue() const { return fMax; }
+	const char* Label() const { return fLabel.String(); }
+	const char* TrailingLabel() const { return fTrailingLabel.String(); }
+	const char* Text() const { return fText.String(); }
+	const char* TrailingText() const { return fTrailingText.String(); }
+
+private:
+	void _UpdateTexts();
+	void _UpdateBar();
+
+	QLabel* fLeft;
+	QLabel* fRight;
+	QProgressBar* fBar;
+	BString fLabel;
+	BString fTrailingLabel;
+	BString fText;
+	BString fTrailingText;
+	float fCurrent;
+	float fMax;
+	float fBarHeight;
+	rgb_color fBarColor;
+};
+
+#endif // _STATUS_BAR_H

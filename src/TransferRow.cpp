@@ -1,0 +1,279 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "TransferRow.h"
+
+#include <cinttypes>
+#include <cmath>
+
+#include <Bitmap.h>
+#include <Button.h>
+#include <LayoutBuilder.h>
+#include <Message.h>
+#include <StatusBar.h>
+#include <StringView.h>
+
+namespace {
+
+const float kIconSide = 16;
+const float kIconInset = 6;
+// The rate is shown once this much time has been measured.
+const bigtime_t kMinRateSpan = 500000;
+const rgb_color kMovingColor = {50, 150, 255, 255};
+const rgb_color kCompleteColor = {0, 160, 0, 255};
+const rgb_color kStoppedColor = {200, 0, 0, 255};
+
+
+BString
+RowName(int32 id)
+{
+	BString name;
+	name.SetToFormat("transfer %" PRId32, id);
+	return name;
+}
+
+
+// Show() and Hide() nest: only a change calls one of them.
+void
+SetVisible(BView* view, bool* shown, bool visible)
+{
+	if (visible == *shown)
+		return;
+	*shown = visible;
+	if (visible)
+		view->Show();
+	else
+		view->Hide();
+}
+
+} // namespace
+
+
+TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap* icon)
+	:
+	BView(RowName(id).String(), B_WILL_DRAW),
+	fId(id),
+	fUpload(upload),
+	fIcon(icon),
+	fState(kWaiting),
+	fPosition(0),
+	fDone(0),
+	fTotal(0),
+	fButtonShown{true, true, true}
+{
+	fNameView = new BStringView("name", name);
+	BFont bold(be_bold_font);
+	fNameView->SetFont(&bold);
+	fBar = new BStatusBar("progress");
+	fBar->SetBarHeight(10);
+	fStateView = new BStringView("state", "");
+	fStopButton = _NewButton("stop", "Stop", kMsgStop);
+	fResumeButton = _NewButton("resume", "Resume", kMsgResume);
+	fShowButton = _NewButton("show", "Show in folder", kMsgShow);
+
+	BLayoutBuilder::Group<>(this, B_HORIZONTAL, B_USE_HALF_ITEM_SPACING)
+		.SetInsets(kIconInset * 2 + kIconSide, B_USE_HALF_ITEM_INSETS, B_USE_HALF_ITEM_INSETS,
+			B_USE_HALF_ITEM_INSETS)
+		.AddGroup(B_VERTICAL, 2, 1.0f)
+			.Add(fNameView)
+			.Add(fBar)
+			.Add(fStateView)
+		.End()
+		.Add(fStopButton, 0)
+		.Add(fResumeButton, 0)
+		.Add(fShowButton, 0);
+	SetState(kWaiting);
+}
+
+
+TransferRow::~TransferRow()
+{
+}
+
+
+bool
+TransferRow::IsRunning() const
+{
+	return fState == kWaiting || fState == kQueued || fState == kMoving;
+}
+
+
+void
+TransferRow::SetFileName(const char* name)
+{
+	fNameView->SetText(name);
+}
+
+
+void
+TransferRow::SetLocalPath(const char* path)
+{
+	fLocalPath = path;
+	_UpdateButtons();
+}
+
+
+void
+TransferRow::SetProgress(uint64 done, uint64 total, bigtime_t now)
+{
+	if (done < fDone)
+		fSamples.clear();
+	fDone = done;
+	fTotal = total;
+	fSamples.push_back({now, done});
+	while (fSamples.size() > 2 && now - fSamples[1].when >= kRateSpan)
+		fSamples.pop_front();
+	_UpdateTexts();
+}
+
+
+void
+TransferRow::SetState(State state, int32 position, const char* reason)
+{
+	if (state != fState)
+		fSamples.clear();
+	fState = state;
+	fPosition = position;
+	fReason = reason;
+	rgb_color color = kMovingColor;
+	if (state == kComplete)
+		color = kCompleteColor;
+	else if (state == kFailed || state == kCancelled)
+		color = kStoppedColor;
+	fBar->SetBarColor(color);
+	_UpdateTexts();
+	_UpdateButtons();
+}
+
+
+const char*
+TransferRow::StateText() const
+{
+	return fStateText.String();
+}
+
+
+double
+TransferRow::Rate() const
+{
+	if (fSamples.size() < 2)
+		return 0;
+	const Sample& first = fSamples.front();
+	const Sample& last = fSamples.back();
+	bigtime_t span = last.when - first.when;
+	if (span < kMinRateSpan || last.done < first.done)
+		return 0;
+	return (double)(last.done - first.done) * 1000000.0 / (double)span;
+}
+
+
+void
+TransferRow::Draw(BRect)
+{
+	BRect bounds = Bounds();
+	SetHighColor(tint_color(ViewColor(), B_DARKEN_2_TINT));
+	StrokeLine(bounds.LeftBottom(), bounds.RightBottom());
+	if (fIcon == nullptr)
+		return;
+	SetDrawingMode(B_OP_ALPHA);
+	DrawBitmap(fIcon, BPoint(kIconInset, kIconInset));
+	SetDrawingMode(B_OP_COPY);
+}
+
+
+BString
+TransferRow::SizeText(uint64 bytes)
+{
+	BString text;
+	if (bytes < 1024) {
+		text.SetToFormat("%" PRIu64 " B", bytes);
+		return text;
+	}
+	const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+	double value = bytes / 1024.0;
+	int unit = 0;
+	while (value >= 1024 && unit < 3) {
+		value /= 1024;
+		unit++;
+	}
+	text.SetToFormat("%.1f %s", value, units[unit]);
+	return text;
+}
+
+
+BString
+TransferRow::DurationText(double seconds)
+{
+	uint64 whole = (uint64)std::ceil(std::max(seconds, 0.0));
+	BString text;
+	if (whole < 60)
+		text.SetToFormat("%" PRIu64 " s", whole);
+	else if (whole < 3600)
+		text.SetToFormat("%" PRIu64 " min %" PRIu64 " s", whole / 60, whole % 60);
+	else
+		text.SetToFormat("%" PRIu64 " h %" PRIu64 " min", whole / 3600, whole / 60 % 60);
+	return text;
+}
+
+
+void
+TransferRow::_UpdateTexts()
+{
+	BString bytes = SizeText(fDone);
+	if (fTotal > 0)
+		bytes << " of " << SizeText(fTotal);
+	BString speed;
+	double rate = Rate();
+	if (fState == kMoving && rate > 0) {
+		speed << SizeText((uint64)rate) << "/s";
+		if (fTotal > fDone)
+			speed << ", " << DurationText((fTotal - fDone) / rate) << " left";
+	}
+	fBar->SetMaxValue(fTotal > 0 ? (float)fTotal : 1);
+	fBar->SetTo(fTotal > 0 ? (float)fDone : 0, bytes.String(), speed.String());
+
+	switch (fState) {
+		case kWaiting:
+			fStateText = "Waiting for the server";
+			break;
+		case kQueued:
+			fStateText.SetToFormat("Queued at position %" PRId32, fPosition);
+			break;
+		case kMoving:
+			fStateText = fUpload ? "Uploading" : "Downloading";
+			break;
+		case kComplete:
+			fStateText = "Complete";
+			break;
+		case kFailed:
+			fStateText = "Failed";
+			if (!fReason.IsEmpty())
+				fStateText << ": " << fReason;
+			break;
+		case kCancelled:
+			fStateText = "Cancelled";
+			break;
+	}
+	fStateView->SetText(fStateText.String());
+}
+
+
+void
+TransferRow::_UpdateButtons()
+{
+	bool stopped = fState == kFailed || fState == kCancelled;
+	bool hasFile = !fLocalPath.IsEmpty();
+	SetVisible(fStopButton, &fButtonShown[0], IsRunning());
+	SetVisible(fResumeButton, &fButtonShown[1], !fUpload && stopped && hasFile);
+	SetVisible(fShowButton, &fButtonShown[2], !fUpload && fState == kComplete && hasFile);
+}
+
+
+BButton*
+TransferRow::_NewButton(const char* name, const char* label, uint32 what)
+{
+	BMessage* message = new BMessage(what);
+	message->AddInt32("id", fId);
+	return new BButton(name, label, message);
+}

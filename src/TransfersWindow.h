@@ -1,0 +1,60 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef TRANSFERS_WINDOW_H
+#define TRANSFERS_WINDOW_H
+
+#include <map>
+
+#include <Messenger.h>
+#include <Window.h>
+
+#include "TransferRow.h"
+
+class BBitmap;
+class BGroupView;
+
+// The downloads and uploads of this run, newest first, one TransferRow each, fed by the
+// main window. Stop and Resume go to the target with the transfer's "id"; Show opens the
+// folder of a finished download in the desktop's file manager. Closing the window only
+// hides it. Past kMaxRows the oldest finished rows go.
+class TransfersWindow : public BWindow {
+public:
+	enum {
+		// "id" (int32), "upload" (bool), "name" (string), "total" (int64).
+		kMsgAddTransfer = 'xfad',
+		// "id", and any of: "state" (int32, a TransferRow::State), "position"
+		// (int32), "reason" (string), "done" and "total" (int64), "localpath"
+		// and "name" (string).
+		kMsgUpdateTransfer = 'xfup',
+		// To the target: "id".
+		kMsgStopTransfer = TransferRow::kMsgStop,
+		kMsgResumeTransfer = TransferRow::kMsgResume
+	};
+
+	static constexpr int32 kMaxRows = 200;
+
+	TransfersWindow(BRect frame, const BMessenger& target, const char* assetsPath);
+	~TransfersWindow() override;
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+	TransferRow* RowFor(int32 id) const;
+	int32 CountRows() const { return (int32)fRows.size(); }
+
+private:
+	void _AddTransfer(BMessage* message);
+	void _UpdateTransfer(BMessage* message);
+	void _ShowInFolder(BMessage* message);
+	void _DropOldRows();
+
+	BMessenger fTarget;
+	BGroupView* fList;
+	BBitmap* fDownloadIcon;
+	BBitmap* fUploadIcon;
+	std::map<int32, TransferRow*> fRows;
+};
+
+#endif // TRANSFERS_WINDOW_H

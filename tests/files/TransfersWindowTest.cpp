@@ -1,0 +1,288 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The transfers window fed as the main window feeds it: rows newest first, each state's words
+// and buttons, Stop and Resume reaching the target with the transfer's id, Show opening the
+// folder with the desktop, the rate over the last seconds, closing that only hides, and a
+// bound on the rows a long session keeps.
+
+#include <filesystem>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <Button.h>
+#include <Message.h>
+#include <StatusBar.h>
+#include <StringView.h>
+
+#include "TargetLooper.h"
+#include "TransferRow.h"
+#include "TransfersWindow.h"
+#include "UiTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bigtime_t kSecond = 1000000;
+
+
+class TransfersWindowTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new TransfersWindow(BRect(50, 50, 550, 450), BMessenger(&fTarget),
+			QF_TEST_ASSETS_DIR);
+		fMessenger = BMessenger(fWindow);
+		fWindow->Show();
+	}
+
+	void TearDown() override
+	{
+		if (fWindow->Lock())
+			fWindow->Quit();
+		ProcessEvents();
+	}
+
+	void Add(int32 id, bool upload, const char* name, int64 total = 1000)
+	{
+		BMessage add(TransfersWindow::kMsgAddTransfer);
+		add.AddInt32("id", id);
+		add.AddBool("upload", upload);
+		add.AddString("name", name);
+		add.AddInt64("total", total);
+		fMessenger.SendMessage(&add);
+	}
+
+	void Update(int32 id, TransferRow::State state, const char* localPath = nullptr,
+		int32 position = 0, const char* reason = nullptr)
+	{
+		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		update.AddInt32("id", id);
+		update.AddInt32("state", state);
+		update.AddInt32("position", position);
+		if (reason != nullptr)
+			update.AddString("reason", reason);
+		if (localPath != nullptr)
+			update.AddString("localpath", localPath);
+		fMessenger.SendMessage(&update);
+	}
+
+	template<typename T>
+	T* Find(int32 id, const char* name)
+	{
+		TransferRow* row = fWindow->RowFor(id);
+		return row != nullptr ? dynamic_cast<T*>(row->FindView(name)) : nullptr;
+	}
+
+	bool Visible(int32 id, const char* button)
+	{
+		BButton* found = Find<BButton>(id, button);
+		return found != nullptr && !found->IsHidden();
+	}
+
+	TransfersWindow* fWindow = nullptr;
+	BMessenger fMessenger;
+	TargetLooper fTarget;
+};
+
+
+TEST_F(TransfersWindowTest, NewestRowComesFirst)
+{
+	Add(1, false, "first.txt");
+	Add(2, true, "second.txt");
+	Add(3, false, "third.txt");
+	ProcessEvents();
+	ASSERT_EQ(3, fWindow->CountRows());
+	float third = fWindow->RowFor(3)->Frame().top;
+	float second = fWindow->RowFor(2)->Frame().top;
+	float first = fWindow->RowFor(1)->Frame().top;
+	EXPECT_LT(third, second);
+	EXPECT_LT(second, first);
+	EXPECT_STREQ("second.txt", Find<BStringView>(2, "name")->Text());
+	EXPECT_TRUE(fWindow->RowFor(2)->IsUpload());
+}
+
+
+// Each state's words and the buttons it offers.
+struct StateCase {
+	const char* name;
+	bool upload;
+	TransferRow::State state;
+	bool localFile;
+	const char* text;
+	bool stop;
+	bool resume;
+	bool show;
+};
+
+void
+PrintTo(const StateCase& state, std::ostream* out)
+{
+	*out << state.name;
+}
+
+class TransferStateTest : public TransfersWindowTest,
+	public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(TransferStateTest, ShowsItsWordsAndButtons)
+{
+	const StateCase& state = GetParam();
+	Add(7, state.upload, "file.bin");
+	Update(7, state.state, state.localFile ? "/tmp/Downloads/file.bin" : nullptr, 3,
+		"the server stopped sending");
+	ProcessEvents();
+	EXPECT_STREQ(state.text, Find<BStringView>(7, "state")->Text());
+	EXPECT_EQ(state.stop, Visible(7, "stop"));
+	EXPECT_EQ(state.resume, Visible(7, "resume"));
+	EXPECT_EQ(state.show, Visible(7, "show"));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TransferStateTest, ::testing::Values(
+	StateCase {"waiting", false, TransferRow::kWaiting, false, "Waiting for the server", true,
+		false, false},
+	StateCase {"queued", false, TransferRow::kQueued, false, "Queued at position 3", true, false,
+		false},
+	StateCase {"downloading", false, TransferRow::kMoving, true, "Downloading", true, false,
+		false},
+	StateCase {"uploading", true, TransferRow::kMoving, true, "Uploading", true, false, false},
+	StateCase {"complete", false, TransferRow::kComplete, true, "Complete", false, false, true},
+	StateCase {"complete_upload", true, TransferRow::kComplete, true, "Complete", false, false,
+		false},
+	StateCase {"failed", false, TransferRow::kFailed, true,
+		"Failed: the server stopped sending", false, true, false},
+	StateCase {"failed_before_a_file", false, TransferRow::kFailed, false,
+		"Failed: the server stopped sending", false, false, false},
+	StateCase {"cancelled", false, TransferRow::kCancelled, true, "Cancelled", false, true,
+		false},
+	StateCase {"cancelled_upload", true, TransferRow::kCancelled, true, "Cancelled", false, false,
+		false}),
+	[](const ::testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+
+
+TEST_F(TransfersWindowTest, StopAndResumeReachTheTarget)
+{
+	Add(4, false, "a.bin");
+	Add(5, false, "b.bin");
+	Update(5, TransferRow::kCancelled, "/tmp/Downloads/b.bin");
+	ProcessEvents();
+	Click(Find<BButton>(4, "stop"));
+	Click(Find<BButton>(5, "resume"));
+	ProcessEvents();
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(2u, sent.size());
+	EXPECT_EQ((uint32)TransfersWindow::kMsgStopTransfer, sent[0].what);
+	EXPECT_EQ(4, sent[0].GetInt32("id", 0));
+	EXPECT_EQ((uint32)TransfersWindow::kMsgResumeTransfer, sent[1].what);
+	EXPECT_EQ(5, sent[1].GetInt32("id", 0));
+}
+
+
+// Stands in for the desktop's opener of file URLs.
+class UrlCatcher : public QObject {
+	Q_OBJECT
+public:
+	std::vector<QUrl> opened;
+
+public slots:
+	void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+
+TEST_F(TransfersWindowTest, ShowOpensTheFolderOfTheFile)
+{
+	fs::path folder = fs::temp_directory_path() / ("qf-show-" + std::to_string(getpid()));
+	fs::create_directories(folder);
+	UrlCatcher catcher;
+	QDesktopServices::setUrlHandler("file", &catcher, "Open");
+	Add(6, false, "Welcome 2.txt");
+	Update(6, TransferRow::kComplete, (folder / "Welcome 2.txt").c_str());
+	ProcessEvents();
+	Click(Find<BButton>(6, "show"));
+	ProcessEvents();
+	QDesktopServices::unsetUrlHandler("file");
+	ASSERT_EQ(1u, catcher.opened.size());
+	EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(folder.string())), catcher.opened[0]);
+	EXPECT_TRUE(fTarget.Take().empty());
+	fs::remove_all(folder);
+}
+
+
+TEST_F(TransfersWindowTest, ClosingOnlyHides)
+{
+	Add(1, false, "kept.txt");
+	ProcessEvents();
+	fMessenger.SendMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsHidden(); }));
+	EXPECT_TRUE(fMessenger.IsValid());
+	EXPECT_EQ(1, fWindow->CountRows());
+	fWindow->Show();
+	EXPECT_TRUE(RunUntil([&] { return !fWindow->IsHidden(); }));
+}
+
+
+TEST_F(TransfersWindowTest, OldFinishedRowsGoPastTheBound)
+{
+	Add(1, false, "still running.bin");
+	for (int32 id = 2; id <= TransfersWindow::kMaxRows + 10; id++) {
+		Add(id, false, "done.bin");
+		Update(id, TransferRow::kComplete, "/tmp/Downloads/done.bin");
+	}
+	ProcessEvents();
+	EXPECT_EQ(TransfersWindow::kMaxRows, fWindow->CountRows());
+	EXPECT_NE(nullptr, fWindow->RowFor(1));
+	EXPECT_EQ(nullptr, fWindow->RowFor(2));
+	EXPECT_NE(nullptr, fWindow->RowFor(TransfersWindow::kMaxRows + 10));
+}
+
+
+// The rate is what came over the last seconds, not since the start; the time left follows it.
+TEST(TransferRowTest, RateFollowsTheLastSeconds)
+{
+	TransferRow row(1, false, "big.iso", nullptr);
+	row.SetState(TransferRow::kMoving);
+	const uint64 total = 100 * 1024 * 1024;
+	row.SetProgress(0, total, 0);
+	row.SetProgress(100, total, kSecond / 4);
+	EXPECT_EQ(0, row.Rate()) << "too short a time to tell";
+	// 10 MiB/s for five seconds, then 1 MiB/s for five.
+	for (int i = 1; i <= 5; i++)
+		row.SetProgress(i * 10485760ULL, total, i * kSecond);
+	EXPECT_NEAR(10485760, row.Rate(), 1048576);
+	for (int i = 1; i <= 5; i++)
+		row.SetProgress(52428800ULL + i * 1048576ULL, total, (5 + i) * kSecond);
+	EXPECT_NEAR(1048576, row.Rate(), 1024);
+	BStatusBar* bar = dynamic_cast<BStatusBar*>(row.FindView("progress"));
+	ASSERT_NE(nullptr, bar);
+	EXPECT_STREQ("55.0 MiB of 100.0 MiB", bar->Text());
+	EXPECT_STREQ("1.0 MiB/s, 45 s left", bar->TrailingText());
+	EXPECT_FLOAT_EQ(55.0f / 100.0f, bar->CurrentValue() / bar->MaxValue());
+
+	// A resumed or restarted transfer measures anew.
+	row.SetProgress(0, total, 11 * kSecond);
+	EXPECT_EQ(0, row.Rate());
+}
+
+
+TEST(TransferRowTest, SizesAndDurationsReadAsPeopleSayThem)
+{
+	EXPECT_EQ(BString("0 B"), TransferRow::SizeText(0));
+	EXPECT_EQ(BString("1023 B"), TransferRow::SizeText(1023));
+	EXPECT_EQ(BString("1.0 KiB"), TransferRow::SizeText(1024));
+	EXPECT_EQ(BString("1.5 MiB"), TransferRow::SizeText(1572864));
+	EXPECT_EQ(BString("4.0 GiB"), TransferRow::SizeText(4294967295ULL));
+	EXPECT_EQ(BString("45 s"), TransferRow::DurationText(44.2));
+	EXPECT_EQ(BString("3 min 20 s"), TransferRow::DurationText(200));
+	EXPECT_EQ(BString("2 h 5 min"), TransferRow::DurationText(7500));
+	EXPECT_EQ(BString("0 s"), TransferRow::DurationText(-3));
+}
+
+} // namespace
+
+#include "TransfersWindowTest.moc"

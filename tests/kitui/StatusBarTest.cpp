@@ -1,0 +1,136 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The status bar: its value held between 0 and the maximum, its texts beside its labels, the
+// bar drawn as far as the value goes; and the roster's launch of a folder, which reaches the
+// desktop's handler for the folder's URL.
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QObject>
+#include <QProgressBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include <Errors.h>
+#include <LayoutBuilder.h>
+#include <Roster.h>
+#include <StatusBar.h>
+#include <Window.h>
+
+#include "UiTestSupport.h"
+
+namespace {
+
+std::vector<QString>
+LabelTexts(BStatusBar* bar)
+{
+	std::vector<QString> texts;
+	for (QLabel* label : bar->Widget()->findChildren<QLabel*>())
+		texts.push_back(label->text());
+	return texts;
+}
+
+
+TEST(StatusBarTest, ValueStaysWithinItsRange)
+{
+	BStatusBar bar("progress", "Welcome.txt", "of 4 KiB");
+	EXPECT_FLOAT_EQ(100, bar.MaxValue());
+	bar.SetMaxValue(4096);
+	bar.Update(1024, "1 KiB");
+	bar.Update(1024);
+	EXPECT_FLOAT_EQ(2048, bar.CurrentValue());
+	EXPECT_STREQ("1 KiB", bar.Text());
+	bar.Update(10000);
+	EXPECT_FLOAT_EQ(4096, bar.CurrentValue());
+	bar.SetTo(-5, nullptr, "done");
+	EXPECT_FLOAT_EQ(0, bar.CurrentValue());
+	EXPECT_STREQ("done", bar.TrailingText());
+
+	bar.SetTo(1024, "1 KiB", "3 s left");
+	std::vector<QString> texts = LabelTexts(&bar);
+	ASSERT_EQ(2u, texts.size());
+	EXPECT_EQ(QString("Welcome.txt 1 KiB"), texts[0]);
+	EXPECT_EQ(QString("3 s left of 4 KiB"), texts[1]);
+
+	bar.Reset("Other.txt");
+	EXPECT_FLOAT_EQ(0, bar.CurrentValue());
+	EXPECT_STREQ("", bar.Text());
+	EXPECT_STREQ("Other.txt", bar.Label());
+	EXPECT_STREQ("", bar.TrailingLabel());
+}
+
+
+// The bar in its own colour up to the value and not beyond.
+TEST(StatusBarTest, BarIsDrawnAsFarAsTheValue)
+{
+	BWindow* window = new BWindow(BRect(50, 50, 450, 120), "bar", B_TITLED_WINDOW, 0);
+	BStatusBar* bar = new BStatusBar("progress");
+	BLayoutBuilder::Group<>(window, B_VERTICAL, 0)
+		.SetInsets(10)
+		.Add(bar);
+	bar->SetBarColor(make_color(220, 0, 0));
+	bar->SetMaxValue(200);
+	bar->SetTo(50);
+	window->Show();
+	ProcessEvents();
+
+	QProgressBar* progress = bar->Widget()->findChild<QProgressBar*>();
+	ASSERT_NE(nullptr, progress);
+	QImage image = Render(static_cast<QWidget*>(progress));
+	int y = image.height() / 2;
+	rgb_color inside = PixelAt(image, image.width() / 8, y);
+	rgb_color outside = PixelAt(image, image.width() * 3 / 4, y);
+	EXPECT_GT(inside.red, 150);
+	EXPECT_LT(inside.green, 80);
+	EXPECT_FALSE(outside.red > 150 && outside.green < 80);
+
+	bar->SetTo(200);
+	image = Render(static_cast<QWidget*>(progress));
+	outside = PixelAt(image, image.width() * 3 / 4, y);
+	EXPECT_GT(outside.red, 150);
+	EXPECT_LT(outside.green, 80);
+	if (window->Lock())
+		window->Quit();
+}
+
+
+// Stands in for the desktop's opener of file URLs.
+class UrlCatcher : public QObject {
+	Q_OBJECT
+public:
+	std::vector<QUrl> opened;
+
+public slots:
+	void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+
+TEST(RosterTest, LaunchOpensAFolderWithTheDesktop)
+{
+	namespace fs = std::filesystem;
+	fs::path folder = fs::temp_directory_path() / ("qf-roster-" + std::to_string(getpid()));
+	fs::create_directories(folder);
+	UrlCatcher catcher;
+	QDesktopServices::setUrlHandler("file", &catcher, "Open");
+
+	entry_ref ref(folder.c_str());
+	EXPECT_EQ(B_OK, be_roster->Launch(&ref));
+	entry_ref missing((folder / "missing").c_str());
+	EXPECT_EQ(B_ENTRY_NOT_FOUND, be_roster->Launch(&missing));
+	EXPECT_EQ(B_ENTRY_NOT_FOUND, be_roster->Launch(nullptr));
+
+	QDesktopServices::unsetUrlHandler("file");
+	ASSERT_EQ(1u, catcher.opened.size());
+	EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(folder.string())), catcher.opened[0]);
+	fs::remove_all(folder);
+}
+
+} // namespace
+
+#include "StatusBarTest.moc"

@@ -1,0 +1,106 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The transfers window as the main window feeds it, with made-up transfers in every state.
+
+#include "TransferScenes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <Application.h>
+#include <Message.h>
+#include <Path.h>
+#include <Roster.h>
+
+#include "TransfersWindow.h"
+
+namespace {
+
+struct Shown {
+	int32 id;
+	bool upload;
+	const char* name;
+	int64 total;
+	// Done at the first and the second update, 0.6 s apart.
+	int64 before;
+	int64 after;
+	TransferRow::State state;
+	int32 position;
+	const char* reason;
+	bool partialFile;
+};
+
+const Shown kShown[] = {
+	{1, false, "Welcome.txt", 812, 812, 812, TransferRow::kComplete, 0, nullptr, true},
+	{2, false, "Old tools.sit", 1300000, 420000, 420000, TransferRow::kFailed, 0,
+		"the connection ended in the middle of the file", true},
+	{3, false, "Manual.hqx", 98304, 40960, 40960, TransferRow::kCancelled, 0, nullptr, true},
+	{4, true, "Holiday notes.txt", 5400000, 1000000, 1900000, TransferRow::kMoving, 0, nullptr,
+		false},
+	{5, false, "map.tiff", 3500000, 0, 0, TransferRow::kQueued, 2, nullptr, false},
+	{6, false, "harbour.JPG", 150000000, 30000000, 52000000, TransferRow::kMoving, 0, nullptr,
+		false},
+	{7, false, "Notes", 0, 0, 0, TransferRow::kWaiting, 0, nullptr, false},
+};
+
+
+void
+Pause(int milliseconds)
+{
+	QElapsedTimer timer;
+	timer.start();
+	while (timer.elapsed() < milliseconds)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+
+void
+Update(TransfersWindow* window, const Shown& shown, int64 done)
+{
+	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	update.AddInt32("id", shown.id);
+	update.AddInt64("done", done);
+	update.AddInt64("total", shown.total);
+	update.AddInt32("state", shown.state);
+	update.AddInt32("position", shown.position);
+	if (shown.reason != nullptr)
+		update.AddString("reason", shown.reason);
+	if (shown.partialFile) {
+		BString path;
+		path << "/tmp/Downloads/" << shown.name;
+		update.AddString("localpath", path);
+	}
+	window->PostMessage(&update);
+}
+
+} // namespace
+
+void
+OpenTransfersScene()
+{
+	app_info info;
+	be_app->GetAppInfo(&info);
+	BPath program(info.ref.path.c_str());
+	BPath folder;
+	program.GetParent(&folder);
+	folder.Append("assets");
+
+	TransfersWindow* window = new TransfersWindow(BRect(80, 80, 600, 620), BMessenger(),
+		folder.Path());
+	for (const Shown& shown : kShown) {
+		BMessage add(TransfersWindow::kMsgAddTransfer);
+		add.AddInt32("id", shown.id);
+		add.AddBool("upload", shown.upload);
+		add.AddString("name", shown.name);
+		add.AddInt64("total", shown.total);
+		window->PostMessage(&add);
+		Update(window, shown, shown.before);
+	}
+	window->Show();
+	Pause(600);
+	for (const Shown& shown : kShown)
+		Update(window, shown, shown.after);
+	Pause(100);
+}

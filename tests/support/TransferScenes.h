@@ -1,0 +1,12 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef TRANSFER_SCENES_H
+#define TRANSFER_SCENES_H
+
+// The transfers window alone, with a row in each state: waiting for the server, queued,
+// downloading and uploading with a rate, complete, failed and cancelled.
+void OpenTransfersScene();
+
+#endif // TRANSFER_SCENES_H
