@@ -4,10 +4,40 @@
  */
 #include "HostileSupport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include <unistd.h>
+
+#include <Application.h>
+#include <Message.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "ConnectWindow.h"
+#include "HotlineProtocol.h"
+#include "MainWindow.h"
+#include "ScriptedServer.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+const uint16 kLoginCommand = 107;
+
+
+BWindow*
+WindowTitled(const char* title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+}	// namespace
 
 
 size_t
@@ -32,3 +62,114 @@ TreeBelow(const std::filesystem::path& root)
 		paths.insert(std::filesystem::relative(it->path(), root, error).string());
 	return paths;
 }
+
+
+std::filesystem::path
+ProgramFolder()
+{
+	std::error_code error;
+	return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+
+HostileSession::HostileSession()
+	:
+	fWindow(new MainWindow()),
+	fChat(nullptr)
+{
+	fWindow->Show();
+	RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; });
+}
+
+
+HostileSession::~HostileSession()
+{
+	QuitAllWindows(fWindow);
+	RunUntil([] { return find_thread("HL:Cleanup") < 0; });
+}
+
+
+void
+HostileSession::StartConnect(uint16 port)
+{
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)port);
+	request.AddString("login", "");
+	request.AddString("password", "");
+	fWindow->PostMessage(&request);
+}
+
+
+bool
+HostileSession::LogIn(ScriptedServer& server, std::vector<WireParam> loginReply)
+{
+	StartConnect(server.Port());
+	WireTransaction login;
+	std::vector<uint8_t> handshake;
+	// The main window starts the attempt only while its loop runs.
+	if (!RunUntil([&] { return server.WaitConnection(10); }, 5000)
+		|| !server.ReadHandshake(&handshake) || !server.AnswerHandshake()
+		|| !server.WaitForTransaction(kLoginCommand, &login))
+		return false;
+	if (loginReply.empty())
+		loginReply = {WireText(162, "Liar"), WireInt16(160, 190)};
+	return server.SendTransaction(WireReply(login.id, 0, loginReply))
+		&& AwaitTranscript("*** Logged in ***\n");
+}
+
+
+std::string
+HostileSession::Transcript() const
+{
+	return static_cast<BTextView*>(fChat->FindView("chatview"))->Text();
+}
+
+
+bool
+HostileSession::TranscriptHas(const std::string& text) const
+{
+	return Transcript().find(text) != std::string::npos;
+}
+
+
+bool
+HostileSession::AwaitTranscript(const std::string& text, int timeoutMs)
+{
+	return RunUntil([&] { return TranscriptHas(text); }, timeoutMs);
+}
+
+
+bigtime_t
+HostileSession::AnswerTime()
+{
+	fChat->Minimize(true);
+	if (!RunUntil([&] { return fChat->IsMinimized(); }, (int)(kFrozen / 1000)))
+		return kFrozen;
+	bigtime_t start = system_time();
+	fWindow->PostMessage(MainWindow::kMsgToolChat);
+	if (!RunUntil([&] { return !fChat->IsMinimized(); }, (int)(kFrozen / 1000)))
+		return kFrozen;
+	return std::min(system_time() - start, kFrozen);
+}
+
+
+bool
+HostileSession::DisconnectAnswers()
+{
+	std::string line = "\n*** Disconnected ***\n";
+	size_t before = 0;
+	std::string transcript = Transcript();
+	for (size_t at = transcript.find(line); at != std::string::npos;
+			at = transcript.find(line, at + 1))
+		before++;
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	return RunUntil([&] {
+		std::string now = Transcript();
+		size_t count = 0;
+		for (size_t at = now.find(line); at != std::string::npos; at = now.find(line, at + 1))
+			count++;
+		return count > before;
+	}, (int)(kFrozen / 1000));
+}
+
