@@ -76,6 +76,9 @@ public:
 			void				RequestBanner();
 
 private:
+	// Hands bytes to the reader and routes them, for fuzzing the handlers.
+	friend class HotlineClientFeeder;
+
 	struct TaskInfo {
 			uint32				transID;
 			uint32				type;
