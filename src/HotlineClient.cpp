@@ -209,6 +209,8 @@ HotlineClient::Work()
 {
 	const char* error = _Connect();
 	if (error != nullptr) {
+		// A server that answered wrongly is not kept connected until the client goes.
+		Socket().Close();
 		BMessage failed(kHLConnectFailed);
 		failed.AddString("error", error);
 		_Notify(&failed);
