@@ -284,6 +284,14 @@ HotlineServer::SetSendOwnSocket(bool send)
 }
 
 
+void
+HotlineServer::SetErrorText(const std::string& english, const std::string& text)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.errorTexts[english] = text;
+}
+
+
 bool
 HotlineServer::Start(uint16_t port)
 {
@@ -1071,7 +1079,14 @@ HotlineServer::_Reply(const SessionPtr& session, uint32_t id, std::vector<WirePa
 void
 HotlineServer::_ReplyError(const SessionPtr& session, uint32_t id, const std::string& text)
 {
-	_Send(session, WireReply(id, 1, {WireText(kFieldError, text)}));
+	std::string said = text;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fConfig.errorTexts.find(text);
+		if (found != fConfig.errorTexts.end())
+			said = found->second;
+	}
+	_Send(session, WireReply(id, 1, {WireText(kFieldError, said)}));
 }
 
 

@@ -94,6 +94,10 @@ public:
 			void			SetMissingFolderEmpty(bool empty);
 			// The login reply carries the user's own socket (103).
 			void			SetSendOwnSocket(bool send);
+			// An error reply says this instead of its English text ("Can't find
+			// that file."): a server in another language, in its own encoding.
+			void			SetErrorText(const std::string& english,
+								const std::string& text);
 
 			// The files offered for listing and download; uploads land here.
 			FileTree&		Files() { return fFiles; }
@@ -150,6 +154,7 @@ private:
 		ChatFormat			chatFormat = kChatPadded;
 		bool				missingFolderEmpty = false;
 		bool				sendOwnSocket = false;
+		std::map<std::string, std::string> errorTexts;
 		std::map<std::string, Account> accounts;
 		std::vector<uint8_t> banner;
 		std::string			bannerKind;
