@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <poll.h>
 
 #include <Message.h>
+
+#include "TextEncoding.h"
 
 namespace {
 
@@ -28,100 +31,6 @@ const size_t kEntryFixedSize = 11;
 const size_t kEntryMinimumSize = 12;
 const size_t kReceiveChunk = 8192;
 const bigtime_t kSocketTimeout = 10000000;
-
-// Mac Roman 0x80-0xFF as Unicode code points.
-const uint16 kMacRoman[128] = {
-	0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-	0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-	0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-	0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-	0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
-	0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
-	0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
-	0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
-	0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
-	0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
-	0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
-	0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
-	0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
-	0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
-	0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
-	0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7
-};
-
-
-// The length of the UTF-8 sequence starting here, or 0 when it is not one (overlong forms,
-// surrogates and code points past U+10FFFF included).
-size_t
-Utf8SequenceLength(const uint8* bytes, size_t length)
-{
-	uint8 lead = bytes[0];
-	size_t count;
-	uint32 minimum;
-	uint32 codePoint;
-	if (lead < 0x80)
-		return 1;
-	if ((lead & 0xE0) == 0xC0) {
-		count = 2;
-		minimum = 0x80;
-		codePoint = lead & 0x1F;
-	} else if ((lead & 0xF0) == 0xE0) {
-		count = 3;
-		minimum = 0x800;
-		codePoint = lead & 0x0F;
-	} else if ((lead & 0xF8) == 0xF0) {
-		count = 4;
-		minimum = 0x10000;
-		codePoint = lead & 0x07;
-	} else
-		return 0;
-	if (count > length)
-		return 0;
-	for (size_t i = 1; i < count; i++) {
-		if ((bytes[i] & 0xC0) != 0x80)
-			return 0;
-		codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
-	}
-	if (codePoint < minimum || codePoint > 0x10FFFF
-		|| (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-		return 0;
-	return count;
-}
-
-
-bool
-IsUtf8(const uint8* bytes, size_t length)
-{
-	for (size_t i = 0; i < length;) {
-		size_t sequence = Utf8SequenceLength(bytes + i, length - i);
-		if (sequence == 0)
-			return false;
-		i += sequence;
-	}
-	return true;
-}
-
-
-void
-AppendCodePoint(BString* text, uint32 codePoint)
-{
-	char bytes[4];
-	int32 count;
-	if (codePoint < 0x80) {
-		bytes[0] = (char)codePoint;
-		count = 1;
-	} else if (codePoint < 0x800) {
-		bytes[0] = (char)(0xC0 | (codePoint >> 6));
-		bytes[1] = (char)(0x80 | (codePoint & 0x3F));
-		count = 2;
-	} else {
-		bytes[0] = (char)(0xE0 | (codePoint >> 12));
-		bytes[1] = (char)(0x80 | ((codePoint >> 6) & 0x3F));
-		bytes[2] = (char)(0x80 | (codePoint & 0x3F));
-		count = 3;
-	}
-	text->Append(bytes, count);
-}
 
 
 bool
@@ -193,22 +102,13 @@ TrackerFetch::SplitAddress(const char* address, BString* host, uint16* port)
 BString
 TrackerFetch::DisplayText(const uint8* bytes, size_t length)
 {
-	BString text;
-	if (IsUtf8(bytes, length)) {
-		for (size_t i = 0; i < length; i++) {
-			char byte = IsControl(bytes[i]) ? ' ' : (char)bytes[i];
-			text.Append(&byte, 1);
-		}
-		return text;
+	// Control characters are ASCII in both readings, so they can go before decoding.
+	std::string plain(reinterpret_cast<const char*>(bytes), length);
+	for (char& byte : plain) {
+		if (IsControl((uint8)byte))
+			byte = ' ';
 	}
-	for (size_t i = 0; i < length; i++) {
-		uint8 byte = bytes[i];
-		if (byte >= 0x80)
-			AppendCodePoint(&text, kMacRoman[byte - 0x80]);
-		else
-			AppendCodePoint(&text, IsControl(byte) ? ' ' : byte);
-	}
-	return text;
+	return TextEncoding::DecodeAutomatic(plain.data(), plain.size());
 }
 
 
