@@ -101,12 +101,26 @@ ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
 
 
 // Converts the line ends in place: the bytes belong to a transaction that is
-// read only once.
+// read only once. A carriage return is never part of a multi-byte character
+// in the encodings servers use.
 BString
-ReadLines(uint8* data, uint16 len)
+ReadLines(TextEncoding& encoding, uint8* data, uint16 len)
 {
 	HotlineCR2LF(reinterpret_cast<char*>(data), len);
-	return ReadText(data, len);
+	return encoding.Decode(data, len);
+}
+
+
+// An accepted folder entry's name length, or -1 for an entry to skip.
+int32
+FileEntryNameLength(const uint8* data, uint16 len)
+{
+	if (len < kFileEntryHeaderSize)
+		return -1;
+	uint32 nameLength = std::min<uint32>(HotlineRead16(data + 18), kMaxFolderNameLength);
+	if (len < kFileEntryHeaderSize + nameLength)
+		return -1;
+	return (int32)nameLength;
 }
 
 
@@ -118,10 +132,10 @@ struct UserFields {
 	uint16		color = 0;
 
 	void
-	Read(uint16 type, const uint8* data, uint16 len)
+	Read(TextEncoding& encoding, uint16 type, const uint8* data, uint16 len)
 	{
 		if (type == kFieldNick)
-			nick = ReadText(data, len, kMaxNickLength);
+			nick = encoding.Decode(data, len, kMaxNickLength);
 		else if (type == kFieldSocket)
 			ReadWide16(data, len, &socket);
 		else if (type == kFieldIcon)
@@ -288,8 +302,9 @@ HotlineClient::_SendLogin()
 	std::vector<uint8> password = EncodedCredential(fConnPassword);
 	if (!password.empty())
 		writer.AddParam(kFieldPassword, password.data(), (uint16)password.size());
-	if (!fConnNick.IsEmpty())
-		writer.AddParam(kFieldNick, fConnNick.String(), CappedLength(fConnNick.Length()));
+	BString nick = fEncoding.Encode(fConnNick.String(), kMaxParamDataSize);
+	if (!nick.IsEmpty())
+		writer.AddParam(kFieldNick, nick.String(), (uint16)nick.Length());
 	writer.AddInt16(kFieldVersion, kLoginVersion);
 
 	uint32 trans = fTransID.fetch_add(1);
@@ -607,13 +622,13 @@ HotlineClient::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
 }
 
 
-// An empty nickname adds nothing.
+// In the server's encoding, cut to 63 bytes; an empty nickname adds nothing.
 void
 HotlineClient::_AddNick(TransactionWriter* writer, const char* nick)
 {
-	uint16 length = nick != nullptr ? (uint16)strnlen(nick, kMaxNickLength) : 0;
-	if (length != 0)
-		writer->AddParam(kFieldNick, nick, length);
+	BString encoded = fEncoding.Encode(nick, kMaxNickLength);
+	if (!encoded.IsEmpty())
+		writer->AddParam(kFieldNick, encoded.String(), (uint16)encoded.Length());
 }
 
 
@@ -632,17 +647,19 @@ HotlineClient::_SendRequest(TransactionWriter* writer, uint32 command, uint32 ta
 }
 
 
-// The text goes out as a piece of its own behind the frame, so that a long
-// one is not copied; both pieces are sent under one hold of the lock.
+// The text, in the server's encoding and cut to what a parameter can hold,
+// goes out as a piece of its own behind the frame; both pieces are sent under
+// one hold of the lock.
 void
 HotlineClient::_SendWithText(TransactionWriter* writer, uint32 command, const char* text)
 {
-	uint16 len = CappedLength(strlen(text));
+	BString encoded = fEncoding.Encode(text, kMaxParamDataSize);
+	uint16 len = (uint16)encoded.Length();
 	writer->AddTrailingParam(kFieldData, len);
 	writer->Finish(command, fTransID.fetch_add(1));
 	BAutolock lock(fSendLock);
 	_Send(writer->Data(), writer->Size());
-	_Send(text, len);
+	_Send(encoded.String(), len);
 }
 
 
@@ -708,7 +725,7 @@ HotlineClient::_HandleChat()
 	uint32 chatRef = 0;
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
-			text = ReadLines(data, len);
+			text = ReadLines(fEncoding, data, len);
 		else if (type == kFieldChatRef)
 			ReadWide32(data, len, &chatRef);
 		return true;
@@ -729,9 +746,9 @@ HotlineClient::_HandleMessage()
 	UserFields user;
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
-			text = ReadLines(data, len);
+			text = ReadLines(fEncoding, data, len);
 		else
-			user.Read(type, data, len);
+			user.Read(fEncoding, type, data, len);
 		return true;
 	});
 	if (text.IsEmpty())
@@ -750,7 +767,7 @@ HotlineClient::_HandleUserChange()
 {
 	UserFields user;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		user.Read(type, data, len);
+		user.Read(fEncoding, type, data, len);
 		return true;
 	});
 	BMessage message(kHLUserChanged);
@@ -784,7 +801,7 @@ HotlineClient::_HandleAgreement()
 	bool noAgreement = false;
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
-			text = ReadLines(data, len);
+			text = ReadLines(fEncoding, data, len);
 		else if (IsAgreementFlag(type) && len >= 1 && data[0] != 0)
 			noAgreement = true;
 		return true;
@@ -812,7 +829,7 @@ HotlineClient::_HandleBroadcast()
 	BString text;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldData)
-			text = ReadText(data, len);
+			text = fEncoding.Decode(data, len);
 		return true;
 	});
 	if (text.IsEmpty())
@@ -847,7 +864,7 @@ HotlineClient::_HandleUserList()
 		message.AddUInt16("socket", HotlineRead16(data));
 		message.AddUInt16("icon", HotlineRead16(data + 2));
 		message.AddUInt16("color", HotlineRead16(data + 4));
-		message.AddString("nick", ReadText(data + kUserEntryHeaderSize, nameLength,
+		message.AddString("nick", fEncoding.Decode(data + kUserEntryHeaderSize, nameLength,
 			kMaxNickLength));
 		_Notify(&message);
 		return true;
@@ -872,7 +889,7 @@ HotlineClient::_HandleServerInfo()
 			ReadInt16(data, len, &version);
 		else if (type == kFieldServerName) {
 			BAutolock lock(fServerInfoLock);
-			fServerName = ReadText(data, len, kMaxServerNameLength);
+			fServerName = fEncoding.Decode(data, len, kMaxServerNameLength);
 		}
 		return true;
 	});
@@ -890,7 +907,7 @@ HotlineClient::_HandleTaskError()
 	BString error;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldError)
-			error = ReadText(data, len);
+			error = fEncoding.Decode(data, len);
 		return true;
 	});
 	BMessage message(kHLTaskError);
@@ -899,23 +916,35 @@ HotlineClient::_HandleTaskError()
 }
 
 
+// The names decoded for showing; when any of them reads otherwise than its
+// bytes, "rawname" holds the server's bytes of each, for the requests that
+// name the entry.
 void
 HotlineClient::_HandleFileList(const char* path)
 {
 	BMessage message(kHLFileListReceived);
 	message.AddString("path", path != nullptr ? path : "");
+	bool decoded = false;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type != kFieldFileList || len < kFileEntryHeaderSize)
+		int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
+		if (nameLength < 0)
 			return true;
-		uint32 nameLength = std::min<uint32>(HotlineRead16(data + 18), kMaxFolderNameLength);
-		if (len < kFileEntryHeaderSize + nameLength)
-			return true;
-		message.AddString("name", ReadText(data + kFileEntryHeaderSize, nameLength));
+		BString name = fEncoding.Decode(data + kFileEntryHeaderSize, nameLength);
+		decoded = decoded || name != ReadText(data + kFileEntryHeaderSize, nameLength);
+		message.AddString("name", name);
 		message.AddString("type", ReadText(data, 4));
 		message.AddString("creator", ReadText(data + 4, 4));
 		message.AddInt32("size", (int32)HotlineRead32(data + 8));
 		return true;
 	});
+	if (decoded) {
+		_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+			int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
+			if (nameLength >= 0)
+				message.AddString("rawname", ReadText(data + kFileEntryHeaderSize, nameLength));
+			return true;
+		});
+	}
 	_Notify(&message);
 }
 
@@ -955,6 +984,7 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 	_ReadTransfer(&ref, &size);
 	if (ref == 0)
 		return;
+	// The server's bytes were asked for; the file is named by what they read as.
 	BString fileName = task->path;
 	int32 slash = fileName.FindLast('/');
 	if (slash >= 0)
@@ -962,7 +992,7 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 	BMessage message(kHLDownloadReady);
 	message.AddUInt32("ref", ref);
 	message.AddUInt32("size", size);
-	message.AddString("filename", fileName);
+	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
 	_NotifyTransfer(&message);
 }
 

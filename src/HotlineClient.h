@@ -27,6 +27,7 @@
 
 #include "HotlineProtocol.h"
 #include "NetWorker.h"
+#include "TextEncoding.h"
 #include "TransactionReader.h"
 #include "TransactionWriter.h"
 
@@ -61,6 +62,13 @@ public:
 			// Set at the handshake: read them once kHLConnected has arrived.
 			const char*			Address() const { return fAddress.String(); }
 			uint16				Port() const { return fPort; }
+
+			// Texts are read and written in it from the next one on; set it
+			// before Connect() for the login's nickname. Automatic by default.
+			// File and folder names from the server are sent back as the
+			// server's own bytes, never encoded again.
+			void				SetTextEncoding(TextEncoding::Choice choice)
+									{ fEncoding.SetChoice(choice); }
 
 			void				SendChat(const char* text);
 			void				SendPrivateMsg(uint16 socket, const char* text);
@@ -154,6 +162,7 @@ private:
 
 			BLocker				fSendLock;
 			std::atomic<bool>	fConnected;
+			TextEncoding		fEncoding;
 			BString				fConnectAddress;
 			uint16				fConnectPort;
 			BString				fConnLogin;
