@@ -29,6 +29,7 @@
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "TextEncoding.h"
 #include "TrackerWindow.h"
 #include "Transcript.h"
 #include "UserListWindow.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow()
 	fChatWindow(nullptr),
 	fUserListWindow(nullptr),
 	fMenuBar(nullptr),
+	fEncodingMenu(nullptr),
 	fConnectBtn(nullptr),
 	fDisconnectBtn(nullptr),
 	fChatBtn(nullptr),
@@ -130,6 +132,9 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kMsgStartConnect:
 			_Connect(message);
+			break;
+		case kMsgSetEncoding:
+			_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 			break;
 		case kMsgToolFiles:
 			_OpenFileList(nullptr);
@@ -270,6 +275,8 @@ MainWindow::_InitMenu()
 	BMenu* server = new BMenu("Server");
 	server->AddItem(new BMenuItem("Connect…", new BMessage(kMsgToolConnect), 'K'));
 	server->AddItem(new BMenuItem("Disconnect", new BMessage(kMsgToolDisconnect), 'D'));
+	fEncodingMenu = _BuildEncodingMenu();
+	server->AddItem(fEncodingMenu);
 	server->AddSeparatorItem();
 	server->AddItem(new BMenuItem("Options…", new BMessage(kMsgToolOptions)));
 	server->AddItem(new BMenuItem("About Quillfen", new BMessage(kMsgToolAbout)));
@@ -283,6 +290,24 @@ MainWindow::_InitMenu()
 	windows->AddItem(new BMenuItem("Files", new BMessage(kMsgToolFiles), '3'));
 	windows->AddItem(new BMenuItem("Tracker", new BMessage(kMsgToolTracker), 'T'));
 	fMenuBar->AddItem(windows);
+}
+
+
+// The running connection's text encoding; a new connection starts with the connect
+// window's choice.
+BMenu*
+MainWindow::_BuildEncodingMenu()
+{
+	BMenu* menu = new BMenu("Text Encoding");
+	menu->SetRadioMode(true);
+	for (int32 choice = 0; choice < TextEncoding::kChoiceCount; choice++) {
+		BMessage* message = new BMessage(kMsgSetEncoding);
+		message->AddInt32("encoding", choice);
+		menu->AddItem(new BMenuItem(TextEncoding::Label((TextEncoding::Choice)choice),
+			message));
+	}
+	menu->ItemAt(TextEncoding::kAutomatic)->SetMarked(true);
+	return menu;
 }
 
 
@@ -445,6 +470,7 @@ MainWindow::_Connect(BMessage* message)
 
 	_Disconnect();
 	fClient = new HotlineClient(this);
+	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 
 	BString status;
 	status.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
@@ -681,6 +707,17 @@ MainWindow::_HandleServerInfo(BMessage* message)
 	fStatusView->SetText(text.String());
 	text.SetToFormat("Quillfen — %s", name);
 	SetTitle(text.String());
+}
+
+
+void
+MainWindow::_SetEncoding(int32 choice)
+{
+	if (choice < 0 || choice >= TextEncoding::kChoiceCount)
+		choice = TextEncoding::kAutomatic;
+	fEncodingMenu->ItemAt(choice)->SetMarked(true);
+	if (fClient != nullptr)
+		fClient->SetTextEncoding((TextEncoding::Choice)choice);
 }
 
 

@@ -24,6 +24,7 @@
 #include "WindowRegistry.h"
 
 class BButton;
+class BMenu;
 class BMenuBar;
 class BStringView;
 class BannerView;
@@ -43,7 +44,9 @@ public:
 		kMsgToolFiles = 'tbfl',
 		kMsgToolTracker = 'tbtr',
 		kMsgToolOptions = 'tbop',
-		kMsgToolAbout = 'taba'
+		kMsgToolAbout = 'taba',
+		// "encoding" int32, a TextEncoding::Choice: for the running connection.
+		kMsgSetEncoding = 'txen'
 	};
 
 	MainWindow();
@@ -54,6 +57,7 @@ public:
 
 private:
 	void _InitMenu();
+	BMenu* _BuildEncodingMenu();
 	void _InitToolbar();
 	void _LoadToolbarIcons();
 	void _CreateCompanionWindows();
@@ -67,6 +71,7 @@ private:
 	void _Connect(BMessage* message);
 	void _Disconnect();
 	void _ApplyOptions(BMessage* message);
+	void _SetEncoding(int32 choice);
 
 	// Connect on and the other four off, or the other way round.
 	void _SetConnectionButtons(bool loggedIn);
@@ -103,6 +108,7 @@ private:
 	Transcript fTranscript;
 	WindowRegistry fChildWindows;
 	BMenuBar* fMenuBar;
+	BMenu* fEncodingMenu;
 	BButton* fConnectBtn;
 	BButton* fDisconnectBtn;
 	BButton* fChatBtn;
