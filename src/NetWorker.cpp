@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long a post to a full queue pauses before it looks again.
+const bigtime_t kFullTargetPause = 1000;
+
 // What the thread is handed: the worker, and a share of it when it has an
 // owner that may give it up.
 struct ThreadStart {
@@ -84,13 +87,22 @@ NetWorker::Join()
 }
 
 
+// A target whose queue is full is waited for in short pauses with the lock let go, so that
+// Stop() never waits behind a post: it may come from the very thread that makes room.
 status_t
 NetWorker::Post(BMessage* message)
 {
-	BAutolock lock(fPostLock);
-	if (fStopped)
-		return B_CANCELED;
-	return fTarget.SendMessage(message);
+	while (true) {
+		{
+			BAutolock lock(fPostLock);
+			if (fStopped)
+				return B_CANCELED;
+			status_t result = fTarget.SendMessage(message, nullptr, 0);
+			if (result != B_WOULD_BLOCK)
+				return result;
+		}
+		snooze(kFullTargetPause);
+	}
 }
 
 

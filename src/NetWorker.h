@@ -9,7 +9,8 @@
  * How to use it:
  * - Derive and put the job in Work(). It uses Socket() (connect, send,
  *   receive) and reports with Post(); it returns once IsStopped() is true or
- *   its job is done.
+ *   its job is done. Post() waits while the target's queue is full, so a
+ *   worker that reads faster than its target handles stops reading.
  * - The owner calls Start(name) to run Work() on a new thread (or Run() to run
  *   it on the calling thread), and Join() before it destroys the worker. The
  *   destructor of the most derived class must Stop() and Join(), so that Work()
@@ -64,7 +65,8 @@ protected:
 	virtual	status_t			Work() = 0;
 
 			NetSocket&			Socket() { return fSocket; }
-			// Posts to the target unless stopped; B_CANCELED then.
+			// Posts to the target unless stopped; B_CANCELED then. While the target's
+			// queue is full it waits for room, and Stop() ends the wait.
 			status_t			Post(BMessage* message);
 			status_t			Post(uint32 what);
 
