@@ -41,6 +41,9 @@ const char* const kDefaultNickname = "HaikuUser";
 const uint16 kDefaultIconID = 137;
 const char* const kDefaultTrackerHost = "hltracker.com";
 const bigtime_t kCleanupDelay = 200000;
+// Private-message windows that messages may open; a message from one more user is shown
+// in the chat transcript instead, so a server cannot bury the screen in windows.
+const int32 kMaxMessageWindows = 50;
 
 }	// namespace
 
@@ -551,25 +554,45 @@ MainWindow::_ApplyOptions(BMessage* message)
 
 
 // The window is reached only through the messenger once it is unlocked: it may close itself
-// at any time after that.
+// at any time after that. A window the user asked for comes to the front; for a message, a
+// minimized one comes back and a new one opens, neither taking the focus from the window the
+// user is typing in, and none opens past kMaxMessageWindows (the messenger is then invalid).
 BMessenger
-MainWindow::_FindOrCreatePM(uint16 socket, const char* nick)
+MainWindow::_FindOrCreatePM(uint16 socket, const char* nick, bool userAsked)
 {
 	MessageWindow* window = fChildWindows.LockMessageWindow(socket);
-	if (window != nullptr) {
-		window->SetNick(nick);
-		if (window->IsMinimized())
-			window->Minimize(false);
-		window->Activate();
-		BMessenger messenger(window);
-		window->Unlock();
-		return messenger;
+	if (window == nullptr) {
+		if (!userAsked && fChildWindows.CountMessageWindows() >= kMaxMessageWindows)
+			return BMessenger();
+		return _OpenPM(socket, nick, userAsked);
 	}
 
-	window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
+	window->SetNick(nick);
+	if (window->IsMinimized())
+		window->Minimize(false);
+	if (userAsked)
+		window->Activate();
+	BMessenger messenger(window);
+	window->Unlock();
+	return messenger;
+}
+
+
+BMessenger
+MainWindow::_OpenPM(uint16 socket, const char* nick, bool takeFocus)
+{
+	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
 	fChildWindows.AddMessageWindow(socket, window);
 	BMessenger messenger(window);
+	if (takeFocus) {
+		window->Show();
+		return messenger;
+	}
+	// Shown without the focus; afterwards it takes it like any window when the user clicks it.
+	uint32 flags = window->Flags();
+	window->SetFlags(flags | B_AVOID_FOCUS);
 	window->Show();
+	window->SetFlags(flags);
 	return messenger;
 }
 
@@ -640,7 +663,8 @@ MainWindow::_HandleMessageReceived(BMessage* message)
 	BMessage received(MessageWindow::kMsgPMReceived);
 	received.AddString("nick", nick);
 	received.AddString("text", text);
-	_FindOrCreatePM(socket, nick).SendMessage(&received);
+	if (_FindOrCreatePM(socket, nick, false).SendMessage(&received) != B_OK)
+		fTranscript.PrivateMessage(nick, text);
 }
 
 
@@ -651,7 +675,7 @@ MainWindow::_HandleOpenPM(BMessage* message)
 	if (socket == 0)
 		return;
 	// Found, it has been brought to the front; new, showing it does that.
-	_FindOrCreatePM(socket, message->GetString("nick", "???"));
+	_FindOrCreatePM(socket, message->GetString("nick", "???"), true);
 }
 
 

@@ -65,7 +65,8 @@ private:
 	void _ChatEnable(bool enabled);
 	void _RevealChat();
 	void _RevealUsers();
-	BMessenger _FindOrCreatePM(uint16 socket, const char* nick);
+	BMessenger _FindOrCreatePM(uint16 socket, const char* nick, bool userAsked);
+	BMessenger _OpenPM(uint16 socket, const char* nick, bool takeFocus);
 	void _UsersClear();
 	void _OpenFileList(const char* path, const char* title = nullptr);
 	void _Connect(BMessage* message);

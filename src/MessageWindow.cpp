@@ -121,9 +121,10 @@ MessageWindow::_Received(BMessage* message)
 	BString nick(message->GetString("nick", fNick.String()));
 	BString text(message->GetString("text", ""));
 	AppendIncoming(nick.String(), text.String());
+	// A window the user put away comes back, but no message takes the focus from wherever
+	// the user is typing.
 	if (IsMinimized())
 		Minimize(false);
-	Activate();
 }
 
 

@@ -19,6 +19,7 @@ const rgb_color Transcript::kRed = {200, 0, 0, 255};
 const rgb_color Transcript::kDarkRed = {180, 0, 0, 255};
 const rgb_color Transcript::kPurple = {128, 0, 128, 255};
 const rgb_color Transcript::kOrange = {200, 100, 0, 255};
+const rgb_color Transcript::kPrivate = {180, 0, 0, 255};
 
 
 Transcript::Transcript()
@@ -130,6 +131,15 @@ void
 Transcript::ServerMessage(const char* text) const
 {
 	_AppendFormat(kPurple, "\n*** Server message ***\n%s\n", text);
+}
+
+
+void
+Transcript::PrivateMessage(const char* nick, const char* text) const
+{
+	BString line;
+	line.SetToFormat("\n*** Private message from %s ***\n%s\n", nick, text);
+	Append(line.String(), kPrivate);
 }
 
 

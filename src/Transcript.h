@@ -21,6 +21,8 @@ public:
 	static const rgb_color kDarkRed;
 	static const rgb_color kPurple;
 	static const rgb_color kOrange;
+	// As the private-message windows write the other user's name.
+	static const rgb_color kPrivate;
 
 	Transcript();
 
@@ -41,6 +43,8 @@ public:
 	void AgreementDeclined() const;
 	void ServerInfo(const char* name, uint16 version) const;
 	void ServerMessage(const char* text) const;
+	// A private message that has no window of its own.
+	void PrivateMessage(const char* nick, const char* text) const;
 	void Broadcast(const char* text) const;
 	void Error(const char* error) const;
 

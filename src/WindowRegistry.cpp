@@ -41,6 +41,16 @@ WindowRegistry::AddMessageWindow(uint16 socket, MessageWindow* window)
 }
 
 
+// Entries of windows that have gone are dropped on the way.
+int32
+WindowRegistry::CountMessageWindows()
+{
+	std::erase_if(fMessageWindows,
+		[](const MessageWindowEntry& entry) { return !entry.messenger.IsValid(); });
+	return (int32)fMessageWindows.size();
+}
+
+
 // A closing notice can arrive after a newer window for the same user has been opened (a
 // message came while the old one was closing): only a window that has gone loses its entry.
 void

@@ -26,6 +26,8 @@ public:
 	// is none or it has gone; an entry whose window has gone is dropped.
 	MessageWindow* LockMessageWindow(uint16 socket);
 	void AddMessageWindow(uint16 socket, MessageWindow* window);
+	// The private-message windows still open.
+	int32 CountMessageWindows();
 	// After the window's closing notice.
 	void RemoveClosedMessageWindow(uint16 socket);
 

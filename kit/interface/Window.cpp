@@ -73,6 +73,34 @@ ShortcutKey(const QKeyEvent* event)
 	return 0;
 }
 
+// The Qt window flags for the platform's look, feel and window flags.
+Qt::WindowFlags
+QtWindowFlags(window_look look, window_feel feel, uint32 windowFlags)
+{
+	Qt::WindowFlags flags = Qt::Window;
+	if (look == B_MODAL_WINDOW_LOOK)
+		flags = Qt::Dialog;
+	else if (look == B_FLOATING_WINDOW_LOOK)
+		flags = Qt::Tool;
+	else if (look == B_BORDERED_WINDOW_LOOK || look == B_NO_BORDER_WINDOW_LOOK)
+		flags |= Qt::FramelessWindowHint;
+	uint32 limited = B_NOT_ZOOMABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_MINIMIZABLE;
+	if ((windowFlags & limited) != 0) {
+		flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+		if ((windowFlags & B_NOT_CLOSABLE) == 0)
+			flags |= Qt::WindowCloseButtonHint;
+		if ((windowFlags & B_NOT_MINIMIZABLE) == 0)
+			flags |= Qt::WindowMinimizeButtonHint;
+		if ((windowFlags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) == 0)
+			flags |= Qt::WindowMaximizeButtonHint;
+	}
+	if ((windowFlags & B_NOT_RESIZABLE) != 0)
+		flags |= Qt::MSWindowsFixedSizeDialogHint;
+	if (feel == B_FLOATING_ALL_WINDOW_FEEL)
+		flags |= Qt::WindowStaysOnTopHint;
+	return flags;
+}
+
 } // namespace
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
@@ -147,28 +175,8 @@ BWindow::~BWindow()
 void
 BWindow::_ApplyWindowFlags()
 {
-	Qt::WindowFlags flags = Qt::Window;
-	if (fLook == B_MODAL_WINDOW_LOOK)
-		flags = Qt::Dialog;
-	else if (fLook == B_FLOATING_WINDOW_LOOK)
-		flags = Qt::Tool;
-	else if (fLook == B_BORDERED_WINDOW_LOOK || fLook == B_NO_BORDER_WINDOW_LOOK)
-		flags |= Qt::FramelessWindowHint;
-	uint32 limited = B_NOT_ZOOMABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_MINIMIZABLE;
-	if ((fFlags & limited) != 0) {
-		flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-		if ((fFlags & B_NOT_CLOSABLE) == 0)
-			flags |= Qt::WindowCloseButtonHint;
-		if ((fFlags & B_NOT_MINIMIZABLE) == 0)
-			flags |= Qt::WindowMinimizeButtonHint;
-		if ((fFlags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) == 0)
-			flags |= Qt::WindowMaximizeButtonHint;
-	}
-	if ((fFlags & B_NOT_RESIZABLE) != 0)
-		flags |= Qt::MSWindowsFixedSizeDialogHint;
-	if (fFeel == B_FLOATING_ALL_WINDOW_FEEL)
-		flags |= Qt::WindowStaysOnTopHint;
-	fWidget->setWindowFlags(flags);
+	fWidget->setWindowFlags(QtWindowFlags(fLook, fFeel, fFlags));
+	fWidget->setAttribute(Qt::WA_ShowWithoutActivating, (fFlags & B_AVOID_FOCUS) != 0);
 	bool modal = fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_ALL_WINDOW_FEEL
 		|| fFeel == B_MODAL_SUBSET_WINDOW_FEEL;
 	fWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -445,10 +453,15 @@ BWindow::_DoShow()
 	if (fShowLevel > 0)
 		return;
 	fTopView->InvalidateLayout(true);
+	// Some platforms activate every window they show: one that avoids the focus hands it
+	// back to the window that had it.
+	QWidget* active = (fFlags & B_AVOID_FOCUS) != 0 ? QApplication::activeWindow() : nullptr;
 	if (fMinimized)
 		fWidget->showMinimized();
 	else
 		fWidget->show();
+	if (active != nullptr && active != fWidget)
+		active->activateWindow();
 	Run();
 }
 
@@ -840,8 +853,15 @@ BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
 status_t
 BWindow::SetFlags(uint32 flags)
 {
+	bool sameLook = QtWindowFlags(fLook, fFeel, flags) == QtWindowFlags(fLook, fFeel, fFlags);
 	fFlags = flags;
-	_ApplyWindowFlags();
+	if (!sameLook) {
+		_ApplyWindowFlags();
+		return B_OK;
+	}
+	// Setting a shown widget's window flags hides it, even to the same flags.
+	fWidget->setAttribute(Qt::WA_ShowWithoutActivating, (fFlags & B_AVOID_FOCUS) != 0);
+	_ApplySizeConstraint();
 	return B_OK;
 }
 

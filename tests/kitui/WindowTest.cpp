@@ -312,6 +312,29 @@ TEST_F(WindowTest, ModalWindowTakesTheFocusBack)
 	EXPECT_TRUE(RunUntil([&] { return other->IsActive(); }));
 }
 
+// Shown with B_AVOID_FOCUS, a window leaves the focus where it was, and once the flag is
+// cleared it is an ordinary visible window that can be activated.
+TEST_F(WindowTest, AWindowShownAvoidingTheFocusLeavesTheActiveWindowActive)
+{
+	CountingWindow* typing = new CountingWindow();
+	typing->Show();
+	typing->Activate();
+	ASSERT_TRUE(RunUntil([&] { return typing->IsActive(); }));
+
+	CountingWindow* arriving = new CountingWindow();
+	arriving->SetFlags(arriving->Flags() | B_AVOID_FOCUS);
+	arriving->Show();
+	arriving->SetFlags(arriving->Flags() & ~B_AVOID_FOCUS);
+	ProcessEvents();
+	ProcessEvents();
+	EXPECT_TRUE(typing->IsActive());
+	EXPECT_FALSE(arriving->IsActive());
+	EXPECT_TRUE(arriving->Widget()->isVisible());
+
+	arriving->Activate();
+	EXPECT_TRUE(RunUntil([&] { return arriving->IsActive(); }));
+}
+
 // Show, SetTitle, Minimize, Activate and Hide from another thread reach the widget on the
 // GUI thread, in order, once the loop runs; hiding nests as on the platform.
 TEST_F(WindowTest, OperationsFromAnotherThreadRunOnTheGuiThread)

@@ -1,0 +1,173 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// A server that has thousands of users, each sending one private message: the windows they
+// open stay within a bound, every message beyond it is shown in the chat transcript, and the
+// window the user is typing in keeps the focus.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <Application.h>
+#include <OS.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "ConnectWindow.h"
+#include "HotlineProtocol.h"
+#include "HotlineWire.h"
+#include "MainWindow.h"
+#include "MessageWindow.h"
+#include "ScriptedServer.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+const int kSenders = 5000;
+// The bound the main window keeps on windows that messages open.
+const int32 kWindowBound = 50;
+
+BWindow*
+WindowTitled(const char* title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+int32
+CountMessageWindows()
+{
+	const char* prefix = "Message — ";
+	int32 count = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strncmp(be_app->WindowAt(i)->Title(), prefix, strlen(prefix)) == 0)
+			count++;
+	}
+	return count;
+}
+
+std::string
+SenderNick(int sender)
+{
+	return "Sender" + std::to_string(sender);
+}
+
+std::string
+SenderText(int sender)
+{
+	return "note " + std::to_string(sender) + " of many";
+}
+
+class MessageSenders : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_TRUE(RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; }));
+	}
+
+	void TearDown() override
+	{
+		QuitAllWindows(fWindow);
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
+	}
+
+	std::string Transcript() const
+	{
+		return static_cast<BTextView*>(fChat->FindView("chatview"))->Text();
+	}
+
+	bool TranscriptHas(const std::string& text) const
+	{
+		return Transcript().find(text) != std::string::npos;
+	}
+
+	// Handshake and a login the server accepts, up to "Logged in".
+	void LogIn()
+	{
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", "127.0.0.1");
+		request.AddInt16("port", (int16)fServer.Port());
+		fWindow->PostMessage(&request);
+		ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Connecting to"); }));
+		ASSERT_TRUE(fServer.WaitConnection());
+		std::vector<uint8_t> handshake;
+		ASSERT_TRUE(fServer.ReadHandshake(&handshake));
+		ASSERT_TRUE(fServer.AnswerHandshake());
+		WireTransaction login;
+		ASSERT_TRUE(fServer.WaitForTransaction(kCmdLogin, &login));
+		ASSERT_TRUE(fServer.SendTransaction(WireReply(login.id, 0,
+			{WireText(kFieldServerName, "Crowded")})));
+		ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Logged in ***"); }));
+	}
+
+	ScriptedServer fServer;
+	MainWindow* fWindow = nullptr;
+	BWindow* fChat = nullptr;
+};
+
+TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFocus)
+{
+	LogIn();
+	// The user is typing in the chat window.
+	fChat->Activate();
+	ASSERT_TRUE(RunUntil([&] { return fChat->IsActive(); }));
+	BTextControl* input = static_cast<BTextControl*>(fChat->FindView("chatinput"));
+	ASSERT_TRUE(RunUntil([&] { return input->IsEnabled(); }));
+
+	std::thread server([&] {
+		for (int sender = 1; sender <= kSenders; sender++) {
+			fServer.SendTransaction(WireRequest(kSrvMsg, {
+				WireInt16(kFieldSocket, (uint16_t)sender),
+				WireText(kFieldNick, SenderNick(sender)),
+				WireText(kFieldData, SenderText(sender))}));
+		}
+	});
+	int32 mostWindows = 0;
+	bool chatLostFocus = false;
+	std::string last = SenderText(kSenders);
+	bool delivered = RunUntil([&] {
+		mostWindows = std::max(mostWindows, CountMessageWindows());
+		chatLostFocus = chatLostFocus || !fChat->IsActive();
+		return TranscriptHas(last) || WindowTitled(("Message — " + SenderNick(kSenders)).c_str());
+	}, 30000);
+	server.join();
+
+	EXPECT_TRUE(delivered);
+	EXPECT_LE(mostWindows, kWindowBound);
+	EXPECT_FALSE(chatLostFocus);
+
+	// The first senders have windows on screen; each one past the bound is a line of its own.
+	BWindow* first = WindowTitled(("Message — " + SenderNick(1)).c_str());
+	ASSERT_NE(nullptr, first);
+	EXPECT_TRUE(first->Widget()->isVisible());
+	std::string transcript = Transcript();
+	for (int sender : {kWindowBound + 1, kSenders / 2, kSenders}) {
+		std::string line = "*** Private message from " + SenderNick(sender) + " ***\n"
+			+ SenderText(sender) + "\n";
+		EXPECT_NE(std::string::npos, transcript.find(line)) << line;
+	}
+
+	// The bound is on what messages open: the user can still open a conversation.
+	BMessage open(MessageWindow::kMsgOpenPM);
+	open.AddUInt16("socket", kSenders);
+	open.AddString("nick", SenderNick(kSenders).c_str());
+	fWindow->PostMessage(&open);
+	EXPECT_TRUE(RunUntil([&] {
+		return WindowTitled(("Message — " + SenderNick(kSenders)).c_str()) != nullptr;
+	}));
+}
+
+} // namespace
