@@ -4,6 +4,7 @@
  */
 #include "MainWindow.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <Application.h>
@@ -44,6 +45,12 @@ const bigtime_t kCleanupDelay = 200000;
 // Private-message windows that messages may open; a message from one more user is shown
 // in the chat transcript instead, so a server cannot bury the screen in windows.
 const int32 kMaxMessageWindows = 50;
+
+// A replaced client on its way out, and where to say that it has gone.
+struct CleanupJob {
+	HotlineClient* client;
+	BMessenger target;
+};
 
 }	// namespace
 
@@ -86,6 +93,9 @@ MainWindow::~MainWindow()
 {
 	delete fClient;
 	fClient = nullptr;
+	// No client outlives the window, nor a thread the application.
+	for (thread_id thread : fCleanupThreads)
+		wait_for_thread(thread, nullptr);
 
 	if (fChatWindow != nullptr && fChatWindow->Lock())
 		fChatWindow->Quit();
@@ -249,6 +259,9 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kHLBroadcast:
 			fTranscript.Broadcast(message->GetString("text", ""));
+			break;
+		case kMsgCleanupDone:
+			_ReapCleanup(message->GetInt32("thread", -1));
 			break;
 		default:
 			BWindow::MessageReceived(message);
@@ -494,12 +507,7 @@ MainWindow::_Disconnect()
 		fClient = nullptr;
 		client->Disconnect();
 		// Destruction waits for the client's threads, so it happens elsewhere.
-		thread_id cleanup = spawn_thread(_CleanupThread, "HL:Cleanup", B_LOW_PRIORITY,
-			client);
-		if (cleanup < 0)
-			delete client;
-		else
-			resume_thread(cleanup);
+		_StartCleanup(client);
 	}
 
 	_SetConnectionButtons(false);
@@ -513,11 +521,43 @@ MainWindow::_Disconnect()
 }
 
 
+// Destruction waits for the client's threads, so it happens on a thread of its own, which
+// the window waits for when it goes.
+void
+MainWindow::_StartCleanup(HotlineClient* client)
+{
+	CleanupJob* job = new CleanupJob{client, BMessenger(this)};
+	thread_id cleanup = spawn_thread(_CleanupThread, "HL:Cleanup", B_LOW_PRIORITY, job);
+	if (cleanup < 0) {
+		delete client;
+		delete job;
+		return;
+	}
+	fCleanupThreads.push_back(cleanup);
+	resume_thread(cleanup);
+}
+
+
+void
+MainWindow::_ReapCleanup(thread_id thread)
+{
+	auto found = std::find(fCleanupThreads.begin(), fCleanupThreads.end(), thread);
+	if (found == fCleanupThreads.end())
+		return;
+	fCleanupThreads.erase(found);
+	wait_for_thread(thread, nullptr);
+}
+
+
 status_t
 MainWindow::_CleanupThread(void* data)
 {
+	std::unique_ptr<CleanupJob> job(static_cast<CleanupJob*>(data));
 	snooze(kCleanupDelay);
-	delete static_cast<HotlineClient*>(data);
+	delete job->client;
+	BMessage done(kMsgCleanupDone);
+	done.AddInt32("thread", find_thread(nullptr));
+	job->target.SendMessage(&done);
 	return B_OK;
 }
 

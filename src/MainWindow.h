@@ -13,8 +13,10 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <Messenger.h>
+#include <OS.h>
 #include <String.h>
 #include <Window.h>
 
@@ -56,6 +58,11 @@ public:
 	bool QuitRequested() override;
 
 private:
+	enum {
+		// From a cleanup thread that has destroyed its client: "thread" int32.
+		kMsgCleanupDone = 'clnd'
+	};
+
 	void _InitMenu();
 	BMenu* _BuildEncodingMenu();
 	void _InitToolbar();
@@ -102,6 +109,8 @@ private:
 	void _HandleTransferDone(BMessage* message);
 	void _ShowBanner(BMessage* message);
 
+	void _StartCleanup(HotlineClient* client);
+	void _ReapCleanup(thread_id thread);
 	static status_t _CleanupThread(void* data);
 
 	ChatWindow* fChatWindow;
@@ -120,6 +129,7 @@ private:
 	BStringView* fStatusView;
 	BannerView* fBannerView;
 	HotlineClient* fClient;
+	std::vector<thread_id> fCleanupThreads;
 	BString fNickname;
 	uint16 fIconID;
 	BString fTrackerAddress;

@@ -2,8 +2,9 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// The main window's record of private-message windows, one per user, against the order in
-// which closing notices and messages really arrive.
+// What the main window keeps alive and for how long: its record of private-message windows,
+// one per user, against the order in which closing notices and messages really arrive, and
+// the threads that destroy replaced clients.
 
 #include <cstring>
 #include <string>
@@ -17,7 +18,9 @@
 #include <TextView.h>
 #include <Window.h>
 
+#include "ConnectWindow.h"
 #include "HotlineClient.h"
+#include "ScriptedServer.h"
 #include "MainWindow.h"
 #include "UiTestSupport.h"
 
@@ -40,7 +43,7 @@ Conversation(BWindow* window)
 	return static_cast<BTextView*>(window->FindView("pmchat"))->Text();
 }
 
-class MessageWindowRegistry : public ::testing::Test {
+class MainWindowLifetime : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
@@ -85,7 +88,7 @@ protected:
 // The user closes Ann's window while her next message is already queued for the main window:
 // that message opens a new window, and the old window's closing notice, arriving after it,
 // must not unrecord the new one, or her third message would open a second window.
-TEST_F(MessageWindowRegistry, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
+TEST_F(MainWindowLifetime, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
 {
 	Receive(5, "Ann", "first");
 	BWindow* first = AwaitLine("Message — Ann", "Ann: first");
@@ -102,6 +105,25 @@ TEST_F(MessageWindowRegistry, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
 	std::vector<BWindow*> windows = WindowsTitled("Message — Ann");
 	ASSERT_EQ(1u, windows.size());
 	EXPECT_EQ("Ann: second\nAnn: third\n", Conversation(windows[0]));
+}
+
+// A client replaced just before the program ends is destroyed on its cleanup thread after a
+// pause; the main window waits for that thread, so nothing of it runs once the window and the
+// application are gone.
+TEST_F(MainWindowLifetime, TheWindowWaitsForItsCleanupThreadsWhenItGoes)
+{
+	ScriptedServer refusing;
+	refusing.CloseListener();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)refusing.Port());
+	fWindow->PostMessage(&request);
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ASSERT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") >= 0; }));
+
+	QuitAllWindows(fWindow);
+	fWindow = nullptr;
+	EXPECT_LT(find_thread("HL:Cleanup"), 0);
 }
 
 } // namespace
