@@ -298,6 +298,32 @@ OpenPrivateMessage()
 	WaitForLine("Message — Wren", "pmchat", "see you");
 }
 
+// More users write at once than may open windows: the first conversations have windows, and
+// the messages past the bound are lines in the chat transcript. All but the first window are
+// closed again once the lines are there, so the picture shows the transcript.
+void
+OpenPrivateMessagesPastTheBound()
+{
+	DemoPeople people;
+	HotlineServer& server = DemoServer(&people);
+	MainWindow* window;
+	uint16_t self = ConnectMainWindow(server, &window);
+	const int kVisitors = 53;
+	for (int visitor = 1; visitor <= kVisitors; visitor++) {
+		std::string nick = "Visitor " + std::to_string(visitor);
+		uint16_t socket = server.AddSimulatedUser(nick, 128 + visitor % 40);
+		server.SimulatedMessage(socket, self, "Hello from " + nick + ", first time here!");
+	}
+	WaitForLine("Chat", "chatview", "Hello from Visitor 53");
+	for (int32 i = be_app->CountWindows() - 1; i >= 0; i--) {
+		BWindow* other = be_app->WindowAt(i);
+		if (strncmp(other->Title(), "Message — ", strlen("Message — ")) == 0
+			&& strcmp(other->Title(), "Message — Visitor 1") != 0)
+			other->PostMessage(B_QUIT_REQUESTED);
+	}
+	Pump([] { return WindowTitled("Message — Visitor 2") == nullptr; });
+}
+
 // A 468 x 60 banner, the classic size.
 BBitmap*
 DemoBanner()
@@ -377,6 +403,7 @@ Scenes()
 		{"main-banner", OpenMainWindowWithBanner},
 		{"chat", OpenChatConversation},
 		{"private-message", OpenPrivateMessage},
+		{"private-messages-past-the-bound", OpenPrivateMessagesPastTheBound},
 		{"chat-window", OpenChatScene},
 		{"message-window", OpenMessageScene},
 		{"connect-window", OpenConnectScene},
