@@ -115,8 +115,8 @@ TEST_P(GoneTargetTest, AnAnswerAfterTheTargetHasGoneReachesNobody)
 	auto successor = std::make_unique<TargetLooper>();
 
 	GetParam().answer(window);
-	if (messenger.IsValid())
-		Settle(window);
+	// Some windows close themselves once they have answered.
+	RunUntil([&] { return !messenger.IsValid() || window->CountQueuedMessages() == 0; });
 	ProcessEvents();
 
 	EXPECT_TRUE(successor->Take().empty());
