@@ -1,7 +1,8 @@
 # Installs the Debian packages the build, the tests and the demo need, only those missing,
 # so that a second run does not touch apt at all.
 QF_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-	libbenchmark-dev qt6-base-dev fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev)
+	libbenchmark-dev qt6-base-dev fonts-dejavu-core fonts-vlgothic xvfb xauth clang
+	libclang-rt-14-dev)
 
 qf_install_packages() {
 	local missing=() pkg

@@ -38,6 +38,7 @@
 #include "BannerView.h"
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
+#include "EncodingScenes.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
@@ -414,6 +415,8 @@ Scenes()
 		{"transfers-window", OpenTransfersScene},
 		{"about-window", OpenAboutScene},
 		{"tracker-window", OpenTrackerWindow},
+		{"encodings-chat", OpenEncodingChatScene},
+		{"encodings-files", OpenEncodingFilesScene},
 	};
 	return scenes;
 }
