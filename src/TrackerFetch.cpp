@@ -170,9 +170,9 @@ TrackerFetch::_ReadListing()
 			total = HotlineRead16(header + 4);
 		first = false;
 
-		// A size too small to hold the header's own words gives no length: the entries then
-		// run until the tracker stops sending.
-		bool framed = size >= 4;
+		// A size that holds no more than the header's own words gives no length: the entries
+		// then run until the tracker stops sending.
+		bool framed = size > 4;
 		size_t remaining = framed ? size - 4 : SIZE_MAX;
 		if (!_ReadEntries(total, framed, remaining) || !framed || _Complete(total))
 			return;

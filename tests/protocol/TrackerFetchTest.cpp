@@ -325,6 +325,7 @@ TEST_F(TrackerFetchTest, MalformedListingsEndWithTheCompleteEntries)
 			.Raw({1, 2, 3, 4, 5}).Block(two, 3, 2).Entry(first).Entry(second), 1},
 		{"block size smaller than its words", Reply().Block(2, 0, 2).Entry(first).Entry(second),
 			2},
+		{"block size of just its words", Reply().Block(4, 0, 2).Entry(first).Entry(second), 2},
 		{"total smaller than the entries", Reply().Block(two, 1, 2).Entry(first).Entry(second),
 			1},
 		{"second block cut short", Reply().Block(one, 2, 1).Entry(first).Raw({0, 1, 0}), 1},
