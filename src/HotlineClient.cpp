@@ -40,11 +40,14 @@ const uint8 kResumeInfo[74] = {
 };
 static_assert(sizeof(kResumeInfo) == 74);
 
-// One server sends the no-agreement flag under 152 instead of 154.
+// The no-agreement flag: 154, or 152 as one server sends it, a single byte. A 152 of four
+// bytes is the banner's kind ("JPEG"), which a server may send beside a real agreement.
 bool
-IsAgreementFlag(uint16 type)
+IsAgreementFlag(uint16 type, const uint8* data, uint16 len)
 {
-	return type == kFieldNoAgreement || type == kFieldBannerType;
+	if (len < 1 || data[0] == 0)
+		return false;
+	return type == kFieldNoAgreement || (type == kFieldBannerType && len == 1);
 }
 
 
@@ -100,14 +103,16 @@ ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
 }
 
 
-// Converts the line ends in place: the bytes belong to a transaction that is
-// read only once. A carriage return is never part of a multi-byte character
-// in the encodings servers use.
+// Every line end becomes a line feed: CR, and CR LF as texts saved on some systems have it,
+// which is one line break, not two. A carriage return or line feed is never part of a
+// multi-byte character in the encodings servers use.
 BString
-ReadLines(TextEncoding& encoding, uint8* data, uint16 len)
+ReadLines(TextEncoding& encoding, const uint8* data, uint16 len)
 {
-	HotlineCR2LF(reinterpret_cast<char*>(data), len);
-	return encoding.Decode(data, len);
+	BString text = encoding.Decode(data, len);
+	text.ReplaceAll("\r\n", "\n");
+	text.ReplaceAll("\r", "\n");
+	return text;
 }
 
 
@@ -360,6 +365,8 @@ HotlineClient::_Route()
 	if (fTransaction.payloadLength == 0) {
 		if (type == kSrvAgreement)
 			_HandleAgreement();
+		else if (type == kSrvTask)
+			_HandleEmptyReply();
 		return;
 	}
 	switch (type) {
@@ -435,11 +442,13 @@ HotlineClient::_AddTask(uint32 trans, uint32 type, const char* path, const char*
 // The entry leaves the table before its handler runs, so that Disconnect()
 // on another thread cannot delete it under the handler.
 std::unique_ptr<HotlineClient::TaskInfo>
-HotlineClient::_TakeTask(uint32 trans)
+HotlineClient::_TakeTask(uint32 trans, uint32 type)
 {
 	BAutolock lock(fTaskLock);
 	auto found = std::find_if(fTasks.begin(), fTasks.end(),
-		[trans](const std::unique_ptr<TaskInfo>& task) { return task->transID == trans; });
+		[trans, type](const std::unique_ptr<TaskInfo>& task) {
+			return task->transID == trans && (type == 0 || task->type == type);
+		});
 	if (found == fTasks.end())
 		return nullptr;
 	std::unique_ptr<TaskInfo> task = std::move(*found);
@@ -545,7 +554,7 @@ HotlineClient::SendAgreed(const char* nick, uint16 icon)
 	_AddNick(&writer, nick);
 	writer.AddInt16(kFieldIcon, icon);
 	writer.AddInt16(kFieldBan, 0);
-	_SendRequest(&writer, kCmdAgreed);
+	_SendRequest(&writer, kCmdAgreed, kTaskAgreed);
 }
 
 
@@ -686,8 +695,8 @@ HotlineClient::_HandleTask()
 		return;
 	}
 	if (error == 1) {
-		_HandleTaskError();
-		_TakeTask(trans);
+		std::unique_ptr<TaskInfo> task = _TakeTask(trans);
+		_HandleRefusal(task.get());
 		return;
 	}
 	std::unique_ptr<TaskInfo> task = _TakeTask(trans);
@@ -802,7 +811,7 @@ HotlineClient::_HandleAgreement()
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
 		if (type == kFieldData)
 			text = ReadLines(fEncoding, data, len);
-		else if (IsAgreementFlag(type) && len >= 1 && data[0] != 0)
+		else if (IsAgreementFlag(type, data, len))
 			noAgreement = true;
 		return true;
 	});
@@ -913,6 +922,35 @@ HotlineClient::_HandleTaskError()
 	BMessage message(kHLTaskError);
 	message.AddString("error", error);
 	_Notify(&message);
+}
+
+
+// A reply without any field: one server lists an empty folder so. Any other such reply is
+// dropped, and its request stays pending.
+void
+HotlineClient::_HandleEmptyReply()
+{
+	if (fTransaction.error == 1)
+		return;
+	std::unique_ptr<TaskInfo> task = _TakeTask(fTransaction.trans, kTaskFileList);
+	if (task != nullptr)
+		_HandleFileList(task->path.String());
+}
+
+
+// Refusals the user has nothing to learn from are not reported. One server refuses 121
+// after a login that already carried the nickname and icon, and then never announces its
+// banner, which is asked for instead; a server without a banner refuses to send one.
+void
+HotlineClient::_HandleRefusal(const TaskInfo* task)
+{
+	if (task != nullptr && task->type == kTaskAgreed && !fConnNick.IsEmpty()) {
+		RequestBanner();
+		return;
+	}
+	if (task != nullptr && task->type == kTaskBanner)
+		return;
+	_HandleTaskError();
 }
 
 

@@ -101,7 +101,8 @@ private:
 		kTaskUserInfo = 4,
 		kTaskDownload = 5,
 		kTaskUpload = 6,
-		kTaskBanner = 7
+		kTaskBanner = 7,
+		kTaskAgreed = 8
 	};
 
 			status_t			Work() override;
@@ -134,7 +135,8 @@ private:
 
 			void				_AddTask(uint32 trans, uint32 type, const char* path,
 									const char* extra);
-			std::unique_ptr<TaskInfo> _TakeTask(uint32 trans);
+			// Type 0 takes a request of any type.
+			std::unique_ptr<TaskInfo> _TakeTask(uint32 trans, uint32 type = 0);
 			void				_DropTasks(uint32 type);
 			void				_DeleteTasks();
 
@@ -153,6 +155,8 @@ private:
 			void				_HandleUserList();
 			void				_HandleServerInfo();
 			void				_HandleTaskError();
+			void				_HandleEmptyReply();
+			void				_HandleRefusal(const TaskInfo* task);
 			void				_HandleFileList(const char* path);
 			void				_HandleDownload(TaskInfo* task);
 			void				_HandleUpload(TaskInfo* task);

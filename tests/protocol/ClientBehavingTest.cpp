@@ -124,8 +124,8 @@ TEST_F(ClientBehavingTest, LogsInAgreesChatsAndExchangesMessages)
 TEST_F(ClientBehavingTest, FileRequestsReachTheServerAndItsRefusalIsReported)
 {
 	// This server has no files: it refuses listings, downloads and banners
-	// with error 1, which the client reports (the replies themselves are
-	// checked against a scripted server).
+	// with error 1, which the client reports but for the banner (the replies
+	// themselves are checked against a scripted server).
 	ASSERT_NO_FATAL_FAILURE(Connect());
 	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement));
 	fClient->RequestFileList("Uploads");
@@ -134,7 +134,12 @@ TEST_F(ClientBehavingTest, FileRequestsReachTheServerAndItsRefusalIsReported)
 	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFileList, kWaitMs));
 	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFile, kWaitMs));
 	ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
-	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLTaskError, 3));
+	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLTaskError, 2));
+	// Having no banner is nothing to tell.
+	size_t joined = fRecorder.Log().Count(kHLUserJoined);
+	fClient->RequestUserList();
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLUserJoined, joined + 1));
+	EXPECT_EQ(fRecorder.Log().Count(kHLTaskError), 2u);
 	EXPECT_EQ(fRecorder.Log().Count(kHLFileListReceived), 0u);
 }
 
@@ -176,4 +181,78 @@ TEST_F(ClientBehavingTest, RightPasswordLogsIn)
 	fServer.AddAccount("admin", "secret", true);
 	ASSERT_NO_FATAL_FAILURE(Connect("admin", "secret"));
 	EXPECT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+}
+
+
+// The strict server refuses 121 after the login named the user and announces its banner only
+// from a 121 it accepted: the refusal says nothing, and the banner is asked for instead. With
+// no banner there, its refusal says nothing either.
+TEST_F(ClientBehavingTest, StrictServerShowsItsBannerWithoutAnError)
+{
+	fServer.SetStrictAgreed(true);
+	for (bool banner : {true, false}) {
+		SCOPED_TRACE(banner ? "banner" : "no banner");
+		size_t agreements = fRecorder.Log().Count(kHLAgreement);
+		size_t banners = fRecorder.Log().Count(kHLBannerReady);
+		fServer.SetBanner(banner ? std::vector<uint8_t>(300, 0x42) : std::vector<uint8_t>(),
+			"JPEG");
+		ASSERT_NO_FATAL_FAILURE(Connect());
+		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement, agreements + 1));
+		fClient->SendAgreed("Tester", 140);
+		ASSERT_TRUE(fServer.WaitReceived(kCmdAgreed, kWaitMs));
+		ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
+		// The user list's reply comes after the banner's: once it is in, so is that one.
+		size_t joined = fRecorder.Log().Count(kHLUserJoined);
+		fClient->RequestUserList();
+		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLUserJoined, joined + 1));
+		fRecorder.Drain();
+		EXPECT_EQ(fRecorder.Log().Count(kHLTaskError), 0u);
+		EXPECT_EQ(fRecorder.Log().Count(kHLBannerReady), banners + (banner ? 1 : 0));
+		fClient.reset();
+		fServer.Stop();
+	}
+}
+
+
+// Agreements as servers send them: saved with CR LF, or with the banner's kind (152, four
+// bytes) beside the text, which is no sign that the agreement needs no answer.
+TEST_F(ClientBehavingTest, AgreementTextsAsServersSendThem)
+{
+	struct Case {
+		const char*						text;
+		HotlineServer::AgreementMode	mode;
+		const char*						shown;
+	};
+	const Case cases[] = {
+		{"Be nice.\r\nNo spam.\r\n", HotlineServer::kAgreementText, "Be nice.\nNo spam.\n"},
+		{"Rules\rhere", HotlineServer::kAgreementBannerKind, "Rules\nhere"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		fServer.SetAgreement(c.text, c.mode);
+		ASSERT_NO_FATAL_FAILURE(Connect());
+		ASSERT_TRUE(WaitFor(kHLAgreement, "text", c.shown));
+		fClient.reset();
+		fServer.Stop();
+	}
+}
+
+
+// An empty folder and, on the server that lists a missing folder as empty, a missing one:
+// both are a listing without entries.
+TEST_F(ClientBehavingTest, EmptyFoldersAreListedWithoutEntries)
+{
+	fServer.Files().AddFolder("Empty");
+	fServer.SetMissingFolderEmpty(true);
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+	for (const char* path : {"Empty", "Nowhere"}) {
+		fClient->RequestFileList(path);
+		ASSERT_TRUE(WaitFor(kHLFileListReceived, "path", path));
+	}
+	for (const BMessage& message : fRecorder.Drain()) {
+		if (message.what == kHLFileListReceived) {
+			EXPECT_FALSE(message.HasString("name"));
+		}
+	}
 }

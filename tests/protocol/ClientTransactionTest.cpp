@@ -160,6 +160,18 @@ ServerTransactionCases()
 			{"HLag text=\"R\""}},
 		{"agreement, empty 152 is not the flag", Server(kSrvAgreement,
 			{WireBytes(kFieldBannerType, {}), WireText(kFieldData, "R")}), {"HLag text=\"R\""}},
+		{"agreement, 152 of four bytes is the banner's kind", Server(kSrvAgreement,
+			{WireText(kFieldData, "R"), WireBytes(kFieldBannerType, {'J', 'P', 'E', 'G'})}),
+			{"HLag text=\"R\""}},
+		{"agreement, CR LF is one line break", Server(kSrvAgreement,
+			{WireText(kFieldData, "One\r\nTwo\r\n\r\nThree\rFour\nFive")}),
+			{"HLag text=\"One\\nTwo\\n\\nThree\\nFour\\nFive\""}},
+		{"chat, CR LF is one line break", Server(kSrvChat,
+			{WireText(kFieldData, "\r\n   Al:  hi\r\n")}),
+			{"HLch text=\"\\n   Al:  hi\\n\" chatRef=0"}},
+		{"message, CR LF is one line break", Server(kSrvMsg,
+			{WireText(kFieldData, "a\r\nb"), WireInt16(kFieldSocket, 3)}),
+			{"HLmg text=\"a\\nb\" nick=\"\" socket=3 icon=0"}},
 		{"news post read and discarded", Server(kSrvNewsPost, {WireText(kFieldData, "news")}),
 			{}},
 		{"unknown type discarded", Server(999, {WireText(kFieldData, "x")}), {}},
@@ -397,12 +409,49 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 }
 
 
-TEST_F(ClientTransactionTest, FileListingWithoutParametersPostsNothing)
+// One server answers an empty folder with a reply that has no field at all: it is that
+// folder's listing, with no entry; an error reply so bare still says nothing.
+TEST_F(ClientTransactionTest, FileListingWithoutParametersIsAnEmptyFolder)
 {
 	fClient->RequestFileList("Empty");
 	WireTransaction empty = WireReply(NextRequest().id, 0);
 	empty.totalSize = empty.dataSize = 2;
+	EXPECT_EQ(Exchange(WireEncodeAsIs(empty)), (Texts {"HLfl path=\"Empty\""}));
 	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
+
+	fClient->RequestFileList("Gone");
+	WireTransaction refused = WireReply(NextRequest().id, 1);
+	refused.totalSize = refused.dataSize = 2;
+	EXPECT_TRUE(Exchange(WireEncodeAsIs(refused)).empty());
+}
+
+
+// Refusals with nothing to tell the user: a server without a banner refuses to send one, and
+// one server refuses 121 after a login that carried the nickname, and never announces its
+// banner then, so the banner is asked for. After a login without a nickname, a refused 121 is
+// reported like any other refusal.
+TEST_F(ClientTransactionTest, RefusalsOfTheBannerAndOfAgreedAfterANamedLogin)
+{
+	ASSERT_TRUE(fLogin.Has(kFieldNick));
+	auto refuse = [&](uint32 id) {
+		WireTransaction reply = WireReply(id, 1, {WireText(kFieldError, "Rejected.")});
+		return Exchange(Encode(reply));
+	};
+	fClient->RequestBanner();
+	EXPECT_TRUE(refuse(NextRequest().id).empty());
+	fClient->SendAgreed("HaikuUser", 137);
+	EXPECT_TRUE(refuse(NextRequest().id).empty());
+	EXPECT_EQ(NextRequest().type, kCmdDownloadBanner);
+
+	fClient.reset();
+	ASSERT_NO_FATAL_FAILURE(Connect(nullptr, nullptr, "", 137));
+	ASSERT_FALSE(fLogin.Has(kFieldNick));
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0,
+		{WireText(kFieldServerName, "Scripted")})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn, 2));
+	EXPECT_EQ(NextRequest().type, kCmdGetUserList);
+	fClient->SendAgreed("", 137);
+	EXPECT_EQ(refuse(NextRequest().id), (Texts {"HLte error=\"Rejected.\""}));
 }
 
 
