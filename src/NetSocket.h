@@ -21,65 +21,62 @@
 #include <String.h>
 #include <SupportDefs.h>
 
-
 struct addrinfo;
-
 
 class NetSocket {
 public:
-								NetSocket();
-								~NetSocket();
+	NetSocket();
+	~NetSocket();
 
-								NetSocket(const NetSocket&) = delete;
-			NetSocket&			operator=(const NetSocket&) = delete;
+	NetSocket(const NetSocket&) = delete;
+	NetSocket& operator=(const NetSocket&) = delete;
 
-			// Resolves the host (IPv6 included) and tries every address it gives, in the
-			// resolver's order, each for at most timeout. B_NAME_NOT_FOUND when the name
-			// does not resolve, B_CANCELED after Shutdown(), B_NO_INIT when no socket could
-			// be made, B_TIMED_OUT or B_ERROR when no address answered; ErrorText() says
-			// more about the last failure.
-			status_t			Connect(const char* host, uint16 port, bigtime_t timeout);
-			// The same over a resolved list, tried in its order.
-			status_t			Connect(const addrinfo* addresses, bigtime_t timeout);
-			// Takes over a connected descriptor.
-			void				SetTo(int descriptor);
+	// Resolves the host (IPv6 included) and tries every address it gives, in the
+	// resolver's order, each for at most timeout. B_NAME_NOT_FOUND when the name
+	// does not resolve, B_CANCELED after Shutdown(), B_NO_INIT when no socket could
+	// be made, B_TIMED_OUT or B_ERROR when no address answered; ErrorText() says
+	// more about the last failure.
+	status_t Connect(const char* host, uint16 port, bigtime_t timeout);
+	// The same over a resolved list, tried in its order.
+	status_t Connect(const addrinfo* addresses, bigtime_t timeout);
+	// Takes over a connected descriptor.
+	void SetTo(int descriptor);
 
-			// Any thread: wakes whoever is blocked on the socket; every later call fails.
-			void				Shutdown();
-			bool				IsShutDown() const { return fShutDown; }
-			void				Close();
+	// Any thread: wakes whoever is blocked on the socket; every later call fails.
+	void Shutdown();
+	bool IsShutDown() const { return fShutDown; }
+	void Close();
 
-			// Applies to every later blocking send and receive (0: none).
-			void				SetTimeouts(bigtime_t timeout);
-			void				SetNoDelay(bool noDelay);
+	// Applies to every later blocking send and receive (0: none).
+	void SetTimeouts(bigtime_t timeout);
+	void SetNoDelay(bool noDelay);
 
-			// B_OK once every byte went out; B_TIMED_OUT or B_ERROR otherwise, with an
-			// unknown part of the bytes sent.
-			status_t			SendAll(const void* data, size_t length);
-			// B_OK once length bytes arrived; B_TIMED_OUT, B_ERROR (closed) otherwise.
-			status_t			ReceiveExactly(void* buffer, size_t length);
-			// Waits for bytes and takes what has arrived, up to length: the count, 0 when
-			// the peer closed, B_TIMED_OUT after the receive time-out, B_ERROR otherwise.
-			ssize_t				Receive(void* buffer, size_t length);
+	// B_OK once every byte went out; B_TIMED_OUT or B_ERROR otherwise, with an
+	// unknown part of the bytes sent.
+	status_t SendAll(const void* data, size_t length);
+	// B_OK once length bytes arrived; B_TIMED_OUT, B_ERROR (closed) otherwise.
+	status_t ReceiveExactly(void* buffer, size_t length);
+	// Waits for bytes and takes what has arrived, up to length: the count, 0 when
+	// the peer closed, B_TIMED_OUT after the receive time-out, B_ERROR otherwise.
+	ssize_t Receive(void* buffer, size_t length);
 
-			int					Descriptor() const { return fDescriptor; }
-			const char*			ErrorText() const { return fErrorText.String(); }
+	int Descriptor() const { return fDescriptor; }
+	const char* ErrorText() const { return fErrorText.String(); }
 
 private:
-			status_t			_ConnectOne(const addrinfo* address, bigtime_t timeout);
-			status_t			_WaitConnected(int descriptor, bigtime_t timeout);
-			int					_Register(int descriptor);
-			void				_ApplyOptions();
-			status_t			_Fail(status_t status, int error);
+	status_t _ConnectOne(const addrinfo* address, bigtime_t timeout);
+	status_t _WaitConnected(int descriptor, bigtime_t timeout);
+	int _Register(int descriptor);
+	void _ApplyOptions();
+	status_t _Fail(status_t status, int error);
 
-			// Guards the descriptor's hand-over against Shutdown().
-			BLocker				fLock;
-			std::atomic<int>	fDescriptor;
-			std::atomic<bool>	fShutDown;
-			bigtime_t			fTimeout;
-			bool				fNoDelay;
-			BString				fErrorText;
+	// Guards the descriptor's hand-over against Shutdown().
+	BLocker fLock;
+	std::atomic<int> fDescriptor;
+	std::atomic<bool> fShutDown;
+	bigtime_t fTimeout;
+	bool fNoDelay;
+	BString fErrorText;
 };
 
-
-#endif	// NET_SOCKET_H
+#endif // NET_SOCKET_H

@@ -35,52 +35,49 @@
 
 #include "NetSocket.h"
 
-
 class BMessage;
-
 
 class NetWorker : public std::enable_shared_from_this<NetWorker> {
 public:
-								NetWorker(const BMessenger& target);
-	virtual						~NetWorker();
+	NetWorker(const BMessenger& target);
+	virtual ~NetWorker();
 
-								NetWorker(const NetWorker&) = delete;
-			NetWorker&			operator=(const NetWorker&) = delete;
+	NetWorker(const NetWorker&) = delete;
+	NetWorker& operator=(const NetWorker&) = delete;
 
-			// Runs Work() on a new thread; B_BUSY when it was started before.
-			status_t			Start(const char* name, int32 priority = B_NORMAL_PRIORITY);
-			// Runs Work() on the calling thread.
-			status_t			Run();
-			void				Stop();
-			// Waits for the thread of Start(); returns at once without one, and
-			// on that thread itself.
-			void				Join();
+	// Runs Work() on a new thread; B_BUSY when it was started before.
+	status_t Start(const char* name, int32 priority = B_NORMAL_PRIORITY);
+	// Runs Work() on the calling thread.
+	status_t Run();
+	void Stop();
+	// Waits for the thread of Start(); returns at once without one, and
+	// on that thread itself.
+	void Join();
 
-			bool				IsStarted() const { return fThread >= 0; }
-			bool				IsStopped() const { return fStopped; }
-			// Set as Work() returns; nothing of the worker is used after that.
-			bool				IsFinished() const { return fFinished; }
+	bool IsStarted() const { return fThread >= 0; }
+	bool IsStopped() const { return fStopped; }
+	// Set as Work() returns; nothing of the worker is used after that.
+	bool IsFinished() const { return fFinished; }
 
 protected:
-	virtual	status_t			Work() = 0;
+	virtual status_t Work() = 0;
 
-			NetSocket&			Socket() { return fSocket; }
-			// Posts to the target unless stopped; B_CANCELED then. While the target's
-			// queue is full it waits for room, and Stop() ends the wait.
-			status_t			Post(BMessage* message);
-			status_t			Post(uint32 what);
+	NetSocket& Socket() { return fSocket; }
+	// Posts to the target unless stopped; B_CANCELED then. While the target's
+	// queue is full it waits for room, and Stop() ends the wait.
+	status_t Post(BMessage* message);
+	status_t Post(uint32 what);
 
 private:
-	static	status_t			_ThreadEntry(void* data);
+	static status_t _ThreadEntry(void* data);
 
-			BMessenger			fTarget;
-			NetSocket			fSocket;
-			// Held while posting, so that Stop() waits for a post under way.
-			BLocker				fPostLock;
-			std::atomic<bool>	fStopped;
-			std::atomic<bool>	fFinished;
-			thread_id			fThread;
+	BMessenger fTarget;
+	NetSocket fSocket;
+	// Held while posting, so that Stop() waits for a post under way.
+	BLocker fPostLock;
+	std::atomic<bool> fStopped;
+	std::atomic<bool> fFinished;
+	thread_id fThread;
 };
 
-
-#endif	// NET_WORKER_H
+#endif // NET_WORKER_H

@@ -23,11 +23,9 @@
 
 #include "HotlineProtocol.h"
 
-
 // The largest payload a transaction may announce (a listing of some hundred
 // thousand files); a larger announcement is taken as a broken connection.
 const uint32 kMaxPayloadSize = 8 * 1024 * 1024;
-
 
 class TransactionReader {
 public:
@@ -35,55 +33,53 @@ public:
 	// valid until the reader is next given bytes. Handlers may change the
 	// payload's bytes in place.
 	struct Transaction {
-			uint32				type;
-			uint32				trans;
-			uint32				error;
-			uint16				paramCount;
-			uint8*				payload;
-			uint32				payloadLength;
+		uint32 type;
+		uint32 trans;
+		uint32 error;
+		uint16 paramCount;
+		uint8* payload;
+		uint32 payloadLength;
 
-			// See HotlineIterateParams().
-			template<typename Visitor>
-			void				IterateParams(Visitor&& visitor) const
-								{
-									HotlineIterateParams(payload, payloadLength,
-										visitor);
-								}
+		// See HotlineIterateParams().
+		template<typename Visitor>
+		void IterateParams(Visitor&& visitor) const
+		{
+			HotlineIterateParams(payload, payloadLength, visitor);
+		}
 	};
 
-								TransactionReader();
-								~TransactionReader();
+	TransactionReader();
+	~TransactionReader();
 
-								TransactionReader(const TransactionReader&) = delete;
-			TransactionReader&	operator=(const TransactionReader&) = delete;
+	TransactionReader(const TransactionReader&) = delete;
+	TransactionReader& operator=(const TransactionReader&) = delete;
 
-			// Where the next bytes go, at most *room of them; null when the
-			// stream is broken or no memory is left.
-			uint8*				Room(size_t* room);
-			// Takes count bytes written at Room().
-			void				Received(size_t count);
-			// Copies in as many of the bytes as there is room for and returns
-			// how many.
-			size_t				Feed(const uint8* data, size_t length);
+	// Where the next bytes go, at most *room of them; null when the
+	// stream is broken or no memory is left.
+	uint8* Room(size_t* room);
+	// Takes count bytes written at Room().
+	void Received(size_t count);
+	// Copies in as many of the bytes as there is room for and returns
+	// how many.
+	size_t Feed(const uint8* data, size_t length);
 
-			// The next whole transaction, if there is one.
-			bool				Next(Transaction* transaction);
-			bool				IsBroken() const { return fBroken; }
+	// The next whole transaction, if there is one.
+	bool Next(Transaction* transaction);
+	bool IsBroken() const { return fBroken; }
 
 private:
-			bool				_Reserve(size_t capacity);
-			void				_Compact();
-			size_t				_Pending() const { return fEnd - fStart; }
-			// The size of the transaction at fStart, once its header is in;
-			// 0 before. Breaks the stream on an oversized announcement.
-			size_t				_WholeSize();
+	bool _Reserve(size_t capacity);
+	void _Compact();
+	size_t _Pending() const { return fEnd - fStart; }
+	// The size of the transaction at fStart, once its header is in;
+	// 0 before. Breaks the stream on an oversized announcement.
+	size_t _WholeSize();
 
-			uint8*				fBuffer;
-			size_t				fCapacity;
-			size_t				fStart;
-			size_t				fEnd;
-			bool				fBroken;
+	uint8* fBuffer;
+	size_t fCapacity;
+	size_t fStart;
+	size_t fEnd;
+	bool fBroken;
 };
 
-
-#endif	// TRANSACTION_READER_H
+#endif // TRANSACTION_READER_H

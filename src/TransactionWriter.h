@@ -15,36 +15,34 @@
 
 #include <SupportDefs.h>
 
-
 class TransactionWriter {
 public:
-								TransactionWriter();
+	TransactionWriter();
 
-			void				AddParam(uint16 type, const void* data, uint16 length);
-			void				AddInt16(uint16 type, uint16 value);
-			void				AddInt32(uint16 type, uint32 value);
-			// A folder path as the protocol nests it; false, and nothing added,
-			// for an empty path. A name longer than its one-byte length can say
-			// is cut to 255 bytes; a name that no longer fits is left out.
-			bool				AddFolderPath(const char* path);
-			// The header of a last parameter whose length data bytes the caller
-			// sends right behind the frame.
-			void				AddTrailingParam(uint16 type, uint16 length);
+	void AddParam(uint16 type, const void* data, uint16 length);
+	void AddInt16(uint16 type, uint16 value);
+	void AddInt32(uint16 type, uint32 value);
+	// A folder path as the protocol nests it; false, and nothing added,
+	// for an empty path. A name longer than its one-byte length can say
+	// is cut to 255 bytes; a name that no longer fits is left out.
+	bool AddFolderPath(const char* path);
+	// The header of a last parameter whose length data bytes the caller
+	// sends right behind the frame.
+	void AddTrailingParam(uint16 type, uint16 length);
 
-			// Writes the header; the frame is then Data() and Size().
-			void				Finish(uint32 type, uint32 trans);
+	// Writes the header; the frame is then Data() and Size().
+	void Finish(uint32 type, uint32 trans);
 
-			const uint8*		Data() const { return fFrame.data(); }
-			size_t				Size() const { return fFrame.size(); }
-			uint16				ParamCount() const { return fParamCount; }
+	const uint8* Data() const { return fFrame.data(); }
+	size_t Size() const { return fFrame.size(); }
+	uint16 ParamCount() const { return fParamCount; }
 
 private:
-			uint8*				_Append(uint16 type, uint16 length);
+	uint8* _Append(uint16 type, uint16 length);
 
-			std::vector<uint8>	fFrame;
-			uint16				fParamCount;
-			uint32				fTrailing;
+	std::vector<uint8> fFrame;
+	uint16 fParamCount;
+	uint32 fTrailing;
 };
 
-
-#endif	// TRANSACTION_WRITER_H
+#endif // TRANSACTION_WRITER_H
