@@ -25,8 +25,6 @@ const uint32 kUploadNameLimit = 128;
 const uint32 kUploadInfoForkFixed = 74;
 const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
-// Connecting, and each send and receive, may take this long.
-const bigtime_t kSocketTimeout = 10000000;
 
 // Sent with every download request: both forks, from their start.
 const uint16 kFieldResumeInfo = 203;
@@ -167,6 +165,7 @@ HotlineClient::HotlineClient(BLooper* target)
 	NetWorker(BMessenger(target)),
 	fSendLock("HL send"),
 	fConnected(false),
+	fTimeout(kDefaultTimeout),
 	fConnectPort(kDefaultPort),
 	fConnIcon(128),
 	fTransID(1),
@@ -210,6 +209,14 @@ HotlineClient::Connect(const char* address, uint16 port, const char* login,
 
 
 void
+HotlineClient::SetTimeout(bigtime_t timeout)
+{
+	if (!IsStarted())
+		fTimeout = timeout;
+}
+
+
+void
 HotlineClient::Disconnect()
 {
 	fConnected = false;
@@ -229,7 +236,7 @@ HotlineClient::Work()
 	const char* error = _Connect();
 	if (error != nullptr) {
 		// A server that answered wrongly is not kept connected until the client goes.
-		Socket().Close();
+		_Close();
 		BMessage failed(kHLConnectFailed);
 		failed.AddString("error", error);
 		_Notify(&failed);
@@ -248,11 +255,11 @@ const char*
 HotlineClient::_Connect()
 {
 	NetSocket& socket = Socket();
-	socket.SetTimeouts(kSocketTimeout);
+	socket.SetTimeouts(fTimeout);
 	// A chat line goes out as a header piece and a text piece; without this
 	// the text would wait for the server's delayed acknowledgement.
 	socket.SetNoDelay(true);
-	status_t status = socket.Connect(fConnectAddress.String(), fConnectPort, kSocketTimeout);
+	status_t status = socket.Connect(fConnectAddress.String(), fConnectPort, fTimeout);
 	if (status == B_NAME_NOT_FOUND)
 		return "Could not resolve address";
 	if (status == B_NO_INIT)
@@ -343,8 +350,19 @@ HotlineClient::_ReceiveLoop()
 		_RouteWhole();
 	}
 	fConnected = false;
+	_Close();
 	_Notify(kHLDisconnected);
 	return B_OK;
+}
+
+
+// Gives the descriptor back as soon as the connection has ended; no send can
+// be using it meanwhile.
+void
+HotlineClient::_Close()
+{
+	BAutolock lock(fSendLock);
+	Socket().Close();
 }
 
 
@@ -414,12 +432,20 @@ HotlineClient::_SendFrame(const TransactionWriter& writer)
 }
 
 
+// A send that fails or runs out of time part-way leaves the server inside a
+// frame: the connection then ends as broken, so that the stream is never out
+// of step and a server that stops reading holds the sender only once.
 status_t
 HotlineClient::_Send(const void* data, size_t len)
 {
-	if (IsStopped())
+	if (IsStopped() || !fConnected)
 		return B_CANCELED;
-	return Socket().SendAll(data, len);
+	status_t status = Socket().SendAll(data, len);
+	if (status != B_OK) {
+		fConnected = false;
+		Socket().Shutdown();
+	}
+	return status;
 }
 
 
@@ -667,8 +693,8 @@ HotlineClient::_SendWithText(TransactionWriter* writer, uint32 command, const ch
 	writer->AddTrailingParam(kFieldData, len);
 	writer->Finish(command, fTransID.fetch_add(1));
 	BAutolock lock(fSendLock);
-	_Send(writer->Data(), writer->Size());
-	_Send(encoded.String(), len);
+	if (_Send(writer->Data(), writer->Size()) == B_OK)
+		_Send(encoded.String(), len);
 }
 
 

@@ -36,6 +36,7 @@ class BLooper;
 class BMessage;
 
 
+const bigtime_t kDefaultTimeout = 10000000;
 // Chat and message texts are cut to what a 16-bit parameter length can carry.
 const uint32 kMaxParamDataSize = 65535;
 
@@ -51,6 +52,9 @@ public:
 			void				Connect(const char* address, uint16 port, const char* login,
 									const char* password, const char* nick, uint16 icon);
 			void				Disconnect();
+			// Connecting, and each send, may take this long; a send that takes
+			// longer ends the connection. Only before Connect().
+			void				SetTimeout(bigtime_t timeout);
 
 			bool				IsConnected() const { return fConnected; }
 			// Set by the login reply: read them once kHLLoggedIn has arrived.
@@ -112,6 +116,7 @@ private:
 			void				_SendLogin();
 
 			status_t			_ReceiveLoop();
+			void				_Close();
 			void				_RouteWhole();
 			void				_Route();
 
@@ -167,6 +172,7 @@ private:
 			BLocker				fSendLock;
 			std::atomic<bool>	fConnected;
 			TextEncoding		fEncoding;
+			bigtime_t			fTimeout;
 			BString				fConnectAddress;
 			uint16				fConnectPort;
 			BString				fConnLogin;

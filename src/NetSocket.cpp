@@ -138,20 +138,30 @@ NetSocket::SetNoDelay(bool noDelay)
 }
 
 
+// The time-out bounds the whole send, not each piece of it, so that a peer
+// reading a byte now and then cannot hold the sender for longer.
 status_t
 NetSocket::SendAll(const void* data, size_t length)
 {
 	const uint8* bytes = static_cast<const uint8*>(data);
+	bigtime_t deadline = fTimeout > 0 ? system_time() + fTimeout : B_INFINITE_TIMEOUT;
 	size_t done = 0;
 	while (done < length) {
 		if (fShutDown)
 			return B_ERROR;
-		ssize_t sent = send(fDescriptor, bytes + done, length - done, MSG_NOSIGNAL);
+		ssize_t sent = send(fDescriptor, bytes + done, length - done,
+			MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (sent > 0) {
+			done += (size_t)sent;
+			continue;
+		}
 		if (sent < 0 && errno == EINTR)
 			continue;
-		if (sent <= 0)
-			return sent < 0 ? StatusFor(errno) : B_ERROR;
-		done += (size_t)sent;
+		if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+			return B_ERROR;
+		status_t waited = _WaitWritable(deadline);
+		if (waited != B_OK)
+			return waited;
 	}
 	return B_OK;
 }
@@ -188,6 +198,20 @@ NetSocket::Receive(void* buffer, size_t length)
 
 
 // #pragma mark - private
+
+
+status_t
+NetSocket::_WaitWritable(bigtime_t deadline)
+{
+	bigtime_t left = deadline == B_INFINITE_TIMEOUT ? -1 : deadline - system_time();
+	if (deadline != B_INFINITE_TIMEOUT && left <= 0)
+		return B_TIMED_OUT;
+	pollfd entry = {fDescriptor, POLLOUT, 0};
+	int wait = left < 0 ? -1 : (int)std::min<bigtime_t>(left / 1000 + 1, INT32_MAX);
+	if (poll(&entry, 1, wait) < 0 && errno != EINTR)
+		return B_ERROR;
+	return B_OK;
+}
 
 
 status_t

@@ -51,8 +51,8 @@ public:
 	void SetTimeouts(bigtime_t timeout);
 	void SetNoDelay(bool noDelay);
 
-	// B_OK once every byte went out; B_TIMED_OUT or B_ERROR otherwise, with an
-	// unknown part of the bytes sent.
+	// B_OK once every byte went out within the time-out; B_TIMED_OUT or
+	// B_ERROR otherwise, with an unknown part of the bytes sent.
 	status_t SendAll(const void* data, size_t length);
 	// B_OK once length bytes arrived; B_TIMED_OUT, B_ERROR (closed) otherwise.
 	status_t ReceiveExactly(void* buffer, size_t length);
@@ -66,6 +66,7 @@ public:
 private:
 	status_t _ConnectOne(const addrinfo* address, bigtime_t timeout);
 	status_t _WaitConnected(int descriptor, bigtime_t timeout);
+	status_t _WaitWritable(bigtime_t deadline);
 	int _Register(int descriptor);
 	void _ApplyOptions();
 	status_t _Fail(status_t status, int error);

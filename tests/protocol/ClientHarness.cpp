@@ -226,6 +226,7 @@ ScriptedClientTest::Connect(const char* login, const char* password, const char*
 	ASSERT_NE(fServer.Port(), 0);
 	size_t connected = fRecorder.Log().Count(kHLConnected);
 	fClient = std::make_unique<HotlineClient>(fRecorder.Looper());
+	fClient->SetTimeout(fTimeout);
 	fClient->Connect("127.0.0.1", fServer.Port(), login, password, nick, icon);
 	ASSERT_TRUE(fServer.WaitConnection());
 	std::vector<uint8_t> handshake;

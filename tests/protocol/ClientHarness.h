@@ -113,6 +113,8 @@ protected:
 			std::unique_ptr<HotlineClient> fClient;
 			WireTransaction		fLogin;
 			WireTransaction		fUserListRequest;
+			// The client's time-out, set before Connect().
+			bigtime_t			fTimeout = kDefaultTimeout;
 };
 
 

@@ -32,6 +32,35 @@ TEST_F(ClientLifecycleTest, ServerClosingIsReportedOnceAndDisconnectAddsNothing)
 }
 
 
+// The server stops reading: chats fill the socket's buffers until one runs out
+// of time part-way. That ends the connection as broken: nothing goes out after
+// the cut frame, so what the server can still read is whole chats, then the end.
+TEST_F(ClientLifecycleTest, ASendThatRunsOutOfTimeEndsTheConnectionAsBroken)
+{
+	fTimeout = 50000;
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	// Far more than the loopback buffers hold.
+	const std::string text(60000, 'x');
+	for (int i = 0; i < 400 && fClient->IsConnected(); i++)
+		fClient->SendChat(text.c_str());
+	EXPECT_FALSE(fClient->IsConnected());
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLDisconnected));
+	fClient->SendChat("after the end");
+	fClient->RequestUserList();
+
+	WireTransaction chat;
+	int whole = 0;
+	while (fServer.NextTransaction(&chat, 1000)) {
+		ASSERT_EQ(chat.type, kCmdSendChat);
+		ASSERT_EQ(chat.params.size(), 1u);
+		ASSERT_EQ(std::string(chat.params[0].data.begin(), chat.params[0].data.end()), text);
+		whole++;
+	}
+	EXPECT_GT(whole, 0);
+	EXPECT_TRUE(fServer.WaitPeerClosed());
+}
+
+
 TEST_F(ClientLifecycleTest, NothingIsPostedAfterDisconnectWhileTheServerGoesOnSending)
 {
 	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());

@@ -480,12 +480,12 @@ TEST_F(ClientTransactionTest, OversizeAnnouncementEndsTheConnection)
 		EXPECT_EQ(Describe(after), (Texts {"HLdc"}));
 		EXPECT_FALSE(fClient->IsConnected());
 
-		// Ended: requests that need a connection are refused, the others still
-		// go out on the socket that stays open.
+		// Ended: the socket is closed at once, and no request goes out any more.
+		EXPECT_TRUE(fServer.WaitPeerClosed());
 		fClient->SendChat("refused");
 		fClient->RequestUserList();
-		WireTransaction sent = NextRequest();
-		EXPECT_EQ(sent.type, kCmdGetUserList);
+		WireTransaction sent;
+		EXPECT_FALSE(fServer.NextTransaction(&sent, 100));
 		fClient->Disconnect();
 		EXPECT_EQ(fRecorder.Drain().size() - before, 1u);
 		ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
