@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <Application.h>
+#include <Font.h>
 #include <OS.h>
 #include <TextControl.h>
 #include <TextView.h>
@@ -34,6 +35,8 @@ namespace {
 const int kSenders = 5000;
 // The bound the main window keeps on windows that messages open.
 const int32 kWindowBound = 50;
+// As a private-message window writes the other user's name.
+const rgb_color kPrivateRed = {180, 0, 0, 255};
 
 BWindow*
 WindowTitled(const char* title)
@@ -154,10 +157,18 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	ASSERT_NE(nullptr, first);
 	EXPECT_TRUE(first->Widget()->isVisible());
 	std::string transcript = Transcript();
+	BTextView* transcriptView = static_cast<BTextView*>(fChat->FindView("chatview"));
 	for (int sender : {kWindowBound + 1, kSenders / 2, kSenders}) {
 		std::string line = "*** Private message from " + SenderNick(sender) + " ***\n"
 			+ SenderText(sender) + "\n";
-		EXPECT_NE(std::string::npos, transcript.find(line)) << line;
+		size_t at = transcript.find(line);
+		ASSERT_NE(std::string::npos, at) << line;
+		BFont font;
+		rgb_color color;
+		for (size_t offset : {at, at + line.size() - 1}) {
+			transcriptView->GetFontAndColor((int32)offset, &font, &color);
+			EXPECT_EQ(kPrivateRed, color) << line << " at " << offset;
+		}
 	}
 
 	// The bound is on what messages open: the user can still open a conversation.
