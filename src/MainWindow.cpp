@@ -632,7 +632,10 @@ MainWindow::_OpenPM(uint16 socket, const char* nick, bool takeFocus)
 	uint32 flags = window->Flags();
 	window->SetFlags(flags | B_AVOID_FOCUS);
 	window->Show();
-	window->SetFlags(flags);
+	if (messenger.LockTarget()) {
+		window->SetFlags(flags);
+		window->Unlock();
+	}
 	return messenger;
 }
 
