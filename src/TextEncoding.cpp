@@ -73,14 +73,54 @@ SequenceLength(const uint8* bytes, size_t length)
 }
 
 
-bool
-HasNonAscii(const uint8* bytes, size_t length)
+// How far from the start the bytes are ASCII, give or take a few: eight at a time, as most
+// texts are.
+size_t
+AsciiPrefix(const uint8* bytes, size_t length)
 {
-	for (size_t i = 0; i < length; i++) {
-		if (bytes[i] >= 0x80)
-			return true;
+	const uint64 kHighBits = 0x8080808080808080ull;
+	size_t i = 0;
+	for (; i + sizeof(uint64) <= length; i += sizeof(uint64)) {
+		uint64 word;
+		memcpy(&word, bytes + i, sizeof(word));
+		if ((word & kHighBits) != 0)
+			break;
 	}
-	return false;
+	return i;
+}
+
+
+// How far from the start the bytes are UTF-8; whether that part has a character past ASCII.
+size_t
+Utf8Prefix(const uint8* bytes, size_t length, bool* nonAscii)
+{
+	*nonAscii = false;
+	size_t i = AsciiPrefix(bytes, length);
+	while (i < length) {
+		if (bytes[i] < 0x80) {
+			i++;
+			continue;
+		}
+		size_t sequence = SequenceLength(bytes + i, length - i);
+		if (sequence == 0)
+			return i;
+		*nonAscii = true;
+		i += sequence;
+	}
+	return i;
+}
+
+
+// UTF-8 cut to the limit, the character the cut would split left out.
+BString
+CutUtf8(const uint8* bytes, size_t length, size_t limit)
+{
+	if (length > limit) {
+		length = limit;
+		while (length > 0 && (bytes[length] & 0xC0) == 0x80)
+			length--;
+	}
+	return BString(reinterpret_cast<const char*>(bytes), (int32)length);
 }
 
 
@@ -204,17 +244,19 @@ TextEncoding::Decode(const void* data, size_t length, size_t maxLength)
 		length = nul - bytes;
 
 	Choice encoding = GetChoice();
-	if (encoding == kAutomatic) {
-		bool utf8 = IsUtf8(bytes, length);
-		if (!utf8)
-			fServerWritesMacRoman = true;
-		else if (HasNonAscii(bytes, length))
-			fServerWritesMacRoman = false;
-		encoding = utf8 ? kUtf8 : kMacRoman;
-	}
 	size_t limit = std::min(length, maxLength);
-	if (encoding == kUtf8)
-		return DecodeUtf8(bytes, length, limit);
+	if (encoding == kAutomatic || encoding == kUtf8) {
+		bool nonAscii;
+		if (Utf8Prefix(bytes, length, &nonAscii) == length) {
+			if (encoding == kAutomatic && nonAscii)
+				_SawServerWrite(false);
+			return CutUtf8(bytes, length, limit);
+		}
+		if (encoding == kUtf8)
+			return DecodeUtf8(bytes, length, limit);
+		_SawServerWrite(true);
+		encoding = kMacRoman;
+	}
 	return DecodeWith(Conversion(encoding), bytes, length, limit);
 }
 
@@ -248,17 +290,12 @@ TextEncoding::Label(Choice choice)
 }
 
 
-bool
-TextEncoding::IsUtf8(const void* data, size_t length)
+// Most texts say what the last one said: the flag is only written when that changes.
+void
+TextEncoding::_SawServerWrite(bool macRoman)
 {
-	const uint8* bytes = static_cast<const uint8*>(data);
-	for (size_t i = 0; i < length;) {
-		size_t sequence = SequenceLength(bytes + i, length - i);
-		if (sequence == 0)
-			return false;
-		i += sequence;
-	}
-	return true;
+	if (fServerWritesMacRoman.load(std::memory_order_relaxed) != macRoman)
+		fServerWritesMacRoman = macRoman;
 }
 
 

@@ -48,11 +48,10 @@ public:
 	static BString DecodeAutomatic(const void* data, size_t length);
 	// What menus call the choice ("Automatic", "UTF-8", ...); nullptr past the last.
 	static const char* Label(Choice choice);
-	// Whether the bytes are UTF-8 throughout.
-	static bool IsUtf8(const void* data, size_t length);
 
 private:
 	Choice _Writing() const;
+	void _SawServerWrite(bool macRoman);
 
 	std::atomic<int32> fChoice;
 	std::atomic<bool> fServerWritesMacRoman;
