@@ -23,6 +23,7 @@
 #include <Window.h>
 
 #include "ConnectWindow.h"
+#include "HostileSupport.h"
 #include "HotlineProtocol.h"
 #include "HotlineWire.h"
 #include "MainWindow.h"
@@ -35,6 +36,13 @@ namespace {
 const int kSenders = 5000;
 // The bound the main window keeps on windows that messages open.
 const int32 kWindowBound = 50;
+// What the flood may add to the process: 50 windows take about 28 MiB in a release build; an
+// address-sanitized build keeps far more for each allocation.
+#if defined(__SANITIZE_ADDRESS__)
+const size_t kMemoryBound = 768 * 1024 * 1024;
+#else
+const size_t kMemoryBound = 96 * 1024 * 1024;
+#endif
 // As a private-message window writes the other user's name.
 const rgb_color kPrivateRed = {180, 0, 0, 255};
 
@@ -130,6 +138,7 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	BTextControl* input = static_cast<BTextControl*>(fChat->FindView("chatinput"));
 	ASSERT_TRUE(RunUntil([&] { return input->IsEnabled(); }));
 
+	size_t before = ResidentBytes();
 	std::thread server([&] {
 		for (int sender = 1; sender <= kSenders; sender++) {
 			fServer.SendTransaction(WireRequest(kSrvMsg, {
@@ -147,9 +156,12 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 		return TranscriptHas(last) || WindowTitled(("Message — " + SenderNick(kSenders)).c_str());
 	}, 30000);
 	server.join();
+	size_t after = ResidentBytes();
+	size_t grown = after > before ? after - before : 0;
 
 	EXPECT_TRUE(delivered);
 	EXPECT_LE(mostWindows, kWindowBound);
+	EXPECT_LT(grown, kMemoryBound);
 	EXPECT_FALSE(chatLostFocus);
 
 	// The first senders have windows on screen; each one past the bound is a line of its own.
