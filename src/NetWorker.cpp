@@ -10,8 +10,9 @@
 
 namespace {
 
-// How long a post to a full queue pauses before it looks again.
-const bigtime_t kFullTargetPause = 1000;
+// How long a post to a full queue waits for room, holding the post lock, before
+// it lets the lock go for a moment and looks again.
+const bigtime_t kFullTargetWait = 10000;
 
 // What the thread is handed: the worker, and a share of it when it has an
 // owner that may give it up.
@@ -87,21 +88,20 @@ NetWorker::Join()
 }
 
 
-// A target whose queue is full is waited for in short pauses with the lock let go, so that
-// Stop() never waits behind a post: it may come from the very thread that makes room.
+// A target whose queue is full is waited for in short waits that end as soon
+// as there is room, with the lock let go between them, so that Stop() never
+// waits behind a post for longer than one of them: it may come from the very
+// thread that makes room.
 status_t
 NetWorker::Post(BMessage* message)
 {
 	while (true) {
-		{
-			BAutolock lock(fPostLock);
-			if (fStopped)
-				return B_CANCELED;
-			status_t result = fTarget.SendMessage(message, nullptr, 0);
-			if (result != B_WOULD_BLOCK)
-				return result;
-		}
-		snooze(kFullTargetPause);
+		BAutolock lock(fPostLock);
+		if (fStopped)
+			return B_CANCELED;
+		status_t result = fTarget.SendMessage(message, nullptr, kFullTargetWait);
+		if (result != B_TIMED_OUT)
+			return result;
 	}
 }
 
