@@ -163,11 +163,16 @@ EnterJisState(iconv_t converter, int32 state)
 }
 
 
-bool
-BadArguments(const char* src, int32* srcLen, char* dst, int32* dstLen)
+// The converter for a call, once its arguments are sound.
+status_t
+OpenFor(uint32 encoding, bool toUtf8, const char* src, int32* srcLen, char* dst,
+	int32* dstLen, iconv_t* converter)
 {
-	return src == nullptr || srcLen == nullptr || dst == nullptr || dstLen == nullptr
-		|| *srcLen < 0 || *dstLen < 0;
+	if (src == nullptr || srcLen == nullptr || dst == nullptr || dstLen == nullptr
+			|| *srcLen < 0 || *dstLen < 0)
+		return B_BAD_VALUE;
+	*converter = OpenConverter(encoding, toUtf8);
+	return *converter != kNoConverter ? B_OK : B_ERROR;
 }
 
 }	// namespace
@@ -177,11 +182,10 @@ status_t
 convert_to_utf8(uint32 srcEncoding, const char* src, int32* srcLen, char* dst, int32* dstLen,
 	int32* state, char substitute)
 {
-	if (BadArguments(src, srcLen, dst, dstLen))
-		return B_BAD_VALUE;
-	iconv_t converter = OpenConverter(srcEncoding, true);
-	if (converter == kNoConverter)
-		return B_ERROR;
+	iconv_t converter;
+	status_t status = OpenFor(srcEncoding, true, src, srcLen, dst, dstLen, &converter);
+	if (status != B_OK)
+		return status;
 
 	bool shifting = srcEncoding == B_JIS_CONVERSION && state != nullptr;
 	if (shifting)
@@ -200,11 +204,10 @@ status_t
 convert_from_utf8(uint32 dstEncoding, const char* src, int32* srcLen, char* dst, int32* dstLen,
 	int32* state, char substitute)
 {
-	if (BadArguments(src, srcLen, dst, dstLen))
-		return B_BAD_VALUE;
-	iconv_t converter = OpenConverter(dstEncoding, false);
-	if (converter == kNoConverter)
-		return B_ERROR;
+	iconv_t converter;
+	status_t status = OpenFor(dstEncoding, false, src, srcLen, dst, dstLen, &converter);
+	if (status != B_OK)
+		return status;
 
 	// JIS output returns to ASCII at the end of every call, so each piece stands alone; the
 	// room for that escape is kept free.
