@@ -54,7 +54,9 @@ const char* const kLines[] = {
 	"Good evening, all.",
 	"I'm reading a book about lighthouses.",
 	"Welcome, newcomer!",
-	"Time for another cup of coffee."
+	"Time for another cup of coffee.",
+	// As an older Mac client writes it, in Mac Roman.
+	"Bonjour \x88 tous, le caf\x8E est pr\x90t."
 };
 
 using Clock = std::chrono::steady_clock;
@@ -134,6 +136,9 @@ AddDemoFiles(FileTree& files)
 	files.AddFile("Pictures", "harbour.jpg", std::string(150000, '\x33'), "JPEG", "8BIM");
 	files.AddFile("Archives", "Old tools.sit", std::string(1300000, '\x11'), "SITD", "SIT!");
 	files.AddFolder("Uploads");
+	// A name from an older Mac server, in Mac Roman.
+	files.AddFile("Recipes", "Cr\x90pes Suzette.txt",
+		"Oranges, sucre, beurre et Grand Marnier.\n");
 }
 
 
@@ -179,7 +184,9 @@ main(int argc, char** argv)
 	}
 
 	std::vector<DemoUser> users = {
-		{"Wren", 128, 0}, {"Tamsin", 139, 0}, {"Moss", 152, 0}, {"Juniper", 166, 0}
+		{"Wren", 128, 0}, {"Tamsin", 139, 0}, {"Moss", 152, 0}, {"Juniper", 166, 0},
+		// On an older Mac client: the nickname is Mac Roman.
+		{"Ren\x8E", 130, 0}
 	};
 	for (DemoUser& user : users)
 		user.socket = server.AddSimulatedUser(user.nick, user.icon);
