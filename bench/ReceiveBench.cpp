@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -97,9 +98,21 @@ private:
 };
 
 
-double sClientSeconds = 0;
-double sPostSeconds = 0;
-double sRecvSeconds = 0;
+// Every timed round of each, for their medians: one slow round on a busy
+// machine must not decide the ratio.
+std::vector<double> sClientSeconds;
+std::vector<double> sPostSeconds;
+std::vector<double> sRecvSeconds;
+
+
+double
+Median(std::vector<double> rounds)
+{
+	if (rounds.empty())
+		return 0;
+	std::sort(rounds.begin(), rounds.end());
+	return rounds[rounds.size() / 2];
+}
 
 
 void
@@ -108,7 +121,6 @@ BM_ClientReceivePath(benchmark::State& state)
 	const std::vector<uint8_t>& stream = Stream();
 	auto* target = new DroppingLooper;
 	target->Run();
-	double best = 0;
 	for (auto _ : state) {
 		ScriptedServer server;
 		HotlineClient client(target);
@@ -125,9 +137,8 @@ BM_ClientReceivePath(benchmark::State& state)
 		target->WaitForEnd();
 		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(seconds);
-		best = best == 0 ? seconds : std::min(best, seconds);
+		sClientSeconds.push_back(seconds);
 	}
-	sClientSeconds = best;
 	state.SetBytesProcessed(state.iterations() * (int64_t)stream.size());
 	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
 	if (target->Lock())
@@ -143,7 +154,6 @@ BM_KitPost(benchmark::State& state)
 	auto* target = new DroppingLooper;
 	target->Run();
 	BMessenger messenger(target);
-	double best = 0;
 	for (auto _ : state) {
 		Clock::time_point start = Clock::now();
 		std::thread poster([&] {
@@ -159,9 +169,8 @@ BM_KitPost(benchmark::State& state)
 		poster.join();
 		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(seconds);
-		best = best == 0 ? seconds : std::min(best, seconds);
+		sPostSeconds.push_back(seconds);
 	}
-	sPostSeconds = best;
 	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
 	if (target->Lock())
 		target->Quit();
@@ -189,7 +198,6 @@ BM_PlainRecv(benchmark::State& state)
 {
 	const std::vector<uint8_t>& stream = Stream();
 	std::vector<uint8_t> buffer(stream.size());
-	double best = 0;
 	for (auto _ : state) {
 		ScriptedServer server;
 		int socket = ConnectTo(server.Port());
@@ -212,10 +220,9 @@ BM_PlainRecv(benchmark::State& state)
 		reader.join();
 		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 		state.SetIterationTime(seconds);
-		best = best == 0 ? seconds : std::min(best, seconds);
+		sRecvSeconds.push_back(seconds);
 		close(socket);
 	}
-	sRecvSeconds = best;
 	state.SetBytesProcessed(state.iterations() * (int64_t)stream.size());
 	state.SetItemsProcessed(state.iterations() * kChatsPerStream);
 }
@@ -236,17 +243,21 @@ main(int argc, char** argv)
 		return 1;
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
-	if (sClientSeconds > 0 && sPostSeconds > 0 && sRecvSeconds > 0) {
+	double client = Median(sClientSeconds);
+	double post = Median(sPostSeconds);
+	double plain = Median(sRecvSeconds);
+	if (client > 0 && post > 0 && plain > 0) {
 		double megabytes = Stream().size() / 1e6;
-		printf("\nBest of each, %d chat transactions (%.2f MB):\n", kChatsPerStream, megabytes);
+		printf("\nMedian rounds, %d chat transactions (%.2f MB):\n", kChatsPerStream,
+			megabytes);
 		printf("  receive path   %8.1f MB/s  %10.0f transactions/s\n",
-			megabytes / sClientSeconds, kChatsPerStream / sClientSeconds);
+			megabytes / client, kChatsPerStream / client);
 		printf("  kit post (limit)            %10.0f messages/s\n",
-			kChatsPerStream / sPostSeconds);
+			kChatsPerStream / post);
 		printf("  plain recv     %8.1f MB/s  %10.0f transactions/s\n",
-			megabytes / sRecvSeconds, kChatsPerStream / sRecvSeconds);
-		printf("  receive path / kit post = %.3f (goal 0.8)\n", sPostSeconds / sClientSeconds);
-		printf("  receive path / plain recv = %.3f\n", sRecvSeconds / sClientSeconds);
+			megabytes / plain, kChatsPerStream / plain);
+		printf("  receive path / kit post = %.3f (goal 0.8)\n", post / client);
+		printf("  receive path / plain recv = %.3f\n", plain / client);
 	}
 	return 0;
 }
