@@ -79,6 +79,14 @@ Put32(uint8_t* bytes, uint32_t value)
 }
 
 
+uint32_t
+Get32(const uint8_t* bytes)
+{
+	return ((uint32_t)bytes[0] << 24) | ((uint32_t)bytes[1] << 16) | ((uint32_t)bytes[2] << 8)
+		| bytes[3];
+}
+
+
 std::vector<uint8_t>
 ObjectHead(uint32_t dataSize)
 {
@@ -150,7 +158,7 @@ public:
 				return;
 			}
 			if (upload)
-				_Drain(socket);
+				_Drain(socket, Get32(request + 8));
 			else
 				_SendObject(socket, size);
 			LoopbackClose(socket);
@@ -182,10 +190,12 @@ private:
 			;
 	}
 
-	void _Drain(int socket)
+	// As the common servers do: the announced size, then the close the client waits for. A
+	// plain upload announces nothing and is read to its end.
+	void _Drain(int socket, uint32_t announced)
 	{
 		std::vector<uint8_t> buffer(kPlainPiece);
-		for (;;) {
+		while (announced == 0 || fReceived < announced) {
 			ssize_t received = recv(socket, buffer.data(), buffer.size(), 0);
 			if (received <= 0)
 				return;

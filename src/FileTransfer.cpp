@@ -27,6 +27,8 @@ const uint16 kSelectorBanner = 2;
 const int32 kMaxLocalNameLength = 200;
 const char* const kFallbackName = "download";
 const bigtime_t kSecond = 1000000;
+// How long an upload waits, after its last byte, for the server to close.
+const bigtime_t kUploadEndWait = 2 * kSecond;
 
 
 bool
@@ -408,6 +410,19 @@ FileTransfer::_Upload(Outcome* outcome)
 		_Progress(*outcome, true, false);
 	}
 	outcome->success = true;
+	_AwaitServerEnd();
+}
+
+
+// The common servers close an upload's connection once they have stored the file. Waiting a
+// moment for that makes the end report mean that the server has the file, so that a listing
+// asked for next shows it; a server that keeps the connection open costs at most the wait.
+void
+FileTransfer::_AwaitServerEnd()
+{
+	Socket().SetTimeouts(kUploadEndWait);
+	uint8 byte;
+	Socket().Receive(&byte, 1);
 }
 
 

@@ -146,6 +146,7 @@ private:
 
 	void _Download(Outcome* outcome);
 	void _Upload(Outcome* outcome);
+	void _AwaitServerEnd();
 	void _FetchBanner();
 	status_t _OpenLocalFile(const FlattenedFileReader& reader, BFile* file,
 		Outcome* outcome);

@@ -77,7 +77,8 @@ MainWindow::MainWindow()
 	fIconID(kDefaultIconID),
 	fTrackerAddress(kDefaultTrackerHost),
 	fDownloads(fFolders.BuildFolder()),
-	fNextTransferId(1)
+	fNextTransferId(1),
+	fLoginPending(false)
 {
 	_InitMenu();
 	_InitToolbar();
@@ -205,6 +206,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_Disconnect();
 			break;
 		case kHLConnected:
+			fLoginPending = true;
 			fTranscript.Connected();
 			fStatusView->SetText("Connected — logging in…");
 			break;
@@ -251,7 +253,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleServerInfo(message);
 			break;
 		case kHLTaskError:
-			fTranscript.Error(message->GetString("error", "Unknown error"));
+			_HandleTaskError(message);
 			break;
 		case kHLPoliteQuit:
 			fTranscript.ServerRequestedDisconnect();
@@ -510,6 +512,8 @@ MainWindow::_Disconnect()
 		_StartCleanup(client);
 	}
 
+	fLoginPending = false;
+	fPendingUploads.clear();
 	_SetConnectionButtons(false);
 	_ChatEnable(false);
 	_UsersClear();
@@ -655,15 +659,24 @@ MainWindow::_HandleConnectFailed(BMessage* message)
 }
 
 
+// Before the login is answered, an error can only be the login's.
+void
+MainWindow::_HandleTaskError(BMessage* message)
+{
+	fLoginPending = false;
+	fTranscript.Error(message->GetString("error", "Unknown error"));
+}
+
+
 void
 MainWindow::_HandleLoggedIn()
 {
 	_SetConnectionButtons(true);
 	_ChatEnable(true);
+	fLoginPending = false;
 	_RevealChat();
 	_RevealUsers();
-	if (fClient != nullptr)
-		fClient->RequestUserList();
+	// The client asks for the user list itself once the login is answered.
 	fTranscript.LoggedIn();
 
 	BString name = fClient != nullptr ? fClient->ServerName() : BString();
@@ -683,6 +696,10 @@ void
 MainWindow::_HandleConnectionLost()
 {
 	fTranscript.ConnectionLost();
+	// A server that refuses a login may just close, without a reply.
+	if (fLoginPending)
+		fTranscript.LoginFailed();
+	fLoginPending = false;
 	_ChatEnable(false);
 	_UsersClear();
 	_SetConnectionButtons(false);
@@ -740,11 +757,19 @@ MainWindow::_HandlePMWindowClosed(BMessage* message)
 }
 
 
+// The user's conversation window, if there is one, takes the new nickname at once.
 void
 MainWindow::_HandleUserChanged(BMessage* message)
 {
+	uint16 socket = message->GetUInt16("socket", 0);
+	MessageWindow* conversation = fChildWindows.LockMessageWindow(socket);
+	if (conversation != nullptr) {
+		conversation->SetNick(message->GetString("nick", "???"));
+		conversation->Unlock();
+	}
+
 	BMessage user(UserListWindow::kMsgAddUser);
-	user.AddUInt16("socket", message->GetUInt16("socket", 0));
+	user.AddUInt16("socket", socket);
 	user.AddUInt16("icon", message->GetUInt16("icon", 0));
 	user.AddUInt16("color", message->GetUInt16("color", 0));
 	user.AddString("nick", message->GetString("nick", "???"));
@@ -856,6 +881,7 @@ MainWindow::_HandleUploadFile(BMessage* message)
 		return;
 	}
 	fTranscript.UploadRequested(name);
+	fPendingUploads.push_back(PendingUpload {localPath, path, 0});
 	fClient->RequestUpload(path, name, (uint32)size, localPath);
 }
 
@@ -904,6 +930,12 @@ MainWindow::_StartUpload(BMessage* message)
 	info.id = fNextTransferId++;
 	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)
 		return;
+	for (PendingUpload& upload : fPendingUploads) {
+		if (upload.transferId == 0 && upload.localPath == localPath) {
+			upload.transferId = info.id;
+			break;
+		}
+	}
 	fTranscript.Uploading(info.filename.String());
 }
 
@@ -953,6 +985,26 @@ MainWindow::_HandleTransferDone(BMessage* message)
 	}
 	fTranscript.TransferDone(download, message->GetBool("success", false), name,
 		message->GetString("error", ""));
+	if (!download)
+		_RelistUploadFolder(message);
+}
+
+
+// The upload is over: the open window of its folder, if any, lists the folder again so
+// that a new file shows.
+void
+MainWindow::_RelistUploadFolder(BMessage* message)
+{
+	int32 id = message->GetInt32("id", 0);
+	auto upload = std::find_if(fPendingUploads.begin(), fPendingUploads.end(),
+		[id](const PendingUpload& pending) { return pending.transferId == id; });
+	if (id == 0 || upload == fPendingUploads.end())
+		return;
+	BString folder = upload->folder;
+	fPendingUploads.erase(upload);
+	if (message->GetBool("success", false) && _IsConnected()
+		&& fChildWindows.HasFileWindow(folder.String()))
+		fClient->RequestFileList(folder.String());
 }
 
 

@@ -87,6 +87,7 @@ private:
 	bool _IsConnected() const;
 
 	void _HandleConnectFailed(BMessage* message);
+	void _HandleTaskError(BMessage* message);
 	void _HandleLoggedIn();
 	void _HandleConnectionLost();
 	void _HandleMessageReceived(BMessage* message);
@@ -107,6 +108,7 @@ private:
 	void _StartBanner(BMessage* message);
 	status_t _StartTransfer(std::unique_ptr<FileTransfer> transfer);
 	void _HandleTransferDone(BMessage* message);
+	void _RelistUploadFolder(BMessage* message);
 	void _ShowBanner(BMessage* message);
 
 	void _StartCleanup(HotlineClient* client);
@@ -139,6 +141,16 @@ private:
 	// comes, and stopped and joined with the window.
 	std::map<int32, std::unique_ptr<FileTransfer>> fTransfers;
 	int32 fNextTransferId;
+	// The folder each upload goes into, from its request on (transfer id 0 until it starts),
+	// so that the folder's window lists it again once the file is there.
+	struct PendingUpload {
+		BString localPath;
+		BString folder;
+		int32 transferId;
+	};
+	std::vector<PendingUpload> fPendingUploads;
+	// The login has been sent and not yet answered.
+	bool fLoginPending;
 };
 
 #endif // MAIN_WINDOW_H

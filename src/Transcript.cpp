@@ -44,9 +44,13 @@ Transcript::Append(const char* text, rgb_color color) const
 }
 
 
+// Chat lines from the common servers start with a carriage return, turned into a line break
+// before they get here: the line before ends with one already.
 void
 Transcript::Chat(const char* text) const
 {
+	if (text[0] == '\n')
+		text++;
 	BString line(text);
 	line << "\n";
 	Append(line.String(), kBlack);
@@ -87,6 +91,14 @@ void
 Transcript::ConnectionLost() const
 {
 	Append("\n*** Connection lost ***\n", kRed);
+}
+
+
+void
+Transcript::LoginFailed() const
+{
+	Append("*** Login failed: the server closed the connection without an answer; the login "
+		"or the password may be wrong ***\n", kRed);
 }
 
 

@@ -37,6 +37,8 @@ public:
 	void ConnectFailed(const char* error) const;
 	void LoggedIn() const;
 	void ConnectionLost() const;
+	// The connection ended after the login was sent and before its answer.
+	void LoginFailed() const;
 	void Disconnected() const;
 	void ServerRequestedDisconnect() const;
 	void AgreementAccepted() const;

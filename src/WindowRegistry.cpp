@@ -97,6 +97,17 @@ WindowRegistry::SendToFileWindow(const char* path, BMessage* message) const
 }
 
 
+bool
+WindowRegistry::HasFileWindow(const char* path) const
+{
+	for (const FileWindowEntry& entry : fFileWindows) {
+		if (strcmp(entry.path.String(), path) == 0 && entry.messenger.IsValid())
+			return true;
+	}
+	return false;
+}
+
+
 void
 WindowRegistry::CloseAll()
 {

@@ -35,6 +35,8 @@ public:
 	void RemoveFileWindow(const void* window);
 	// Hands the message to the first open window of that folder; false when none took it.
 	bool SendToFileWindow(const char* path, BMessage* message) const;
+	// True when a window of that folder is still open.
+	bool HasFileWindow(const char* path) const;
 
 	// Asks every window to close, folder windows first, each list from the last window to
 	// the first, and forgets them all.

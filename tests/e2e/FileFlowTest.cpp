@@ -299,6 +299,9 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	std::string stored;
 	ASSERT_TRUE(fServer.Files().WaitFile("Docs", leaf, 3000, &stored));
 	EXPECT_TRUE(stored == upload);
+	// The folder's window lists the folder again and shows the new file.
+	EXPECT_EQ(docs, AwaitWindow("Files — Docs (3)"));
+	EXPECT_NE(nullptr, Row(docs, leaf));
 }
 
 
@@ -435,6 +438,48 @@ TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([&] { return !banner->HasBitmap()
 		&& banner->Bounds().IntegerHeight() + 1 == 0; }));
+}
+
+
+// The server that refuses 121 after a login with the nickname, and then announces no banner,
+// still shows its banner, and neither that refusal nor a server without a banner gives an
+// error line.
+TEST_F(FileFlow, StrictServerShowsItsBannerWithoutAnErrorLine)
+{
+	fServer.SetStrictAgreed(true);
+	fServer.SetAgreement("Rules", HotlineServer::kAgreementNoAgreement);
+	fServer.SetBanner(BannerPng(468, 60));
+	LogIn();
+	BannerView* banner = static_cast<BannerView*>(fWindow->FindView("banner"));
+	ASSERT_TRUE(RunUntil([&] { return banner->HasBitmap()
+		&& banner->Bounds().IntegerHeight() + 1 == 60; }));
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ASSERT_TRUE(RunUntil([&] { return !banner->HasBitmap(); }));
+	fServer.SetBanner({});
+	LogIn();
+	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(212, 0); }));
+	// A listing's round trip: the banner's refusal has been handled before it.
+	ASSERT_NE(nullptr, OpenRoot(3));
+	EXPECT_FALSE(TranscriptHas("*** Error"));
+	EXPECT_FALSE(banner->HasBitmap());
+}
+
+
+// An empty folder, and a missing one on a server that lists it as empty, show "(0)".
+TEST_F(FileFlow, EmptyFoldersShowNone)
+{
+	fServer.Files().AddFolder("Docs/Empty");
+	fServer.SetMissingFolderEmpty(true);
+	LogIn();
+	for (const char* path : {"Docs/Empty", "Nowhere"}) {
+		BMessage open(FileListWindow::kMsgOpenFolder);
+		open.AddString("path", path);
+		fWindow->PostMessage(&open);
+		BWindow* window = AwaitWindow(std::string("Files — ") + path + " (0)");
+		ASSERT_NE(nullptr, window) << path;
+		EXPECT_EQ(0, List(window)->CountItems());
+	}
 }
 
 

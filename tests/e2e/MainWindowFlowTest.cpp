@@ -196,13 +196,14 @@ protected:
 
 	// Driving it.
 
-	void StartConnect(const char* address, uint16 port)
+	void StartConnect(const char* address, uint16 port, const char* login = "",
+		const char* password = "")
 	{
 		BMessage request(kMsgStartConnect);
 		request.AddString("address", address);
 		request.AddInt16("port", (int16)port);
-		request.AddString("login", "");
-		request.AddString("password", "");
+		request.AddString("login", login);
+		request.AddString("password", password);
 		fWindow->PostMessage(&request);
 	}
 
@@ -268,10 +269,12 @@ protected:
 		ASSERT_NE(nullptr, AwaitWindow("Message — Wren"));
 	}
 
-	uint16 OwnSocket() const
+	uint16 OwnSocket() const { return SocketOf("HaikuUser"); }
+
+	uint16 SocketOf(const std::string& nick) const
 	{
 		for (const HotlineServer::User& user : fServer.Users()) {
-			if (!user.simulated && user.nick == "HaikuUser")
+			if (!user.simulated && user.nick == nick)
 				return user.socket;
 		}
 		return 0;
@@ -625,3 +628,89 @@ TEST_F(MainWindowFlow, SilentServerWaitsUntilDisconnect)
 }
 
 }	// namespace
+
+
+// A server that refuses a login by closing at once, without a reply, gets a line that says the
+// login failed and why it may have; one that answers keeps its own words and no such line.
+TEST_F(MainWindowFlow, RefusedLoginSaysWhy)
+{
+	const std::string failed = "*** Login failed: the server closed the connection without an "
+		"answer; the login or the password may be wrong ***\n";
+	const std::string incorrect = "*** Error: Incorrect login. ***\n";
+	const struct {
+		bool			silent;
+		std::string		shown;
+		std::string		absent;
+	} cases[] = {{true, failed, incorrect}, {false, incorrect, failed}};
+	fServer.AddAccount("admin", "secret");
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.silent ? "closes" : "answers");
+		fServer.SetSilentLoginRefusal(c.silent);
+		size_t from = Transcript().size();
+		StartConnect("127.0.0.1", fServer.Port(), "admin", "wrong");
+		ExpectLine("\n*** Connection lost ***\n", kRed, from);
+		ExpectLine(c.shown, kRed, from);
+		EXPECT_EQ(std::string::npos, Transcript().find(c.absent, from));
+		EXPECT_EQ(BString("Disconnected"), Status());
+	}
+	// After a login that was answered, a lost connection is only that.
+	fServer.SetSilentLoginRefusal(false);
+	LogIn();
+	size_t from = Transcript().size();
+	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	ExpectLine("\n*** Connection lost ***\n", kRed, from);
+	EXPECT_EQ(std::string::npos, Transcript().find("Login failed", from));
+}
+
+
+// Chat lines start with a carriage return in both servers' formats: the transcript shows one
+// line each, without a blank line between them.
+TEST_F(MainWindowFlow, ChatLinesOfBothFormatsShowOneLineEach)
+{
+	LogIn();
+	ASSERT_TRUE(fServer.SimulatedChat(fWren, "tea?"));
+	fServer.SetChatFormat(HotlineServer::kChatPlain);
+	ASSERT_TRUE(fServer.SimulatedChat(fWren, "more tea"));
+	const std::string lines = "         Wren:  tea?\nWren:  more tea\n";
+	ExpectLine(lines, kBlack);
+	size_t at = Transcript().find(lines);
+	ASSERT_GE(at, 2u);
+	EXPECT_EQ('\n', Transcript()[at - 1]);
+	EXPECT_NE('\n', Transcript()[at - 2]);
+}
+
+
+// The user list is asked for once at a login: a chat sent afterwards comes back after
+// whatever the login made the window send.
+TEST_F(MainWindowFlow, UserListIsAskedForOnceAtLogin)
+{
+	LogIn();
+	BView* input = fChat->FindView("chatinput");
+	TypeText(input, "ping");
+	PressEnter(input);
+	ExpectLine("    HaikuUser:  ping\n", kBlack);
+	int requests = 0;
+	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
+		requests += received.transaction.type == kCmdGetUserList ? 1 : 0;
+	EXPECT_EQ(1, requests);
+}
+
+
+// A conversation window takes its user's new nickname as soon as the server tells of it.
+TEST_F(MainWindowFlow, ConversationTitleFollowsARename)
+{
+	LogIn();
+	HotlineClient visitor(nullptr);
+	visitor.Connect("127.0.0.1", fServer.Port(), "", "", "Visitor", 140);
+	ASSERT_TRUE(RunUntil([&] { return UserListed("Visitor"); }));
+	BMessage open(MessageWindow::kMsgOpenPM);
+	open.AddUInt16("socket", SocketOf("Visitor"));
+	open.AddString("nick", "Visitor");
+	fWindow->PostMessage(&open);
+	BWindow* pm = AwaitWindow("Message — Visitor");
+	ASSERT_NE(nullptr, pm);
+
+	visitor.ChangeNickAndIcon("Renamed", 141);
+	EXPECT_TRUE(RunUntil([&] { return strcmp(pm->Title(), "Message — Renamed") == 0; }));
+	visitor.Disconnect();
+}

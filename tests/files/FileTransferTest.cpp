@@ -335,18 +335,22 @@ TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 
 	int client = LoopbackAccept(listener, 3000);
 	ASSERT_GE(client, 0);
+	// The upload waits for the server to close once it has the whole object, as the common
+	// servers do; nothing may follow the object.
+	const size_t whole = 16 + 1135;
 	std::vector<uint8_t> received;
 	uint8_t buffer[4096];
-	while (LoopbackWaitReadable(client, 3000) == 1) {
+	while (received.size() < whole && LoopbackWaitReadable(client, 3000) == 1) {
 		ssize_t count = LoopbackReceive(client, buffer, sizeof(buffer));
 		if (count <= 0)
 			break;
 		received.insert(received.end(), buffer, buffer + count);
 	}
+	EXPECT_NE(1, LoopbackWaitReadable(client, 0));
 	LoopbackClose(client);
 	LoopbackClose(listener);
 
-	ASSERT_EQ(16u + 1135u, received.size());
+	ASSERT_EQ(whole, received.size());
 	const std::vector<uint8_t> request = {'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0x04, 0x6F,
 		0, 0, 0, 0};
 	EXPECT_TRUE(std::equal(request.begin(), request.end(), received.begin()));
