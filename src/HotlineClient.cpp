@@ -1046,12 +1046,16 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 	uint32 ref;
 	uint32 size;
 	_ReadTransfer(&ref, &size);
-	if (ref == 0)
+	if (ref == 0) {
+		_ReportNoTransfer(task);
 		return;
+	}
 	// The server's bytes were asked for; the file is named by what they read as.
+	// A name that ends in "/" has nothing after it: the whole of it is kept, and
+	// the download makes a name fit for the folder of it.
 	BString fileName = task->path;
 	int32 slash = fileName.FindLast('/');
-	if (slash >= 0)
+	if (slash >= 0 && slash + 1 < fileName.Length())
 		fileName.Remove(0, slash + 1);
 	BMessage message(kHLDownloadReady);
 	message.AddUInt32("ref", ref);
@@ -1061,14 +1065,28 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 }
 
 
+// The user asked for the transfer and is waiting: a reply that offers nothing
+// to fetch or to send to is an answer too.
+void
+HotlineClient::_ReportNoTransfer(const TaskInfo* task)
+{
+	BMessage refused(kHLTaskError);
+	refused.AddString("error", BString("The server sent no transfer for ")
+		<< fEncoding.Decode(task->path.String(), task->path.Length()));
+	_Notify(&refused);
+}
+
+
 void
 HotlineClient::_HandleUpload(TaskInfo* task)
 {
 	uint32 ref;
 	uint32 size;
 	_ReadTransfer(&ref, &size);
-	if (ref == 0)
+	if (ref == 0) {
+		_ReportNoTransfer(task);
 		return;
+	}
 	BMessage message(kHLUploadReady);
 	message.AddUInt32("ref", ref);
 	message.AddString("filename", task->path);

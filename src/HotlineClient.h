@@ -165,6 +165,7 @@ private:
 			void				_HandleFileList(const char* path);
 			void				_HandleDownload(TaskInfo* task);
 			void				_HandleUpload(TaskInfo* task);
+			void				_ReportNoTransfer(const TaskInfo* task);
 			void				_HandleBannerDownload(TaskInfo* task);
 			void				_ReadTransfer(uint32* ref, uint32* size);
 			void				_NotifyTransfer(BMessage* message);
