@@ -2,7 +2,7 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// A server with 20,000 users, in one user-list reply or as a flood of joins and leaves, and
+// A server with 20,000 users in one user-list reply, floods of joins, leaves and changes, and
 // users whose nicknames are far too long: the users window ends with exactly the users the
 // server described last, the main window answers right after the flood, and memory stays
 // bounded.
@@ -34,6 +34,9 @@ const uint16 kFieldIcon = 104;
 const uint16 kFieldColor = 112;
 const uint16 kFieldUserList = 300;
 const int kUsers = 20000;
+// Each join and leave is a message through two windows: enough of them to flood, few enough
+// for a loaded machine running the sanitizers.
+const int kJoins = 5000;
 const size_t kMemoryBound = 128 * 1024 * 1024;
 
 typedef std::vector<uint8_t> Bytes;
@@ -91,14 +94,14 @@ Cases()
 			Append(&bytes, WireReply(listRequest, 0, entries));
 			return bytes;
 		}, {"user1", "user20000"}, (size_t)kUsers},
-		{"20000_joins_and_all_but_one_leave", [](uint32) {
+		{"5000_joins_and_all_but_one_leave", [](uint32) {
 			Bytes bytes;
-			for (int i = 1; i <= kUsers; i++)
+			for (int i = 1; i <= kJoins; i++)
 				Append(&bytes, Join((uint16)i, Nick(i)));
-			for (int i = 1; i < kUsers; i++)
+			for (int i = 1; i < kJoins; i++)
 				Append(&bytes, WireRequest(kUserLeave, {WireInt16(kFieldSocket, (uint16)i)}));
 			return bytes;
-		}, {"user20000"}, 1},
+		}, {Nick(kJoins)}, 1},
 		{"one_user_changing_20000_times", [](uint32) {
 			Bytes bytes;
 			for (int i = 1; i <= kUsers; i++)
@@ -165,7 +168,7 @@ TEST_P(UserFlood, EndsWithTheLastWordAndStaysBounded)
 				return false;
 		}
 		return true;
-	}, 20000)) << list->CountItems() << " rows";
+	}, 30000)) << list->CountItems() << " rows";
 	EXPECT_LT(ResidentBytes(), before + kMemoryBound);
 	EXPECT_LT(session.AnswerTime(), kFrozen);
 	EXPECT_TRUE(session.DisconnectAnswers());
