@@ -34,24 +34,27 @@ Lines(int count)
 	return lines;
 }
 
+// A server's longest chat text: 65,000 bytes without a blank.
+const std::string kUnbroken = std::string(65000, 'w') + "\n";
+
 BMessage
-AppendMessage()
+AppendMessage(const char* line = kLine)
 {
 	BMessage message(ChatWindow::kMsgAppendChat);
-	message.AddString("text", kLine);
+	message.AddString("text", line);
 	message.AddInt32("color", (int32)0x000000FF);
 	return message;
 }
 
-// Fills the window with `before` lines, then times kMeasured more; µs a line.
+// Fills the window with `before` lines, then times `measured` more; µs a line.
 double
-ProgramRound(int before, int burst)
+ProgramRound(int before, int burst, const char* line, int measured)
 {
-	return bench::InChild([before, burst] {
+	return bench::InChild([before, burst, line, measured] {
 		new BApplication("application/x-vnd.Quillfen-bench");
 		ChatWindow* window = new ChatWindow(BRect(100, 180, 650, 550), nullptr);
 		window->Show();
-		BMessage message = AppendMessage();
+		BMessage message = AppendMessage(line);
 		auto feed = [&](int count, int burstSize) {
 			for (int i = 0; i < count; i += burstSize) {
 				for (int j = 0; j < burstSize; j++)
@@ -68,17 +71,17 @@ ProgramRound(int before, int burst)
 		}
 		bench::Settle();
 		double start = bench::NowMs();
-		feed(kMeasured, burst);
+		feed(measured, burst);
 		bench::Settle();
 		double elapsed = bench::NowMs() - start;
-		return elapsed * 1000.0 / kMeasured;
+		return elapsed * 1000.0 / measured;
 	});
 }
 
 double
-LimitRound(int before, int burst)
+LimitRound(int before, int burst, const char* text, int measured)
 {
-	return bench::InChild([before, burst] {
+	return bench::InChild([before, burst, text, measured] {
 		int argc = 1;
 		char name[] = "bench";
 		char* argv[] = {name, nullptr};
@@ -90,7 +93,7 @@ LimitRound(int before, int burst)
 		QTextCharFormat format;
 		format.setForeground(QColor(0, 0, 0));
 		format.setFont(QApplication::font());
-		QString line = QString::fromUtf8(kLine);
+		QString line = QString::fromUtf8(text);
 		auto append = [&](int count, int burstSize) {
 			for (int i = 0; i < count; i += burstSize) {
 				for (int j = 0; j < burstSize; j++) {
@@ -111,9 +114,9 @@ LimitRound(int before, int burst)
 		}
 		bench::Settle();
 		double start = bench::NowMs();
-		append(kMeasured, burst);
+		append(measured, burst);
 		bench::Settle();
-		return (bench::NowMs() - start) * 1000.0 / kMeasured;
+		return (bench::NowMs() - start) * 1000.0 / measured;
 	});
 }
 
@@ -127,13 +130,18 @@ main()
 		const char* what;
 		int before;
 		int burst;
+		const char* line;
+		int measured;
 	};
-	for (const Case& c : {Case{"chat, one at a time, after 1k lines", 1000, 1},
-			Case{"chat, one at a time, after 100k lines", 100000, 1},
-			Case{"chat, bursts of 100, after 1k lines", 1000, 100},
-			Case{"chat, bursts of 100, after 100k lines", 100000, 100}}) {
-		bench::Compare(c.what, "us/line", [&] { return ProgramRound(c.before, c.burst); },
-			"bare QTextEdit", [&] { return LimitRound(c.before, c.burst); });
+	for (const Case& c : {Case{"chat, one at a time, after 1k lines", 1000, 1, kLine, kMeasured},
+			Case{"chat, one at a time, after 100k lines", 100000, 1, kLine, kMeasured},
+			Case{"chat, bursts of 100, after 1k lines", 1000, 100, kLine, kMeasured},
+			Case{"chat, bursts of 100, after 100k lines", 100000, 100, kLine, kMeasured},
+			Case{"chat, 65 KB lines without a blank", 1000, 1, kUnbroken.c_str(), 40},
+			Case{"chat, 65 KB lines, 40 at once", 1000, 40, kUnbroken.c_str(), 40}}) {
+		bench::Compare(c.what, "us/line",
+			[&] { return ProgramRound(c.before, c.burst, c.line, c.measured); },
+			"bare QTextEdit", [&] { return LimitRound(c.before, c.burst, c.line, c.measured); });
 	}
 	return 0;
 }

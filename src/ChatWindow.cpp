@@ -5,6 +5,7 @@
 #include "ChatWindow.h"
 
 #include <cstring>
+#include <memory>
 
 #include <Font.h>
 #include <LayoutBuilder.h>
@@ -95,14 +96,40 @@ ChatWindow::_SendChat()
 }
 
 
+// Every append queued behind this one goes in with it: one insertion, one trim and one scroll
+// for all that arrived together.
 void
 ChatWindow::_AppendChatMessage(BMessage* message)
 {
-	const char* text = nullptr;
-	if (message->FindString("text", &text) != B_OK)
-		return;
+	std::string text;
+	std::vector<ChatRun> runs;
+	_AddRun(message, &text, &runs);
+	std::unique_ptr<BMessage> next;
+	while (text.size() < (size_t)kMaxTranscriptBytes && _TakeQueuedAppend(&next))
+		_AddRun(next.get(), &text, &runs);
+	_AppendChat(text, runs);
+}
 
-	_AppendChat(text, UnpackColor(message->GetInt32("color", 0)));
+
+void
+ChatWindow::_AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs)
+{
+	const char* added = nullptr;
+	if (message->FindString("text", &added) != B_OK || added[0] == '\0')
+		return;
+	runs->push_back(ChatRun{(int32)text->size(), UnpackColor(message->GetInt32("color", 0))});
+	text->append(added);
+}
+
+
+bool
+ChatWindow::_TakeQueuedAppend(std::unique_ptr<BMessage>* next)
+{
+	BMessage* queued = MessageQueue()->FindMessage((int32)0);
+	if (queued == nullptr || queued->what != kMsgAppendChat)
+		return false;
+	next->reset(MessageQueue()->NextMessage());
+	return true;
 }
 
 
@@ -134,18 +161,20 @@ ChatWindow::_EnableChat(BMessage* message)
 
 
 void
-ChatWindow::_AppendChat(const char* text, rgb_color color)
+ChatWindow::_AppendChat(const std::string& text, const std::vector<ChatRun>& runs)
 {
-	if (fChatView == nullptr || text == nullptr)
+	if (fChatView == nullptr || text.empty())
 		return;
 
-	int32 length = (int32)strlen(text);
-	int32 offset = fChatView->TextLength();
-	fChatView->Insert(offset, text, length);
-
-	// Only the inserted run is styled, so earlier lines and the user's selection keep theirs.
-	BFont font(be_plain_font);
-	fChatView->SetFontAndColor(offset, offset + length, &font, B_FONT_ALL, &color);
+	// The text goes in with its styles, so earlier lines and the user's selection keep theirs.
+	text_run_array* styles = BTextView::AllocRunArray((int32)runs.size());
+	for (size_t i = 0; i < runs.size(); i++) {
+		styles->runs[i].offset = runs[i].offset;
+		styles->runs[i].font = *be_plain_font;
+		styles->runs[i].color = runs[i].color;
+	}
+	fChatView->Insert(fChatView->TextLength(), text.data(), (int32)text.size(), styles);
+	BTextView::FreeRunArray(styles);
 	TrimTranscript(fChatView);
 	fChatView->ScrollToOffset(fChatView->TextLength());
 }

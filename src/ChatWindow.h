@@ -5,6 +5,10 @@
 #ifndef CHAT_WINDOW_H
 #define CHAT_WINDOW_H
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <GraphicsDefs.h>
 #include <Messenger.h>
 #include <Window.h>
@@ -42,10 +46,18 @@ public:
 	static rgb_color UnpackColor(int32 packed);
 
 private:
+	// Where a colour starts in text appended together.
+	struct ChatRun {
+		int32 offset;
+		rgb_color color;
+	};
+
 	void _SendChat();
 	void _AppendChatMessage(BMessage* message);
+	void _AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs);
+	bool _TakeQueuedAppend(std::unique_ptr<BMessage>* next);
 	void _EnableChat(BMessage* message);
-	void _AppendChat(const char* text, rgb_color color);
+	void _AppendChat(const std::string& text, const std::vector<ChatRun>& runs);
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;

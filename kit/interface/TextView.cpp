@@ -188,6 +188,32 @@ BTextView::Insert(int32 offset, const char* text, int32 length, const text_run_a
 }
 
 
+text_run_array*
+BTextView::AllocRunArray(int32 entryCount, int32* outSize)
+{
+	entryCount = std::max(entryCount, (int32)1);
+	size_t size = sizeof(text_run_array) + (size_t)(entryCount - 1) * sizeof(text_run);
+	auto* array = static_cast<text_run_array*>(::operator new(size));
+	array->count = entryCount;
+	for (int32 i = 0; i < entryCount; i++)
+		new (&array->runs[i]) text_run{0, BFont(), ui_color(B_DOCUMENT_TEXT_COLOR)};
+	if (outSize != nullptr)
+		*outSize = (int32)size;
+	return array;
+}
+
+
+void
+BTextView::FreeRunArray(text_run_array* array)
+{
+	if (array == nullptr)
+		return;
+	for (int32 i = 0; i < array->count; i++)
+		array->runs[i].~text_run();
+	::operator delete(array);
+}
+
+
 void
 BTextView::Delete()
 {
@@ -392,8 +418,10 @@ void
 BTextView::SetWordWrap(bool wrap)
 {
 	fWordWrap = wrap;
-	if (fEdit != nullptr)
-		fEdit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+	if (fEdit == nullptr)
+		return;
+	fEdit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+	fEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 
@@ -423,6 +451,7 @@ BTextView::_Init(const BFont* font, rgb_color color)
 	fEdit->document()->setDefaultFont(font->ToQFont());
 	fEdit->setCurrentCharFormat(*fDefaultFormat);
 	fEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+	fEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	QObject::connect(fEdit->document(), &QTextDocument::contentsChange, fSignals.get(),
 		[this](int position, int removed, int added) {
 			_EditChanged(position, removed, added);
@@ -471,7 +500,7 @@ BTextView::_InsertInEdit(int32 offset, const char* text, int32 length,
 	const text_run_array* runs)
 {
 	int32 position = fText->PositionOf(offset);
-	// New text takes the style of the character before it.
+	// New text takes the style of the character before it, unless runs give it theirs.
 	QTextCharFormat format = *fDefaultFormat;
 	if (fStylable && position > 0)
 		format.merge(_FormatAt(position - 1));
@@ -479,10 +508,37 @@ BTextView::_InsertInEdit(int32 offset, const char* text, int32 length,
 	fChanging = true;
 	QTextCursor cursor(fEdit->document());
 	cursor.setPosition(position);
-	cursor.insertText(shown, format);
-	fChanging = false;
 	if (runs != nullptr && fStylable)
-		_ApplyRuns(offset, length, runs);
+		_InsertRuns(&cursor, offset, length, shown, runs);
+	else
+		cursor.insertText(shown, format);
+	fChanging = false;
+}
+
+
+// Each run goes in with its own style, in one edit: nothing is laid out twice.
+void
+BTextView::_InsertRuns(QTextCursor* cursor, int32 offset, int32 length, const QString& shown,
+	const text_run_array* runs)
+{
+	int32 position = fText->PositionOf(offset);
+	const text_run* run = runs->runs;
+	cursor->beginEditBlock();
+	int32 done = 0;
+	for (int32 i = 0; i < runs->count; i++) {
+		int32 end = i + 1 < runs->count ? std::clamp(run[i + 1].offset, (int32)0, length)
+			: length;
+		int32 to = (i + 1 < runs->count ? fText->PositionOf(offset + end)
+			: position + (int32)shown.size()) - position;
+		if (to <= done)
+			continue;
+		QTextCharFormat format = *fDefaultFormat;
+		format.merge(FormatFor(&run[i].font, B_FONT_ALL, &run[i].color));
+		// Text before the first run keeps the first run's style.
+		cursor->insertText(shown.mid(done, to - done), format);
+		done = to;
+	}
+	cursor->endEditBlock();
 }
 
 
@@ -492,19 +548,6 @@ BTextView::_InsertInEntry(int32 offset, const char* text, int32 length)
 	QString entryText = fEntry->text();
 	entryText.insert(fText->PositionOf(offset), QString::fromUtf8(text, length));
 	fEntry->setText(entryText);
-}
-
-
-void
-BTextView::_ApplyRuns(int32 offset, int32 length, const text_run_array* runs)
-{
-	const text_run* run = runs->runs;
-	for (int32 i = 0; i < runs->count; i++) {
-		int32 start = offset + std::clamp(run[i].offset, (int32)0, length);
-		int32 end = i + 1 < runs->count
-			? offset + std::clamp(run[i + 1].offset, (int32)0, length) : offset + length;
-		_MergeFormat(start, end, FormatFor(&run[i].font, B_FONT_ALL, &run[i].color));
-	}
 }
 
 

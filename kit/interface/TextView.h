@@ -13,7 +13,9 @@
 
 class QLineEdit;
 class QObject;
+class QString;
 class QTextCharFormat;
+class QTextCursor;
 class TextViewWidget;
 class Utf8Text;
 
@@ -60,6 +62,10 @@ public:
 	// Lines as separated by line feeds (a text ending in one has an empty last line).
 	int32 CountLines() const;
 
+	// A run array for `entryCount` runs, to be freed with FreeRunArray().
+	static text_run_array* AllocRunArray(int32 entryCount, int32* outSize = nullptr);
+	static void FreeRunArray(text_run_array* array);
+
 	void Select(int32 startOffset, int32 endOffset);
 	void SelectAll();
 	void GetSelection(int32* start, int32* end) const;
@@ -80,6 +86,7 @@ public:
 	bool IsEditable() const { return fEditable; }
 	void MakeSelectable(bool selectable = true);
 	bool IsSelectable() const { return fSelectable; }
+	// Lines wrap at word boundaries, and anywhere inside a word wider than the view.
 	void SetWordWrap(bool wrap);
 	bool DoesWordWrap() const { return fWordWrap; }
 	void SetStylable(bool stylable) { fStylable = stylable; }
@@ -103,7 +110,8 @@ private:
 	void _InsertInEdit(int32 offset, const char* text, int32 length,
 		const text_run_array* runs);
 	void _InsertInEntry(int32 offset, const char* text, int32 length);
-	void _ApplyRuns(int32 offset, int32 length, const text_run_array* runs);
+	void _InsertRuns(QTextCursor* cursor, int32 offset, int32 length, const QString& shown,
+		const text_run_array* runs);
 	void _MergeFormat(int32 startOffset, int32 endOffset, const QTextCharFormat& format);
 	QTextCharFormat _FormatAt(int32 position) const;
 	void _EditChanged(int position, int removed, int added);

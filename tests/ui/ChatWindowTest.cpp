@@ -226,6 +226,72 @@ TEST_F(ChatWindowTest, AFloodOfLinesDropsTheOldestWholeLinesAndKeepsTheNewest)
 	EXPECT_EQ(ColorAt(0), kBlack);
 }
 
+// Counts the appends it is handed one by one; the rest it takes from its queue itself.
+class CountingChatWindow : public ChatWindow {
+public:
+	using ChatWindow::ChatWindow;
+
+	void DispatchMessage(BMessage* message, BHandler* handler) override
+	{
+		if (message->what == kMsgAppendChat)
+			fAppendsDispatched++;
+		ChatWindow::DispatchMessage(message, handler);
+	}
+
+	int32 fAppendsDispatched = 0;
+};
+
+class ChatBatchTest : public WindowFixture<CountingChatWindow> {
+protected:
+	void SetUp() override { Open(BRect(100, 180, 650, 550)); }
+};
+
+// Appends that arrive together go in together, each with its own colour, in order; another
+// message between them is handled in its place; an append without text adds nothing.
+TEST_F(ChatBatchTest, AppendsQueuedTogetherGoInAtOnceEachWithItsColour)
+{
+	const rgb_color green = {0, 128, 0, 255};
+	struct Line {
+		const char* text;
+		rgb_color color;
+	};
+	const Line before[] = {{"one\n", kBlack}, {nullptr, kRed}, {"zwei \xC3\xBC\n", green}};
+	const Line after[] = {{"three\n", kRed}, {"four\n", kBlack}};
+	auto post = [&](const Line& line) {
+		BMessage append(ChatWindow::kMsgAppendChat);
+		if (line.text != nullptr)
+			append.AddString("text", line.text);
+		append.AddInt32("color", (int32)Pack(line.color));
+		fWindow->PostMessage(&append);
+	};
+	for (const Line& line : before)
+		post(line);
+	BMessage enable(ChatWindow::kMsgEnableChat);
+	enable.AddBool("enabled", true);
+	fWindow->PostMessage(&enable);
+	for (const Line& line : after)
+		post(line);
+	Settle(fWindow);
+
+	BTextView* view = dynamic_cast<BTextView*>(fWindow->FindView("chatview"));
+	EXPECT_STREQ(view->Text(), "one\nzwei \xC3\xBC\nthree\nfour\n");
+	EXPECT_EQ(fWindow->fAppendsDispatched, 2) << "one insertion before the enable, one after";
+	EXPECT_TRUE(dynamic_cast<BTextControl*>(fWindow->FindView("chatinput"))->IsEnabled());
+	struct Expected {
+		int32 offset;
+		rgb_color color;
+	};
+	for (const Expected& e : {Expected{0, kBlack}, Expected{3, kBlack}, Expected{4, green},
+			Expected{10, green}, Expected{11, green}, Expected{12, kRed}, Expected{18, kBlack},
+			Expected{22, kBlack}}) {
+		BFont font;
+		rgb_color color = {};
+		view->GetFontAndColor(e.offset, &font, &color);
+		EXPECT_EQ(color, e.color) << "at " << e.offset;
+		EXPECT_EQ(font.Face() & B_BOLD_FACE, 0) << "at " << e.offset;
+	}
+}
+
 TEST_F(ChatWindowTest, ClosingOnlyMinimizesAndKeepsTheTranscript)
 {
 	Append("still here\n", kBlack);
