@@ -43,11 +43,14 @@ TransactionReader::Room(size_t* room)
 		return nullptr;
 	_Compact();
 	if (fEnd == fCapacity) {
-		// Only a transaction larger than the buffer fills it: grow towards its
-		// size, as far as its bytes have come.
 		size_t whole = _WholeSize();
 		if (fBroken)
 			return nullptr;
+		// Full of whole transactions: they have to be taken out first.
+		if (fCapacity > 0 && whole <= fEnd)
+			return fBuffer + fEnd;
+		// Otherwise one larger than the buffer fills it: grow towards its
+		// size, as far as its bytes have come.
 		size_t wanted = std::max(kBufferCapacity, std::min(whole, fCapacity * 2));
 		if (!_Reserve(wanted))
 			return nullptr;

@@ -185,6 +185,46 @@ TEST(TransactionReaderTest, TheBufferGrowsWithWhatArrivesAndShrinksAfterwards)
 }
 
 
+// A caller that feeds on while whole transactions wait in the buffer is
+// refused once it is full; what was taken in is all handed out, in order.
+TEST(TransactionReaderTest, AFullBufferOfWholeTransactionsRefusesMoreAndLosesNothing)
+{
+	std::vector<uint8_t> large = WireEncode(WireRequest(355,
+		{WireText(101, std::string(65535, 'l')), WireText(101, std::string(65535, 'm')),
+			WireText(101, std::string(65535, 'n'))}));
+	std::vector<uint8_t> small = WireEncode(WireRequest(106, {WireText(101, "hi")}));
+	std::vector<uint8_t> stream = large;
+	for (int i = 0; i < 60000; i++)
+		Append(&stream, small);
+
+	TransactionReader reader;
+	size_t fed = 0;
+	auto feedUntilRefused = [&] {
+		while (fed < stream.size()) {
+			size_t count = reader.Feed(stream.data() + fed, stream.size() - fed);
+			if (count == 0)
+				return;
+			fed += count;
+		}
+	};
+	feedUntilRefused();
+	TransactionReader::Transaction transaction;
+	ASSERT_TRUE(reader.Next(&transaction));
+	EXPECT_EQ(transaction.payloadLength, large.size() - kWireHeaderSize);
+
+	// Fed on without taking: the buffer fills with whole ones, then refuses.
+	feedUntilRefused();
+	EXPECT_LT(fed, stream.size());
+	size_t taken = 0;
+	while (reader.Next(&transaction)) {
+		ASSERT_EQ(std::string(transaction.payload + 4, transaction.payload + 6), "hi");
+		taken++;
+	}
+	EXPECT_EQ(taken, (fed - large.size()) / small.size());
+	EXPECT_FALSE(reader.IsBroken());
+}
+
+
 TEST(TransactionWriterTest, FrameCarriesItsParametersCountAndSizes)
 {
 	TransactionWriter writer;
