@@ -356,15 +356,15 @@ FileTransfer::_Upload(Outcome* outcome)
 		outcome->error = "the file cannot be read";
 		return;
 	}
-	uint32 total = UploadObjectSize((uint64)fileSize, info.filename.String());
+	const BString& name = info.serverName.IsEmpty() ? info.filename : info.serverName;
+	uint32 total = UploadObjectSize((uint64)fileSize, name.String());
 	if (total == 0) {
 		outcome->error = "the file is too large for the protocol";
 		return;
 	}
 	uint32 size = (uint32)fileSize;
 	outcome->total = size;
-	uint32 nameLength = (uint32)std::min<size_t>(info.filename.Length(),
-		kMaxUploadNameLength);
+	uint32 nameLength = (uint32)std::min<size_t>(name.Length(), kMaxUploadNameLength);
 	uint32 infoLength = nameLength + kInfoForkFixedSize;
 
 	if (!_Connect(total, kSelectorFile, &outcome->error))
@@ -384,7 +384,7 @@ FileTransfer::_Upload(Outcome* outcome)
 	bytes += FlattenedFileReader::kForkHeaderSize;
 	memcpy(bytes, "AMAC????????", 12);
 	HotlineWrite16(bytes + 70, (uint16)nameLength);
-	memcpy(bytes + 72, info.filename.String(), nameLength);
+	memcpy(bytes + 72, name.String(), nameLength);
 	bytes += infoLength;
 	memcpy(bytes, "DATA", 4);
 	HotlineWrite32(bytes + 12, size);

@@ -89,6 +89,9 @@ public:
 		uint32 ref = 0;
 		BString localPath;
 		BString filename;
+		// The name in the server's encoding, as the request carried it: the
+		// file object names the file so. Empty when it is the filename.
+		BString serverName;
 		BMessenger target;
 		int32 id = 0;
 		int32 timeout = kUploadTimeout;

@@ -614,14 +614,17 @@ void
 HotlineClient::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
 	const char* localPath)
 {
+	// Our own file's name, so in the server's encoding; the transfer's file
+	// object carries the same bytes.
+	BString name = fEncoding.Encode(fileName);
 	TransactionWriter writer;
-	if (!_StartFileRequest(&writer, dirPath, fileName))
+	if (!_StartFileRequest(&writer, dirPath, name.String()))
 		return;
 	uint32 transferSize = fileSize
-		+ (uint32)std::min<size_t>(strlen(fileName), kUploadNameLimit)
+		+ (uint32)std::min<size_t>(name.Length(), kUploadNameLimit)
 		+ kUploadInfoForkFixed + kUploadObjectHeaders;
 	writer.AddInt32(kFieldTransferSize, transferSize);
-	_SendRequest(&writer, kCmdPutFile, kTaskUpload, fileName, localPath);
+	_SendRequest(&writer, kCmdPutFile, kTaskUpload, name.String(), localPath);
 }
 
 
@@ -1087,10 +1090,14 @@ HotlineClient::_HandleUpload(TaskInfo* task)
 		_ReportNoTransfer(task);
 		return;
 	}
+	// "servername", the name as the request sent it, when it reads otherwise.
+	BString fileName = fEncoding.Decode(task->path.String(), task->path.Length());
 	BMessage message(kHLUploadReady);
 	message.AddUInt32("ref", ref);
-	message.AddString("filename", task->path);
+	message.AddString("filename", fileName);
 	message.AddString("localpath", task->extra);
+	if (fileName != task->path)
+		message.AddString("servername", task->path);
 	_NotifyTransfer(&message);
 }
 

@@ -150,9 +150,13 @@ enum HotlineNotification : uint32 {
 	kHLTaskError = 'HLte',			// "error"
 	kHLPoliteQuit = 'HLpq',			// none
 	kHLBroadcast = 'HLbc',			// "text"
-	kHLFileListReceived = 'HLfl',	// "path", then per entry "name", "type", "creator", "size"
+	// "path", then per entry "name", "type", "creator", "size"; when a name
+	// reads otherwise than its bytes, "rawname" per entry: the server's bytes.
+	kHLFileListReceived = 'HLfl',
 	kHLDownloadReady = 'HLdl',		// "ref", "size", "filename", "address", "port"
-	kHLUploadReady = 'HLup',		// "ref", "filename", "localpath", "address", "port"
+	// "ref", "filename", "localpath", ("servername": the name as sent, when it
+	// reads otherwise), "address", "port"
+	kHLUploadReady = 'HLup',
 	kHLBannerReady = 'HLbr',		// "ref", "size", "address", "port"
 	kHLServerBanner = 'HLsb'		// none
 };

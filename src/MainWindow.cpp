@@ -926,6 +926,7 @@ MainWindow::_StartUpload(BMessage* message)
 	info.ref = ref;
 	info.localPath = localPath;
 	info.filename = message->GetString("filename", "");
+	info.serverName = message->GetString("servername", "");
 	info.target = BMessenger(this);
 	info.id = fNextTransferId++;
 	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <Application.h>
 #include <Button.h>
+#include <Entry.h>
 #include <ListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -340,6 +343,35 @@ TEST_F(EncodingFlow, PinnedShiftJisReadsAndWritesJapanese)
 	std::string contents;
 	EXPECT_TRUE(Downloaded(fPrefix + kNihonShown + ".txt", &contents));
 	EXPECT_EQ(contents, "Konnichiwa.\n");
+}
+
+
+// Our own file goes up under its name in the server's encoding, into the folder the server
+// named, and the transcript names it as we do.
+TEST_F(EncodingFlow, UploadsAreNamedInTheServersEncoding)
+{
+	LogIn(TextEncoding::kMacRoman);
+	BMessage open(FileListWindow::kMsgOpenFolder);
+	open.AddString("path", "Men\x9F");
+	open.AddString("title", "Men\xC3\xBC");
+	fWindow->PostMessage(&open);
+	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)");
+	ASSERT_NE(nullptr, folder);
+
+	const std::string leaf = fPrefix + "\xC3\xA9t\xC3\xA9.txt";
+	fs::path source = fs::temp_directory_path() / std::to_string(getpid()) / leaf;
+	fs::create_directories(source.parent_path());
+	std::ofstream(source, std::ios::binary) << "Un \xC3\xA9t\xC3\xA9 chaud.\n";
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref(source.c_str());
+	chosen.AddRef("refs", &ref);
+	folder->PostMessage(&chosen);
+	std::string stored;
+	EXPECT_TRUE(RunUntil([&] {
+		return fServer.Files().WaitFile("Men\x9F", fPrefix + "\x8Et\x8E.txt", 0, &stored); }));
+	EXPECT_EQ(stored, "Un \xC3\xA9t\xC3\xA9 chaud.\n");
+	ExpectShown("*** Upload complete: " + leaf + " ***\n");
+	fs::remove_all(source.parent_path());
 }
 
 

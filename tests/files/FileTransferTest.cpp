@@ -163,6 +163,42 @@ protected:
 			fFolder / "data.bin")));
 	}
 
+	// Uploads a.txt of 1000 bytes to a plain listening socket and returns the bytes as the
+	// server receives them, up to the whole object's. The upload waits for the server to
+	// close once it has the whole object, as the common servers do; nothing may follow it.
+	std::vector<uint8_t> UploadToPlainSocket(FileTransfer::UploadInfo info, size_t whole)
+	{
+		std::vector<uint8_t> received;
+		uint16 port = 0;
+		int listener = LoopbackListen(0, &port);
+		EXPECT_GE(listener, 0);
+		if (listener < 0)
+			return received;
+		fs::path file = fFolder / "a.txt";
+		std::ofstream(file, std::ios::binary) << std::string(1000, 'u');
+		info.address = "127.0.0.1";
+		info.port = (uint16)(port - 1);
+		info.ref = 0x01020304;
+		info.localPath = file.c_str();
+		info.target = BMessenger(&fTarget);
+		Start(std::make_unique<FileTransfer>(info));
+
+		int client = LoopbackAccept(listener, 3000);
+		EXPECT_GE(client, 0);
+		uint8_t buffer[4096];
+		while (client >= 0 && received.size() < whole
+				&& LoopbackWaitReadable(client, 3000) == 1) {
+			ssize_t count = LoopbackReceive(client, buffer, sizeof(buffer));
+			if (count <= 0)
+				break;
+			received.insert(received.end(), buffer, buffer + count);
+		}
+		EXPECT_NE(1, LoopbackWaitReadable(client, 0));
+		LoopbackClose(client);
+		LoopbackClose(listener);
+		return received;
+	}
+
 	TransferListener fListener;
 	TargetLooper fTarget;
 	std::vector<std::unique_ptr<FileTransfer>> fTransfers;
@@ -318,37 +354,10 @@ TEST_F(TransferThreadTest, RefusedConnectionIsReported)
 // The bytes of an upload as the server receives them, on a plain listening socket.
 TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 {
-	uint16 port = 0;
-	int listener = LoopbackListen(0, &port);
-	ASSERT_GE(listener, 0);
-	fs::path file = fFolder / "a.txt";
-	std::ofstream(file, std::ios::binary) << std::string(1000, 'u');
-
 	FileTransfer::UploadInfo info;
-	info.address = "127.0.0.1";
-	info.port = (uint16)(port - 1);
-	info.ref = 0x01020304;
-	info.localPath = file.c_str();
 	info.filename = "a.txt";
-	info.target = BMessenger(&fTarget);
-	Start(std::make_unique<FileTransfer>(info));
-
-	int client = LoopbackAccept(listener, 3000);
-	ASSERT_GE(client, 0);
-	// The upload waits for the server to close once it has the whole object, as the common
-	// servers do; nothing may follow the object.
 	const size_t whole = 16 + 1135;
-	std::vector<uint8_t> received;
-	uint8_t buffer[4096];
-	while (received.size() < whole && LoopbackWaitReadable(client, 3000) == 1) {
-		ssize_t count = LoopbackReceive(client, buffer, sizeof(buffer));
-		if (count <= 0)
-			break;
-		received.insert(received.end(), buffer, buffer + count);
-	}
-	EXPECT_NE(1, LoopbackWaitReadable(client, 0));
-	LoopbackClose(client);
-	LoopbackClose(listener);
+	std::vector<uint8_t> received = UploadToPlainSocket(info, whole);
 
 	ASSERT_EQ(whole, received.size());
 	const std::vector<uint8_t> request = {'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0x04, 0x6F,
@@ -371,6 +380,30 @@ TEST_F(TransferThreadTest, UploadSendsTheRequestAndTheObject)
 	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
 	EXPECT_TRUE(report.GetBool("success", false));
 	EXPECT_STREQ("a.txt", report.GetString("filename", ""));
+}
+
+
+// A name in the server's encoding is what the file object carries and what its size counts;
+// the report names the file as the user knows it.
+TEST_F(TransferThreadTest, UploadNamesTheFileAsTheRequestDid)
+{
+	FileTransfer::UploadInfo info;
+	info.filename = "\xC3\xA9t\xC3\xA9.txt";
+	info.serverName = "\x8Et\x8E.txt";
+	const size_t whole = 16 + 1000 + 7 + 74 + 56;
+	std::vector<uint8_t> received = UploadToPlainSocket(info, whole);
+
+	ASSERT_EQ(whole, received.size());
+	EXPECT_EQ(1137u, (uint32)((received[8] << 24) | (received[9] << 16) | (received[10] << 8)
+		| received[11]));
+	size_t fork = 16 + 24 + 16;
+	EXPECT_EQ(7, received[fork + 71]);
+	EXPECT_EQ("\x8Et\x8E.txt", std::string(received.begin() + fork + 72,
+		received.begin() + fork + 79));
+	EXPECT_EQ(std::string(1000, 'u'), std::string(received.end() - 1000, received.end()));
+	BMessage report = AwaitReport();
+	EXPECT_TRUE(report.GetBool("success", false));
+	EXPECT_STREQ("\xC3\xA9t\xC3\xA9.txt", report.GetString("filename", ""));
 }
 
 

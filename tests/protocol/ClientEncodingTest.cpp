@@ -175,6 +175,21 @@ TEST_F(ClientEncodingTest, WhatOurUserTypesGoesOutInTheServersEncoding)
 	fClient->ChangeNickAndIcon(Repeat(kNihon, 20).c_str(), 128);
 	EXPECT_EQ(Sent(kFieldNick), Repeat(kNihonShiftJis, 15) + "\x93\xFA");
 
+	// Our own file's name goes in the server's encoding, the folder's as the server sent it;
+	// the size counts the name's bytes as sent (8, not 10).
+	fClient->RequestUpload("Caf\x8E", (kNihon + ".txt").c_str(), 10, "/tmp/x");
+	WireTransaction upload = NextRequest();
+	EXPECT_EQ(upload.Text(kFieldFileName), kNihonShiftJis + ".txt");
+	EXPECT_EQ(upload.Int(kFieldTransferSize), 10u + 8u + 74u + 56u);
+	const WireParam* folder = upload.Find(kFieldFilePath);
+	ASSERT_NE(folder, nullptr);
+	EXPECT_EQ(std::string(folder->data.begin(), folder->data.end()),
+		std::string("\0\x01\0\0\x04" "Caf\x8E", 9));
+	Texts ready = Exchange(Encode(WireReply(upload.id, 0, {WireInt32(kFieldTransferRef, 5)})));
+	ASSERT_EQ(ready.size(), 1u);
+	EXPECT_EQ(ready[0].rfind("HLup ref=5 filename=\"" + kNihon + ".txt\" localpath=\"/tmp/x\" "
+		"servername=\"" + kNihonShiftJis + ".txt\"", 0), 0u) << ready[0];
+
 	fClient->SetTextEncoding(TextEncoding::kLatin1);
 	fClient->SendChat(kCafe.c_str());
 	EXPECT_EQ(Sent(kFieldData), "caf\xE9");
