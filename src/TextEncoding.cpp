@@ -179,19 +179,6 @@ DecodeWith(uint32 conversion, const uint8* bytes, size_t length, size_t limit)
 
 
 BString
-EncodeUtf8(const char* text, size_t maxLength)
-{
-	size_t length = strlen(text);
-	if (length > maxLength) {
-		length = maxLength;
-		while (length > 0 && ((uint8)text[length] & 0xC0) == 0x80)
-			length--;
-	}
-	return BString(text, (int32)length);
-}
-
-
-BString
 EncodeWith(uint32 conversion, const char* text, size_t maxLength)
 {
 	BString encoded;
@@ -268,7 +255,7 @@ TextEncoding::Encode(const char* text, size_t maxLength) const
 		return BString();
 	Choice encoding = _Writing();
 	if (encoding == kUtf8)
-		return EncodeUtf8(text, maxLength);
+		return CutUtf8(reinterpret_cast<const uint8*>(text), strlen(text), maxLength);
 	return EncodeWith(Conversion(encoding), text, maxLength);
 }
 
