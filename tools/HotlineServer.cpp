@@ -37,6 +37,8 @@ const uint16_t kUserLeave = 302;
 const uint16_t kUserAccess = 354;
 const uint16_t kBroadcast = 355;
 const uint16_t kBannerChanged = 122;
+// A queued download's new place: 107 the reference, 116 how many are ahead.
+const uint16_t kDownloadQueued = 211;
 
 // Fields.
 const uint16_t kFieldError = 100;
@@ -59,6 +61,7 @@ const uint16_t kFieldWaiting = 116;
 const uint16_t kFieldFileEntry = 200;
 const uint16_t kFieldFileName = 201;
 const uint16_t kFieldFilePath = 202;
+const uint16_t kFieldResume = 203;
 
 const size_t kMaxClients = 64;
 const size_t kMaxChatLength = 8192;
@@ -108,6 +111,24 @@ CappedText(const WireTransaction& transaction, uint16_t field, size_t limit)
 	if (text.size() > limit)
 		text.resize(limit);
 	return text;
+}
+
+// The data fork offset of a 203 field ("RFLT", version, 34 reserved bytes, a fork count,
+// then per fork its type, the bytes held and 8 reserved bytes); 0 without one.
+uint32_t
+ResumeOffset(const WireTransaction& transaction)
+{
+	const WireParam* field = transaction.Find(kFieldResume);
+	if (field == nullptr || field->data.size() < 42
+		|| memcmp(field->data.data(), "RFLT", 4) != 0)
+		return 0;
+	const std::vector<uint8_t>& data = field->data;
+	uint16_t forks = WireRead16(data.data() + 40);
+	for (size_t at = 42, i = 0; i < forks && data.size() - at >= 16; i++, at += 16) {
+		if (memcmp(data.data() + at, "DATA", 4) == 0)
+			return WireRead32(data.data() + at + 4);
+	}
+	return 0;
 }
 
 // The folder a 202 field names: a count, then per name 2 zero bytes, a length
@@ -308,6 +329,10 @@ HotlineServer::Start(uint16_t port)
 	fTransfers.Start(fTransferListener, [this](const std::string& folder,
 			const std::string& name, const std::string& contents) {
 		fFiles.AddFile(folder, name, contents, "????", "????");
+	}, [this](uint16_t owner, uint32_t ref, uint16_t position) {
+		if (SessionPtr session = _FindSession(owner))
+			_Send(session, WireRequest(kDownloadQueued, {WireInt32(kFieldTransferRef, ref),
+				WireInt16(kFieldWaiting, position)}));
 	});
 	fTransferListener = -1;
 	fAcceptThread = std::thread(&HotlineServer::_AcceptLoop, this);
@@ -963,14 +988,21 @@ HotlineServer::_HandleDownload(const SessionPtr& session, const WireTransaction&
 		_ReplyError(session, request.id, kNoSuchFile);
 		return;
 	}
+	// A resumed download gets the rest of the data fork; a server that ignores the offset
+	// sends it all again.
+	uint32_t offset = ResumeOffset(request);
+	if (!fTransfers.CurrentBehaviour().honourResume || offset > file.contents.size())
+		offset = 0;
 	TransferListener::Transfer transfer;
 	transfer.kind = TransferListener::kDownload;
+	transfer.owner = session->socket;
 	transfer.bytes = TransferListener::Flatten(file.name, file.type, file.creator,
-		file.contents);
+		file.contents.substr(offset));
 	uint32_t size = static_cast<uint32_t>(transfer.bytes.size());
-	uint32_t ref = fTransfers.Register(std::move(transfer));
+	uint16_t waiting = 0;
+	uint32_t ref = fTransfers.Register(std::move(transfer), &waiting);
 	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref),
-		WireInt32(kFieldTransferSize, size), WireInt16(kFieldWaiting, 0)});
+		WireInt32(kFieldTransferSize, size), WireInt16(kFieldWaiting, waiting)});
 }
 
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/socket.h>
 
 
@@ -21,6 +22,7 @@ const size_t kForkHeaderSize = 16;
 const int kPollSliceMs = 100;
 const auto kPeerTimeout = std::chrono::seconds(10);
 const uint32_t kFirstRef = 0x51F00001;
+const size_t kPacePiece = 4096;
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,10 +88,11 @@ TransferListener::~TransferListener()
 
 
 void
-TransferListener::Start(int listener, UploadSink sink)
+TransferListener::Start(int listener, UploadSink sink, QueueSink queueSink)
 {
 	fListener = listener;
 	fSink = std::move(sink);
+	fQueueSink = std::move(queueSink);
 	fRunning = true;
 	fAcceptThread = std::thread(&TransferListener::_AcceptLoop, this);
 }
@@ -98,7 +101,11 @@ TransferListener::Start(int listener, UploadSink sink)
 void
 TransferListener::Stop()
 {
-	fRunning = false;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fRunning = false;
+	}
+	fQueueChanged.notify_all();
 	if (fListener >= 0)
 		shutdown(fListener, SHUT_RDWR);
 	if (fAcceptThread.joinable())
@@ -117,15 +124,38 @@ TransferListener::SetBehaviour(const Behaviour& behaviour)
 }
 
 
+TransferListener::Behaviour
+TransferListener::CurrentBehaviour() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fBehaviour;
+}
+
+
 uint32_t
-TransferListener::Register(Transfer transfer)
+TransferListener::Register(Transfer transfer, uint16_t* position)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	uint32_t ref = fNextRef++;
 	if (fNextRef == 0)
 		fNextRef = 1;
+	if (position != nullptr)
+		*position = 0;
+	if (fBehaviour.queue && transfer.kind == kDownload) {
+		if (position != nullptr)
+			*position = static_cast<uint16_t>(std::min<size_t>(fQueue.size(), UINT16_MAX));
+		fQueue.emplace_back(ref, transfer.owner);
+	}
 	fTransfers[ref] = std::move(transfer);
 	return ref;
+}
+
+
+size_t
+TransferListener::QueueLength() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fQueue.size();
 }
 
 
@@ -225,15 +255,16 @@ TransferListener::_Serve(int socket)
 	uint8_t request[kRequestSize];
 	Transfer transfer;
 	Behaviour behaviour;
+	uint32_t ref = 0;
 	if (ReceiveExactly(socket, request, sizeof(request), fRunning)
-		&& memcmp(request, "HTXF", 4) == 0 && _Take(WireRead32(request + 4), &transfer)) {
+		&& memcmp(request, "HTXF", 4) == 0 && _Take(ref = WireRead32(request + 4), &transfer)) {
 		{
 			std::lock_guard<std::mutex> lock(fLock);
 			behaviour = fBehaviour;
 		}
 		switch (transfer.kind) {
 			case kDownload:
-				_ServeDownload(socket, transfer, behaviour);
+				_ServeDownload(socket, ref, transfer, behaviour);
 				break;
 			case kBanner:
 				LoopbackSendAll(socket, transfer.bytes.data(), transfer.bytes.size());
@@ -252,15 +283,21 @@ TransferListener::_Serve(int socket)
 
 
 void
-TransferListener::_ServeDownload(int socket, const Transfer& transfer,
+TransferListener::_ServeDownload(int socket, uint32_t ref, const Transfer& transfer,
 	const Behaviour& behaviour)
 {
+	if (!_AwaitTurn(socket, ref)) {
+		_LeaveQueue(ref);
+		return;
+	}
 	std::vector<uint8_t> bytes = transfer.bytes;
 	if (behaviour.macrTrailer)
 		AppendForkHeader(&bytes, "MACR", 0);
 	if (bytes.size() > behaviour.cutAfter)
 		bytes.resize(behaviour.cutAfter);
-	if (!LoopbackSendAll(socket, bytes.data(), bytes.size()))
+	bool sent = _SendPaced(socket, bytes, behaviour.bytesPerSecond);
+	_LeaveQueue(ref);
+	if (!sent)
 		return;
 
 	// Like the servers that keep the socket for a while: until the client
@@ -271,6 +308,76 @@ TransferListener::_ServeDownload(int socket, const Transfer& transfer,
 		uint8_t byte;
 		if (ready < 0 || (ready == 1 && recv(socket, &byte, 1, MSG_PEEK) <= 0))
 			return;
+	}
+}
+
+
+// In pieces of kPacePiece, each sent once the rate allows it.
+bool
+TransferListener::_SendPaced(int socket, const std::vector<uint8_t>& bytes,
+	size_t bytesPerSecond)
+{
+	if (bytesPerSecond == 0)
+		return LoopbackSendAll(socket, bytes.data(), bytes.size());
+	auto start = Clock::now();
+	for (size_t at = 0; at < bytes.size(); at += kPacePiece) {
+		if (!fRunning)
+			return false;
+		auto due = start + std::chrono::microseconds(at * 1000000 / bytesPerSecond);
+		std::this_thread::sleep_until(due);
+		size_t piece = std::min(kPacePiece, bytes.size() - at);
+		if (!LoopbackSendAll(socket, bytes.data() + at, piece))
+			return false;
+	}
+	return true;
+}
+
+
+// A download not in the queue (no queue, or it was never queued) goes at once. While it
+// waits, a client that closes its connection gives up its place.
+bool
+TransferListener::_AwaitTurn(int socket, uint32_t ref)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	auto inQueue = [&] {
+		return std::find_if(fQueue.begin(), fQueue.end(),
+			[ref](const auto& entry) { return entry.first == ref; }) != fQueue.end();
+	};
+	while (fRunning && inQueue() && fQueue.front().first != ref) {
+		fQueueChanged.wait_for(lock, std::chrono::milliseconds(kPollSliceMs));
+		lock.unlock();
+		uint8_t byte;
+		int ready = LoopbackWaitReadable(socket, 0);
+		bool gone = ready < 0 || (ready == 1 && recv(socket, &byte, 1, MSG_PEEK) <= 0);
+		lock.lock();
+		if (gone)
+			return false;
+	}
+	return fRunning;
+}
+
+
+// Takes the download out of the queue and tells those behind it their new places.
+void
+TransferListener::_LeaveQueue(uint32_t ref)
+{
+	std::vector<std::pair<uint32_t, uint16_t>> behind;
+	size_t position = 0;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = std::find_if(fQueue.begin(), fQueue.end(),
+			[ref](const auto& entry) { return entry.first == ref; });
+		if (found == fQueue.end())
+			return;
+		position = static_cast<size_t>(found - fQueue.begin());
+		behind.assign(fQueue.erase(found), fQueue.end());
+	}
+	fQueueChanged.notify_all();
+	if (!fQueueSink)
+		return;
+	for (const auto& [waiting, owner] : behind) {
+		fQueueSink(owner, waiting, static_cast<uint16_t>(std::min<size_t>(position, UINT16_MAX)));
+		position++;
 	}
 }
 

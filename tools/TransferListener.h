@@ -8,11 +8,16 @@
  * the control connection gave it, and then receives a flattened file object
  * (download), sends one (upload) or receives the raw banner bytes. Transfers
  * are routed by reference, as most servers do, not by bytes 12-13.
+ *
+ * With a queue, downloads are served one at a time in the order they were
+ * registered: a connection whose turn has not come hears nothing, and the
+ * queue sink is told every waiting download's new position as the queue moves.
  */
 #ifndef TRANSFER_LISTENER_H
 #define TRANSFER_LISTENER_H
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +39,8 @@ public:
 
 	struct Transfer {
 		Kind				kind = kDownload;
+		// The socket of the user who asked, for queue updates.
+		uint16_t			owner = 0;
 		// A download's flattened object or the banner's bytes.
 		std::vector<uint8_t> bytes;
 		// Where an upload goes.
@@ -50,10 +57,19 @@ public:
 		int					keepOpenMs = 0;
 		// Closes after this many bytes of the object.
 		size_t				cutAfter = SIZE_MAX;
+		// One download at a time; the others wait for their turn.
+		bool				queue = false;
+		// Sends downloads at about this many bytes a second (0: at once).
+		size_t				bytesPerSecond = 0;
+		// Resume data in a download request is honoured (false: the whole
+		// file is sent again, as some servers do).
+		bool				honourResume = true;
 	};
 
 	using UploadSink = std::function<void(const std::string& folder, const std::string& name,
 		const std::string& contents)>;
+	// A queued download's new place: the owner, the reference and how many are ahead.
+	using QueueSink = std::function<void(uint16_t owner, uint32_t ref, uint16_t position)>;
 
 	// The largest upload object taken.
 	static const uint32_t kMaxUploadSize = 64 * 1024 * 1024;
@@ -65,12 +81,16 @@ public:
 			TransferListener& operator=(const TransferListener&) = delete;
 
 			// Takes over the listening socket.
-			void			Start(int listener, UploadSink sink);
+			void			Start(int listener, UploadSink sink, QueueSink queueSink = nullptr);
 			void			Stop();
 
 			void			SetBehaviour(const Behaviour& behaviour);
-			// Returns the transfer's reference, never 0.
-			uint32_t		Register(Transfer transfer);
+			Behaviour		CurrentBehaviour() const;
+			// Returns the transfer's reference, never 0; with a queue, a download's
+			// place (how many are ahead of it) is put in position.
+			uint32_t		Register(Transfer transfer, uint16_t* position = nullptr);
+			// Downloads being served or waiting for their turn.
+			size_t			QueueLength() const;
 			// Uploads stored so far.
 			size_t			CompletedUploads() const { return fCompletedUploads; }
 
@@ -83,8 +103,14 @@ public:
 private:
 			void			_AcceptLoop();
 			void			_Serve(int socket);
-			void			_ServeDownload(int socket, const Transfer& transfer,
+			void			_ServeDownload(int socket, uint32_t ref, const Transfer& transfer,
 								const Behaviour& behaviour);
+			bool			_SendPaced(int socket, const std::vector<uint8_t>& bytes,
+								size_t bytesPerSecond);
+			// Waits until the download is first in the queue; false when the
+			// client went away or the listener stops first.
+			bool			_AwaitTurn(int socket, uint32_t ref);
+			void			_LeaveQueue(uint32_t ref);
 			void			_ServeUpload(int socket, const Transfer& transfer, uint32_t size);
 			bool			_Take(uint32_t ref, Transfer* out);
 			void			_ReapWorkers(bool all);
@@ -94,6 +120,10 @@ private:
 			Behaviour		fBehaviour;
 			uint32_t		fNextRef;
 			UploadSink		fSink;
+			QueueSink		fQueueSink;
+			// Queued downloads by reference, with their owners, in order.
+			std::vector<std::pair<uint32_t, uint16_t>> fQueue;
+			std::condition_variable fQueueChanged;
 			std::atomic<size_t> fCompletedUploads;
 			std::atomic<bool> fRunning;
 			int				fListener;
