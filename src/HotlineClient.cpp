@@ -26,8 +26,10 @@ const uint32 kUploadInfoForkFixed = 74;
 const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
 
-// Sent with every download request: both forks, from their start.
+// Sent with every download request: both forks, from their start, or the
+// data fork from the offset at kResumeDataOffset.
 const uint16 kFieldResumeInfo = 203;
+const size_t kResumeDataOffset = 46;
 const uint8 kResumeInfo[74] = {
 	'R', 'F', 'L', 'T', 0x00, 0x01,
 	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -415,6 +417,9 @@ HotlineClient::_Route()
 		case kSrvServerBanner:
 			_HandleServerBanner();
 			break;
+		case kSrvDownloadQueued:
+			_HandleDownloadQueued();
+			break;
 		default:
 			break;
 	}
@@ -594,12 +599,15 @@ HotlineClient::RequestFileList(const char* path)
 
 
 void
-HotlineClient::RequestDownload(const char* dirPath, const char* fileName)
+HotlineClient::RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom)
 {
 	TransactionWriter writer;
 	if (!_StartFileRequest(&writer, dirPath, fileName))
 		return;
-	writer.AddParam(kFieldResumeInfo, kResumeInfo, sizeof(kResumeInfo));
+	uint8 resumeInfo[sizeof(kResumeInfo)];
+	memcpy(resumeInfo, kResumeInfo, sizeof(resumeInfo));
+	HotlineWrite32(resumeInfo + kResumeDataOffset, resumeFrom);
+	writer.AddParam(kFieldResumeInfo, resumeInfo, sizeof(resumeInfo));
 
 	BString taskPath;
 	if (dirPath != nullptr && dirPath[0] != '\0')
@@ -939,8 +947,10 @@ HotlineClient::_HandleServerInfo()
 }
 
 
+// A refused request names its kind and path, so that a transfer waiting
+// for its reply can be told.
 void
-HotlineClient::_HandleTaskError()
+HotlineClient::_HandleTaskError(const TaskInfo* task)
 {
 	BString error;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
@@ -950,6 +960,10 @@ HotlineClient::_HandleTaskError()
 	});
 	BMessage message(kHLTaskError);
 	message.AddString("error", error);
+	if (task != nullptr) {
+		message.AddInt32("task", task->type);
+		message.AddString("path", task->path);
+	}
 	_Notify(&message);
 }
 
@@ -979,7 +993,7 @@ HotlineClient::_HandleRefusal(const TaskInfo* task)
 	}
 	if (task != nullptr && task->type == kTaskBanner)
 		return;
-	_HandleTaskError();
+	_HandleTaskError(task);
 }
 
 
@@ -1060,10 +1074,18 @@ HotlineClient::_HandleDownload(TaskInfo* task)
 	int32 slash = fileName.FindLast('/');
 	if (slash >= 0 && slash + 1 < fileName.Length())
 		fileName.Remove(0, slash + 1);
+	uint16 waiting = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldWaitingCount)
+			ReadInt16(data, len, &waiting);
+		return true;
+	});
 	BMessage message(kHLDownloadReady);
 	message.AddUInt32("ref", ref);
 	message.AddUInt32("size", size);
 	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
+	message.AddString("path", task->path);
+	message.AddUInt16("waiting", waiting);
 	_NotifyTransfer(&message);
 }
 
@@ -1076,7 +1098,33 @@ HotlineClient::_ReportNoTransfer(const TaskInfo* task)
 	BMessage refused(kHLTaskError);
 	refused.AddString("error", BString("The server sent no transfer for ")
 		<< fEncoding.Decode(task->path.String(), task->path.Length()));
+	if (task->type == kTaskDownload) {
+		refused.AddInt32("task", task->type);
+		refused.AddString("path", task->path);
+	}
 	_Notify(&refused);
+}
+
+
+// A queued download's new place in the server's queue.
+void
+HotlineClient::_HandleDownloadQueued()
+{
+	uint32 ref = 0;
+	uint16 waiting = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, &ref);
+		else if (type == kFieldWaitingCount)
+			ReadInt16(data, len, &waiting);
+		return true;
+	});
+	if (ref == 0)
+		return;
+	BMessage message(kHLDownloadQueued);
+	message.AddUInt32("ref", ref);
+	message.AddUInt16("waiting", waiting);
+	_Notify(&message);
 }
 
 

@@ -82,10 +82,24 @@ public:
 			void				SendAgreed(const char* nick, uint16 icon);
 
 			void				RequestFileList(const char* path);
-			void				RequestDownload(const char* dirPath, const char* fileName);
+			// resumeFrom: the bytes of the data fork already held.
+			void				RequestDownload(const char* dirPath, const char* fileName,
+									uint32 resumeFrom = 0);
 			void				RequestUpload(const char* dirPath, const char* fileName,
 									uint32 fileSize, const char* localPath);
 			void				RequestBanner();
+
+	// Kinds of request, as kHLTaskError's "task" names them.
+	enum {
+		kTaskUserList = 1,
+		kTaskLogin = 2,
+		kTaskFileList = 3,
+		kTaskUserInfo = 4,
+		kTaskDownload = 5,
+		kTaskUpload = 6,
+		kTaskBanner = 7,
+		kTaskAgreed = 8
+	};
 
 private:
 	// Hands bytes to the reader and routes them, for fuzzing the handlers.
@@ -96,17 +110,6 @@ private:
 			uint32				type;
 			BString				path;
 			BString				extra;
-	};
-
-	enum {
-		kTaskUserList = 1,
-		kTaskLogin = 2,
-		kTaskFileList = 3,
-		kTaskUserInfo = 4,
-		kTaskDownload = 5,
-		kTaskUpload = 6,
-		kTaskBanner = 7,
-		kTaskAgreed = 8
 	};
 
 			status_t			Work() override;
@@ -159,11 +162,12 @@ private:
 			void				_HandleServerBanner();
 			void				_HandleUserList();
 			void				_HandleServerInfo();
-			void				_HandleTaskError();
+			void				_HandleTaskError(const TaskInfo* task = nullptr);
 			void				_HandleEmptyReply();
 			void				_HandleRefusal(const TaskInfo* task);
 			void				_HandleFileList(const char* path);
 			void				_HandleDownload(TaskInfo* task);
+			void				_HandleDownloadQueued();
 			void				_HandleUpload(TaskInfo* task);
 			void				_ReportNoTransfer(const TaskInfo* task);
 			void				_HandleBannerDownload(TaskInfo* task);

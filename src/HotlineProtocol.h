@@ -100,7 +100,9 @@ enum HotlineServerCmd : uint32 {
 	kSrvChatSubject = 119,
 	kSrvPoliteQuit = 111,
 	kSrvBroadcast = 355,
-	kSrvServerBanner = 122
+	kSrvServerBanner = 122,
+	// A queued download's new place: 107 and 116.
+	kSrvDownloadQueued = 211
 };
 
 
@@ -121,6 +123,7 @@ enum HotlineFieldID : uint16 {
 	kFieldChatSubject = 115,
 	kFieldVersion = 160,
 	kFieldServerName = 162,
+	kFieldWaitingCount = 116,
 	kFieldFileList = 200,
 	kFieldFileName = 201,
 	kFieldFilePath = 202,
@@ -147,13 +150,15 @@ enum HotlineNotification : uint32 {
 	kHLUserLeft = 'HLul',			// "socket"
 	kHLAgreement = 'HLag',			// "text"
 	kHLServerInfo = 'HLsi',			// "serverName", "version"
-	kHLTaskError = 'HLte',			// "error"
+	kHLTaskError = 'HLte',			// "error", and for a download "task" (int32) and "path"
 	kHLPoliteQuit = 'HLpq',			// none
 	kHLBroadcast = 'HLbc',			// "text"
 	// "path", then per entry "name", "type", "creator", "size"; when a name
 	// reads otherwise than its bytes, "rawname" per entry: the server's bytes.
 	kHLFileListReceived = 'HLfl',
-	kHLDownloadReady = 'HLdl',		// "ref", "size", "filename", "address", "port"
+	kHLDownloadReady = 'HLdl',		// "ref", "size", "filename", "path", "waiting", "address",
+									// "port"
+	kHLDownloadQueued = 'HLdq',		// "ref", "waiting"
 	// "ref", "filename", "localpath", ("servername": the name as sent, when it
 	// reads otherwise), "address", "port"
 	kHLUploadReady = 'HLup',

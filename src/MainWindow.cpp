@@ -32,6 +32,7 @@
 #include "OptionsWindow.h"
 #include "TextEncoding.h"
 #include "TrackerWindow.h"
+#include "TransfersWindow.h"
 #include "Transcript.h"
 #include "UserListWindow.h"
 
@@ -61,6 +62,7 @@ MainWindow::MainWindow()
 		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
 	fChatWindow(nullptr),
 	fUserListWindow(nullptr),
+	fTransfersWindow(nullptr),
 	fMenuBar(nullptr),
 	fEncodingMenu(nullptr),
 	fConnectBtn(nullptr),
@@ -77,7 +79,8 @@ MainWindow::MainWindow()
 	fIconID(kDefaultIconID),
 	fTrackerAddress(kDefaultTrackerHost),
 	fDownloads(fFolders.BuildFolder()),
-	fNextTransferId(1),
+	fTransferController(fTranscript, BMessenger(this)),
+	fNextBannerId(1),
 	fLoginPending(false)
 {
 	_InitMenu();
@@ -102,6 +105,8 @@ MainWindow::~MainWindow()
 		fChatWindow->Quit();
 	if (fUserListWindow != nullptr && fUserListWindow->Lock())
 		fUserListWindow->Quit();
+	if (fTransfersWindow != nullptr && fTransfersWindow->Lock())
+		fTransfersWindow->Quit();
 	fChildWindows.QuitAll();
 }
 
@@ -150,6 +155,10 @@ MainWindow::MessageReceived(BMessage* message)
 		case kMsgSetEncoding:
 			_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 			break;
+		case kMsgToolTransfers:
+			fTransferController.ShowWindow();
+			fTransfersWindow->Activate();
+			break;
 		case kMsgToolFiles:
 			_OpenFileList(nullptr);
 			break;
@@ -173,20 +182,35 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleUploadFile(message);
 			break;
 		case kHLDownloadReady:
-			_StartDownload(message);
+			fTransferController.StartDownload(message,
+				fDownloads.Prepare() == B_OK ? fDownloads.Path() : nullptr);
 			break;
 		case kHLUploadReady:
 			_StartUpload(message);
+			break;
+		case kHLDownloadQueued:
+			fTransferController.Queued(message);
+			break;
+		case FileTransfer::kMsgTransferProgress:
+			fTransferController.Progress(message);
+			break;
+		case TransfersWindow::kMsgStopTransfer:
+			fTransferController.Stop(message);
+			break;
+		case TransfersWindow::kMsgResumeTransfer:
+			fTransferController.Resume(message, _IsConnected() ? fClient : nullptr);
 			break;
 		case kHLBannerReady:
 			_StartBanner(message);
 			break;
 		case FileTransfer::kMsgDownloadDone:
 		case FileTransfer::kMsgUploadDone:
-			_HandleTransferDone(message);
+			fTransferController.Done(message);
+			if (message->what == FileTransfer::kMsgUploadDone)
+				_RelistUploadFolder(message);
 			break;
 		case FileTransfer::kMsgBannerData:
-			fTransfers.erase(message->GetInt32("id", 0));
+			fBanners.erase(message->GetInt32("id", 0));
 			_ShowBanner(message);
 			break;
 		case ChatWindow::kMsgSendChat:
@@ -254,6 +278,7 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kHLTaskError:
 			_HandleTaskError(message);
+			fTransferController.RequestRefused(message);
 			break;
 		case kHLPoliteQuit:
 			fTranscript.ServerRequestedDisconnect();
@@ -307,6 +332,7 @@ MainWindow::_InitMenu()
 	windows->AddItem(new BMenuItem("Users", new BMessage(kMsgToolUsers), '2'));
 	windows->AddItem(new BMenuItem("Files", new BMessage(kMsgToolFiles), '3'));
 	windows->AddItem(new BMenuItem("Tracker", new BMessage(kMsgToolTracker), 'T'));
+	windows->AddItem(new BMenuItem("Transfers", new BMessage(kMsgToolTransfers), '4'));
 	fMenuBar->AddItem(windows);
 }
 
@@ -410,6 +436,13 @@ MainWindow::_CreateCompanionWindows()
 	fUserListWindow = new UserListWindow(BRect(660, 180, 880, 550), this);
 	fUserListWindow->Show();
 	fUserListWindow->Minimize(true);
+
+	// Hidden until the first transfer or the Windows menu asks for it; its loop runs from
+	// the start, so that rows added before it shows are there when it does.
+	fTransfersWindow = new TransfersWindow(BRect(240, 200, 760, 560), BMessenger(this),
+		fFolders.AssetsFolder());
+	fTransfersWindow->Run();
+	fTransferController.SetWindow(fTransfersWindow);
 }
 
 
@@ -860,7 +893,8 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	}
 	fTranscript.DownloadRequested(name);
 	// The server's own bytes for the name, whatever they decode to.
-	fClient->RequestDownload(path, message->GetString("rawname", name));
+	fTransferController.RequestDownload(fClient, path, name,
+		message->GetString("rawname", name));
 }
 
 
@@ -886,58 +920,18 @@ MainWindow::_HandleUploadFile(BMessage* message)
 }
 
 
-// The server's name is not trusted as a local one: only a safe leaf of it
-// goes into the downloads folder, and a file already there is kept.
-void
-MainWindow::_StartDownload(BMessage* message)
-{
-	uint32 ref = message->GetUInt32("ref", 0);
-	const char* filename = message->GetString("filename", "");
-	if (ref == 0 || filename[0] == '\0' || fDownloads.Prepare() != B_OK)
-		return;
-
-	FileTransfer::DownloadInfo info;
-	info.address = message->GetString("address", "");
-	info.port = message->GetUInt16("port", kDefaultPort);
-	info.ref = ref;
-	info.size = message->GetUInt32("size", 0);
-	info.localPath.SetToFormat("%s/%s", fDownloads.Path(),
-		FileTransfer::SafeFileName(filename).String());
-	info.filename = filename;
-	info.target = BMessenger(this);
-	info.id = fNextTransferId++;
-	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)
-		return;
-	fTranscript.Downloading(filename, info.size);
-}
-
-
+// The upload's folder is kept until it ends, so that the folder's window can list it again.
 void
 MainWindow::_StartUpload(BMessage* message)
 {
-	uint32 ref = message->GetUInt32("ref", 0);
+	int32 id = fTransferController.StartUpload(message);
 	const char* localPath = message->GetString("localpath", "");
-	if (ref == 0 || localPath[0] == '\0')
-		return;
-
-	FileTransfer::UploadInfo info;
-	info.address = message->GetString("address", "");
-	info.port = message->GetUInt16("port", kDefaultPort);
-	info.ref = ref;
-	info.localPath = localPath;
-	info.filename = message->GetString("filename", "");
-	info.serverName = message->GetString("servername", "");
-	info.target = BMessenger(this);
-	info.id = fNextTransferId++;
-	if (_StartTransfer(std::make_unique<FileTransfer>(info)) != B_OK)
-		return;
 	for (PendingUpload& upload : fPendingUploads) {
 		if (upload.transferId == 0 && upload.localPath == localPath) {
-			upload.transferId = info.id;
+			upload.transferId = id;
 			break;
 		}
 	}
-	fTranscript.Uploading(info.filename.String());
 }
 
 
@@ -957,37 +951,18 @@ MainWindow::_StartBanner(BMessage* message)
 	info.ref = ref;
 	info.size = size;
 	info.target = BMessenger(this);
-	info.id = fNextTransferId++;
-	_StartTransfer(std::make_unique<FileTransfer>(info));
+	info.id = fNextBannerId++;
+	_StartBannerFetch(std::make_unique<FileTransfer>(info));
 }
 
 
 status_t
-MainWindow::_StartTransfer(std::unique_ptr<FileTransfer> transfer)
+MainWindow::_StartBannerFetch(std::unique_ptr<FileTransfer> banner)
 {
-	status_t status = transfer->Start();
+	status_t status = banner->Start();
 	if (status == B_OK)
-		fTransfers[transfer->Id()] = std::move(transfer);
+		fBanners[banner->Id()] = std::move(banner);
 	return status;
-}
-
-
-// The worker has posted its last message: it is joined here.
-void
-MainWindow::_HandleTransferDone(BMessage* message)
-{
-	fTransfers.erase(message->GetInt32("id", 0));
-	bool download = message->what == FileTransfer::kMsgDownloadDone;
-	// Named as saved: "Welcome 2.txt" when "Welcome.txt" was taken.
-	const char* name = message->GetString("localname", message->GetString("filename", ""));
-	if (message->GetBool("cancelled", false)) {
-		fTranscript.TransferCancelled(download, name);
-		return;
-	}
-	fTranscript.TransferDone(download, message->GetBool("success", false), name,
-		message->GetString("error", ""));
-	if (!download)
-		_RelistUploadFolder(message);
 }
 
 

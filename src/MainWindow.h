@@ -22,6 +22,7 @@
 
 #include "AppFolders.h"
 #include "DownloadsFolder.h"
+#include "TransferController.h"
 #include "Transcript.h"
 #include "WindowRegistry.h"
 
@@ -33,6 +34,7 @@ class BannerView;
 class ChatWindow;
 class FileTransfer;
 class HotlineClient;
+class TransfersWindow;
 class UserListWindow;
 
 class MainWindow : public BWindow {
@@ -45,6 +47,7 @@ public:
 		kMsgToolUsers = 'tbus',
 		kMsgToolFiles = 'tbfl',
 		kMsgToolTracker = 'tbtr',
+		kMsgToolTransfers = 'tbxf',
 		kMsgToolOptions = 'tbop',
 		kMsgToolAbout = 'taba',
 		// "encoding" int32, a TextEncoding::Choice: for the running connection.
@@ -103,12 +106,10 @@ private:
 	void _HandleFileWindowClosed(BMessage* message);
 	void _HandleDownloadFile(BMessage* message);
 	void _HandleUploadFile(BMessage* message);
-	void _StartDownload(BMessage* message);
-	void _StartUpload(BMessage* message);
 	void _StartBanner(BMessage* message);
-	status_t _StartTransfer(std::unique_ptr<FileTransfer> transfer);
-	void _HandleTransferDone(BMessage* message);
+	void _StartUpload(BMessage* message);
 	void _RelistUploadFolder(BMessage* message);
+	status_t _StartBannerFetch(std::unique_ptr<FileTransfer> banner);
 	void _ShowBanner(BMessage* message);
 
 	void _StartCleanup(HotlineClient* client);
@@ -117,6 +118,7 @@ private:
 
 	ChatWindow* fChatWindow;
 	UserListWindow* fUserListWindow;
+	TransfersWindow* fTransfersWindow;
 	Transcript fTranscript;
 	WindowRegistry fChildWindows;
 	BMenuBar* fMenuBar;
@@ -137,10 +139,12 @@ private:
 	BString fTrackerAddress;
 	AppFolders fFolders;
 	DownloadsFolder fDownloads;
-	// The running downloads, uploads and banners by id; each is joined when its end report
-	// comes, and stopped and joined with the window.
-	std::map<int32, std::unique_ptr<FileTransfer>> fTransfers;
-	int32 fNextTransferId;
+	// Its workers are stopped and joined with the window.
+	TransferController fTransferController;
+	// The banners being fetched by id; each is joined when its end report comes, and stopped
+	// and joined with the window.
+	std::map<int32, std::unique_ptr<FileTransfer>> fBanners;
+	int32 fNextBannerId;
 	// The folder each upload goes into, from its request on (transfer id 0 until it starts),
 	// so that the folder's window lists it again once the file is there.
 	struct PendingUpload {

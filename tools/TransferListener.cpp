@@ -270,7 +270,8 @@ TransferListener::_Serve(int socket)
 				LoopbackSendAll(socket, transfer.bytes.data(), transfer.bytes.size());
 				break;
 			case kUpload:
-				_ServeUpload(socket, transfer, WireRead32(request + 8));
+				_ServeUpload(socket, transfer, WireRead32(request + 8),
+					behaviour.bytesPerSecond);
 				break;
 		}
 	}
@@ -370,7 +371,8 @@ TransferListener::_LeaveQueue(uint32_t ref)
 		if (found == fQueue.end())
 			return;
 		position = static_cast<size_t>(found - fQueue.begin());
-		behind.assign(fQueue.erase(found), fQueue.end());
+		auto next = fQueue.erase(found);
+		behind.assign(next, fQueue.end());
 	}
 	fQueueChanged.notify_all();
 	if (!fQueueSink)
@@ -383,14 +385,25 @@ TransferListener::_LeaveQueue(uint32_t ref)
 
 
 void
-TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t size)
+TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t size,
+	size_t bytesPerSecond)
 {
 	if (size < kObjectHeaderSize || size > kMaxUploadSize)
 		return;
 	std::vector<uint8_t> object(size);
 	std::string contents;
-	if (!ReceiveExactly(socket, object.data(), object.size(), fRunning)
-		|| !Unflatten(object, &contents))
+	// Paced, the object is read a piece at a time, each once the rate allows it.
+	size_t piece = bytesPerSecond != 0 ? kPacePiece : object.size();
+	auto start = Clock::now();
+	for (size_t at = 0; at < object.size(); at += piece) {
+		if (bytesPerSecond != 0)
+			std::this_thread::sleep_until(start + std::chrono::microseconds(
+				at * 1000000 / bytesPerSecond));
+		size_t length = std::min(piece, object.size() - at);
+		if (!ReceiveExactly(socket, object.data() + at, length, fRunning))
+			return;
+	}
+	if (!Unflatten(object, &contents))
 		return;
 	// Counted before the file shows, so that whoever sees the file also sees the count.
 	fCompletedUploads++;

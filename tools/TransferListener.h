@@ -59,7 +59,8 @@ public:
 		size_t				cutAfter = SIZE_MAX;
 		// One download at a time; the others wait for their turn.
 		bool				queue = false;
-		// Sends downloads at about this many bytes a second (0: at once).
+		// Sends downloads and reads uploads at about this many bytes a second
+		// (0: at once).
 		size_t				bytesPerSecond = 0;
 		// Resume data in a download request is honoured (false: the whole
 		// file is sent again, as some servers do).
@@ -111,7 +112,8 @@ private:
 			// client went away or the listener stops first.
 			bool			_AwaitTurn(int socket, uint32_t ref);
 			void			_LeaveQueue(uint32_t ref);
-			void			_ServeUpload(int socket, const Transfer& transfer, uint32_t size);
+			void			_ServeUpload(int socket, const Transfer& transfer, uint32_t size,
+								size_t bytesPerSecond);
 			bool			_Take(uint32_t ref, Transfer* out);
 			void			_ReapWorkers(bool all);
 

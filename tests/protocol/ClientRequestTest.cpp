@@ -48,6 +48,18 @@ const ByteVector kResume = {
 	'D', 'A', 'T', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 	'M', 'A', 'C', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// The same, resuming the data fork after 0x01020304 bytes.
+ByteVector
+ResumeFrom(const ByteVector& resume)
+{
+	ByteVector from = resume;
+	from[46] = 1;
+	from[47] = 2;
+	from[48] = 3;
+	from[49] = 4;
+	return from;
+}
+
 
 struct RequestCase {
 	const char*		name;
@@ -131,6 +143,9 @@ TEST_F(ClientRequestTest, RequestsCarryTheirParametersInOrderAndTheNextNumber)
 		{"download from the root", [](HotlineClient* c) {
 			c->RequestDownload(nullptr, "readme.txt"); }, kCmdGetFile, 2,
 			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(203, kResume)})},
+		{"resumed download", [](HotlineClient* c) {
+			c->RequestDownload(nullptr, "readme.txt", 0x01020304); }, kCmdGetFile, 2,
+			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(203, ResumeFrom(kResume))})},
 		{"upload", [](HotlineClient* c) { c->RequestUpload("", "a.txt", 1000, "/x"); },
 			kCmdPutFile, 2, Join({ParamBytes(201, Text("a.txt")),
 				{0x00, 0x6C, 0x00, 0x04, 0x00, 0x00, 0x04, 0x6F}})},

@@ -176,6 +176,11 @@ ServerTransactionCases()
 			{}},
 		{"unknown type discarded", Server(999, {WireText(kFieldData, "x")}), {}},
 		{"server banner without payload", Announcing(kSrvServerBanner, 2), {}},
+		{"download's new place in the queue", Server(kSrvDownloadQueued,
+			{WireInt32(kFieldTransferRef, 0x51F00002), WireInt16(116, 2)}),
+			{"HLdq ref=1374683138 waiting=2"}},
+		{"queue update without a reference", Server(kSrvDownloadQueued,
+			{WireInt16(116, 2)}), {}},
 	};
 }
 
@@ -323,7 +328,7 @@ TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
 		{"unknown number", Encode(WireReply(999, 0, {UserEntry(1, 1, 1, 1, "x")})), {}},
 		{"no payload: dropped, the request stays pending", WireEncodeAsIs(emptyUserList), {}},
 		{"error 1 without text", Encode(WireReply(userInfo, 1, {WireInt16(kFieldSocket, 4)})),
-			{"HLte error=\"\""}},
+			{"HLte error=\"\" task=i4 path=\"\""}},
 		{"answered request is gone", Encode(WireReply(userInfo, 1,
 			{WireText(kFieldError, "x")})), {"HLte error=\"x\""}},
 		{"error 2 handled as success", Encode(WireReply(userList, 2,
@@ -375,15 +380,22 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 		{"download", [&] { fClient->RequestDownload("Docs/Old", "readme.txt"); },
 			{WireInt32(kFieldTransferRef, 0x1234), WireInt32(kFieldTransferSize, 5000),
 				WireInt16(116, 0)},
-			{"HLdl ref=4660 size=5000 filename=\"readme.txt\" address=\"127.0.0.1\" port="
-				+ port}},
+			{"HLdl ref=4660 size=5000 filename=\"readme.txt\" path=\"Docs/Old/readme.txt\""
+				" waiting=0 address=\"127.0.0.1\" port=" + port}},
+		{"download queued behind three", [&] { fClient->RequestDownload("", "q.bin"); },
+			{WireInt32(kFieldTransferRef, 7), WireInt32(kFieldTransferSize, 50),
+				WireInt16(116, 3)},
+			{"HLdl ref=7 size=50 filename=\"q.bin\" path=\"q.bin\" waiting=3"
+				" address=\"127.0.0.1\" port=" + port}},
 		{"download, 2-byte size",
 			[&] { fClient->RequestDownload(nullptr, "b.bin"); },
 			{WireInt32(kFieldTransferRef, 8), WireInt16(kFieldTransferSize, 5)},
-			{"HLdl ref=8 size=5 filename=\"b.bin\" address=\"127.0.0.1\" port=" + port}},
+			{"HLdl ref=8 size=5 filename=\"b.bin\" path=\"b.bin\" waiting=0"
+				" address=\"127.0.0.1\" port=" + port}},
 		{"download without size", [&] { fClient->RequestDownload("A", "b"); },
 			{WireInt32(kFieldTransferRef, 9)},
-			{"HLdl ref=9 size=0 filename=\"b\" address=\"127.0.0.1\" port=" + port}},
+			{"HLdl ref=9 size=0 filename=\"b\" path=\"A/b\" waiting=0"
+				" address=\"127.0.0.1\" port=" + port}},
 		{"banner, 2-byte size", [&] { fClient->RequestBanner(); },
 			{WireInt32(kFieldTransferRef, 4), WireInt16(kFieldTransferSize, 600)},
 			{"HLbr ref=4 size=600 address=\"127.0.0.1\" port=" + port}},

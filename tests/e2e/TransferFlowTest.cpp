@@ -1,0 +1,406 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The transfers window against the loopback server, as a user meets it: it opens by itself,
+// its rows follow a slow transfer to its end, a queued download shows its place and then
+// runs, Stop leaves the partial file and frees the connection, Resume completes the file
+// byte for byte (also from a server that ignores the offset and sends it all again), an
+// upload stops half-way, and many transfers run at once, each ending with one line.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Button.h>
+#include <Entry.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <OS.h>
+#include <Roster.h>
+#include <StatusBar.h>
+#include <StringView.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "ConnectWindow.h"
+#include "FileListWindow.h"
+#include "HotlineProtocol.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "TransferRow.h"
+#include "TransfersWindow.h"
+#include "UiTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const size_t kBigSize = 600 * 1024;
+// Slow enough to stop half-way, fast enough for a test: about 1.2 s for the big file.
+const size_t kSlowRate = 512 * 1024;
+
+
+std::string
+Contents(size_t size, int seed)
+{
+	std::string contents(size, '\0');
+	for (size_t i = 0; i < size; i++)
+		contents[i] = static_cast<char>((i * 13 + i / 509 + seed) & 0xFF);
+	return contents;
+}
+
+
+std::string
+ReadFile(const fs::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+
+BWindow*
+WindowTitled(const std::string& title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (title == be_app->WindowAt(i)->Title())
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+
+size_t
+Count(const std::string& text, const std::string& part)
+{
+	size_t count = 0;
+	for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+		count++;
+	return count;
+}
+
+
+class TransferFlow : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		app_info info;
+		be_app->GetAppInfo(&info);
+		fDownloads = fs::path(info.ref.path).parent_path() / "Downloads";
+		fPrefix = std::string("qf-xfer-")
+			+ ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
+		std::replace(fPrefix.begin(), fPrefix.end(), '/', '_');
+		_RemoveOwnFiles();
+		for (int i = 0; i < 4; i++) {
+			fServer.Files().AddFile("", Name(i), Contents(kBigSize, i), "BINA", "????");
+		}
+		fServer.Files().AddFolder("Uploads");
+		fServer.SetAgreement("", HotlineServer::kAgreementNotSent);
+		ASSERT_TRUE(fServer.Start());
+
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_TRUE(RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; }));
+		fTransfers = dynamic_cast<TransfersWindow*>(WindowTitled("Transfers"));
+		ASSERT_NE(nullptr, fTransfers);
+
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", "127.0.0.1");
+		request.AddInt16("port", (int16)fServer.Port());
+		fWindow->PostMessage(&request);
+		ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Logged in ***\n"); }));
+	}
+
+	void TearDown() override
+	{
+		QuitAllWindows(fWindow);
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0
+			&& find_thread("HL:Upload") < 0; }));
+		fServer.Stop();
+		_RemoveOwnFiles();
+		for (const fs::path& source : fSources)
+			fs::remove(source);
+	}
+
+	std::string Name(int i) const { return fPrefix + std::to_string(i) + ".bin"; }
+
+	void SetBehaviour(size_t rate, bool queue = false, bool honourResume = true)
+	{
+		TransferListener::Behaviour behaviour;
+		behaviour.bytesPerSecond = rate;
+		behaviour.queue = queue;
+		behaviour.honourResume = honourResume;
+		fServer.SetTransferBehaviour(behaviour);
+	}
+
+	// As the folder window asks for a download or an upload.
+	void Download(int i)
+	{
+		BMessage download(FileListWindow::kMsgDownloadFile);
+		download.AddString("path", "");
+		download.AddString("name", Name(i).c_str());
+		fWindow->PostMessage(&download);
+	}
+
+	void Upload(const std::string& name, const std::string& contents)
+	{
+		fs::path source = fs::temp_directory_path() / (name + "." + std::to_string(getpid()));
+		std::ofstream(source, std::ios::binary) << contents;
+		fSources.push_back(source);
+		BMessage upload(FileListWindow::kMsgUploadFile);
+		upload.AddString("path", "Uploads");
+		upload.AddString("name", name.c_str());
+		upload.AddString("localpath", source.c_str());
+		upload.AddInt64("size", (int64)contents.size());
+		fWindow->PostMessage(&upload);
+	}
+
+	TransferRow* Row(const std::string& name)
+	{
+		for (int32 id = 1; id <= 64; id++) {
+			TransferRow* row = fTransfers->RowFor(id);
+			BStringView* shown = row != nullptr
+				? dynamic_cast<BStringView*>(row->FindView("name")) : nullptr;
+			if (shown != nullptr && name == shown->Text())
+				return row;
+		}
+		return nullptr;
+	}
+
+	bool RowIn(const std::string& name, TransferRow::State state)
+	{
+		TransferRow* row = Row(name);
+		return row != nullptr && row->TransferState() == state;
+	}
+
+	float Fraction(const std::string& name)
+	{
+		BStatusBar* bar = dynamic_cast<BStatusBar*>(Row(name)->FindView("progress"));
+		return bar->CurrentValue() / bar->MaxValue();
+	}
+
+	void Press(const std::string& name, const char* button)
+	{
+		Click(dynamic_cast<BButton*>(Row(name)->FindView(button)));
+	}
+
+	std::string Transcript() const
+	{
+		return static_cast<BTextView*>(fChat->FindView("chatview"))->Text();
+	}
+
+	bool TranscriptHas(const std::string& text) const
+	{
+		return Transcript().find(text) != std::string::npos;
+	}
+
+	bool Saved(const std::string& name, const std::string& contents)
+	{
+		return fs::exists(fDownloads / name) && ReadFile(fDownloads / name) == contents;
+	}
+
+	// The data-fork offset of the last download request's resume data.
+	uint32 LastResumeOffset()
+	{
+		HotlineServer::Received request;
+		uint32 offset = UINT32_MAX;
+		for (const HotlineServer::Received& received : fServer.ReceivedTransactions()) {
+			if (received.transaction.type != kCmdGetFile)
+				continue;
+			const WireParam* resume = received.transaction.Find(203);
+			offset = resume != nullptr && resume->data.size() >= 50
+				? WireRead32(resume->data.data() + 46) : UINT32_MAX;
+		}
+		return offset;
+	}
+
+	void _RemoveOwnFiles()
+	{
+		std::error_code error;
+		for (const fs::directory_entry& entry : fs::directory_iterator(fDownloads, error)) {
+			if (entry.path().filename().string().rfind(fPrefix, 0) == 0)
+				fs::remove(entry.path(), error);
+		}
+	}
+
+	HotlineServer fServer;
+	MainWindow* fWindow = nullptr;
+	BWindow* fChat = nullptr;
+	TransfersWindow* fTransfers = nullptr;
+	fs::path fDownloads;
+	std::string fPrefix;
+	std::vector<fs::path> fSources;
+};
+
+
+TEST_F(TransferFlow, WindowOpensByItselfAndRowsFollowASlowDownload)
+{
+	EXPECT_TRUE(fTransfers->IsHidden());
+	SetBehaviour(kSlowRate);
+	Download(0);
+	ASSERT_TRUE(RunUntil([&] { return Row(Name(0)) != nullptr; }));
+	EXPECT_TRUE(RunUntil([&] { return !fTransfers->IsHidden(); }));
+
+	// Seen part-way, then complete, the bar full and the file whole.
+	ASSERT_TRUE(RunUntil([&] {
+		return RowIn(Name(0), TransferRow::kMoving) && Fraction(Name(0)) > 0.05f
+			&& Fraction(Name(0)) < 0.95f; }));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kComplete); }, 5000));
+	EXPECT_FLOAT_EQ(1.0f, Fraction(Name(0)));
+	EXPECT_TRUE(Saved(Name(0), Contents(kBigSize, 0)));
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Download complete: " + Name(0)); }));
+	EXPECT_FALSE(Row(Name(0))->FindView("show")->IsHidden());
+
+	// Closing only hides; the Windows menu's entry shows it again.
+	fTransfers->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(RunUntil([&] { return fTransfers->IsHidden(); }));
+	BMenuItem* item = nullptr;
+	BMenuBar* bar = dynamic_cast<BMenuBar*>(fWindow->FindView("menubar"));
+	ASSERT_NE(nullptr, bar);
+	for (int32 i = 0; i < bar->CountItems() && item == nullptr; i++) {
+		BMenu* menu = bar->SubmenuAt(i);
+		item = menu != nullptr ? menu->FindItem("Transfers") : nullptr;
+	}
+	ASSERT_NE(nullptr, item);
+	EXPECT_EQ('4', item->Shortcut());
+	PressKey(fWindow, Qt::Key_4, Qt::ControlModifier);
+	EXPECT_TRUE(RunUntil([&] { return !fTransfers->IsHidden(); }));
+	EXPECT_EQ(1, fTransfers->CountRows());
+}
+
+
+// The server serves one download at a time: the second shows its place, and the third moves
+// up when the first is done, then each runs.
+TEST_F(TransferFlow, QueuedDownloadsShowTheirPlaceThenRun)
+{
+	SetBehaviour(kSlowRate * 2, true);
+	Download(0);
+	Download(1);
+	Download(2);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(1), TransferRow::kQueued)
+		&& RowIn(Name(2), TransferRow::kQueued); }));
+	EXPECT_STREQ("Queued at position 1", Row(Name(1))->StateText());
+	EXPECT_STREQ("Queued at position 2", Row(Name(2))->StateText());
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kComplete)
+		&& RowIn(Name(2), TransferRow::kQueued)
+		&& std::string(Row(Name(2))->StateText()) == "Queued at position 1"; }, 5000))
+		<< Row(Name(0))->StateText() << " / " << Row(Name(2))->StateText();
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(2), TransferRow::kComplete); }, 8000));
+	for (int i = 0; i < 3; i++)
+		EXPECT_TRUE(Saved(Name(i), Contents(kBigSize, i))) << i;
+}
+
+
+// Stop closes the connection at once: one "cancelled" line, the partial file stays, and the
+// server, serving one at a time, goes on to the next download.
+TEST_F(TransferFlow, StopLeavesThePartialFileAndFreesTheConnection)
+{
+	SetBehaviour(kSlowRate / 2, true);
+	Download(0);
+	Download(1);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kMoving)
+		&& Fraction(Name(0)) > 0.05f; }));
+	Press(Name(0), "stop");
+	EXPECT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kCancelled); }));
+	EXPECT_TRUE(RunUntil([&] { return RowIn(Name(1), TransferRow::kMoving); }));
+	ProcessEvents();
+	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(0) + " ***\n"));
+	EXPECT_EQ(0u, Count(Transcript(), "Download failed: " + Name(0)));
+	EXPECT_EQ(0u, Count(Transcript(), "Download complete: " + Name(0)));
+	uintmax_t partial = fs::file_size(fDownloads / Name(0));
+	EXPECT_GT(partial, 0u);
+	EXPECT_LT(partial, kBigSize);
+	EXPECT_EQ(Contents(kBigSize, 0).substr(0, partial), ReadFile(fDownloads / Name(0)));
+	EXPECT_FALSE(Row(Name(0))->FindView("resume")->IsHidden());
+	Press(Name(1), "stop");
+}
+
+
+struct ResumeCase {
+	const char* name;
+	bool honourResume;
+};
+
+class ResumeFlow : public TransferFlow, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Resume asks from the bytes held and completes the same file, byte for byte; a server that
+// ignores the offset sends everything again and the file is started over, not spoilt.
+TEST_P(ResumeFlow, CompletesTheFileByteForByte)
+{
+	SetBehaviour(kSlowRate / 2);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.1f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled); }));
+	uintmax_t partial = fs::file_size(fDownloads / Name(3));
+	ASSERT_GT(partial, 0u);
+
+	SetBehaviour(0, false, GetParam().honourResume);
+	Press(Name(3), "resume");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000))
+		<< Row(Name(3))->StateText();
+	EXPECT_EQ(partial, LastResumeOffset());
+	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(fDownloads / (fPrefix + "3 2.bin")));
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Download complete: " + Name(3)); }));
+	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(3)));
+	EXPECT_EQ(1, fTransfers->CountRows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ResumeFlow, ::testing::Values(
+	ResumeCase {"resuming", true},
+	ResumeCase {"ignoring_the_offset", false}),
+	[](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
+
+
+TEST_F(TransferFlow, UploadStopsHalfWay)
+{
+	SetBehaviour(2 * 1024 * 1024);
+	std::string name = fPrefix + "big upload.bin";
+	Upload(name, Contents(12 * 1024 * 1024, 9));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(name, TransferRow::kMoving)
+		&& Fraction(name) > 0.02f; }));
+	Press(name, "stop");
+	EXPECT_TRUE(RunUntil([&] { return RowIn(name, TransferRow::kCancelled); }));
+	EXPECT_TRUE(Row(name)->FindView("resume")->IsHidden());
+	EXPECT_TRUE(RunUntil([&] { return find_thread("HL:Upload") < 0; }));
+	ProcessEvents();
+	EXPECT_EQ(1u, Count(Transcript(), "*** Upload cancelled: " + name + " ***\n"));
+	EXPECT_EQ(0u, Count(Transcript(), "Upload complete: " + name));
+	EXPECT_EQ(0u, fServer.CompletedUploads());
+}
+
+
+TEST_F(TransferFlow, ManyTransfersAtOnceEachEndWithOneLine)
+{
+	for (int i = 0; i < 4; i++) {
+		Download(i);
+		Download(i);
+	}
+	Upload(fPrefix + "up a.bin", Contents(300000, 20));
+	Upload(fPrefix + "up b.bin", Contents(5, 21));
+	ASSERT_TRUE(RunUntil([&] {
+		return Count(Transcript(), "*** Download complete: ") == 8
+			&& Count(Transcript(), "*** Upload complete: ") == 2; }, 8000)) << Transcript();
+	EXPECT_EQ(10, fTransfers->CountRows());
+	for (int i = 0; i < 4; i++) {
+		EXPECT_TRUE(Saved(Name(i), Contents(kBigSize, i)));
+		std::string second = fPrefix + std::to_string(i) + " 2.bin";
+		EXPECT_TRUE(Saved(second, Contents(kBigSize, i)));
+		EXPECT_EQ(1u, Count(Transcript(), "*** Download complete: " + second + " ***\n"));
+	}
+	std::string stored;
+	EXPECT_TRUE(fServer.Files().WaitFile("Uploads", fPrefix + "up a.bin", 3000, &stored));
+	EXPECT_TRUE(stored == Contents(300000, 20));
+	EXPECT_EQ(0u, Count(Transcript(), "failed"));
+}
+
+} // namespace
