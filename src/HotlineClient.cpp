@@ -947,7 +947,7 @@ HotlineClient::_HandleServerInfo()
 }
 
 
-// A refused request names its kind and path, so that a transfer waiting
+// A refused download names its kind and path, so that the transfer waiting
 // for its reply can be told.
 void
 HotlineClient::_HandleTaskError(const TaskInfo* task)
@@ -960,7 +960,7 @@ HotlineClient::_HandleTaskError(const TaskInfo* task)
 	});
 	BMessage message(kHLTaskError);
 	message.AddString("error", error);
-	if (task != nullptr) {
+	if (task != nullptr && task->type == kTaskDownload) {
 		message.AddInt32("task", task->type);
 		message.AddString("path", task->path);
 	}

@@ -328,7 +328,7 @@ TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
 		{"unknown number", Encode(WireReply(999, 0, {UserEntry(1, 1, 1, 1, "x")})), {}},
 		{"no payload: dropped, the request stays pending", WireEncodeAsIs(emptyUserList), {}},
 		{"error 1 without text", Encode(WireReply(userInfo, 1, {WireInt16(kFieldSocket, 4)})),
-			{"HLte error=\"\" task=i4 path=\"\""}},
+			{"HLte error=\"\""}},
 		{"answered request is gone", Encode(WireReply(userInfo, 1,
 			{WireText(kFieldError, "x")})), {"HLte error=\"x\""}},
 		{"error 2 handled as success", Encode(WireReply(userList, 2,
@@ -341,6 +341,16 @@ TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
 	};
 	for (const TransactionCase& test : cases)
 		EXPECT_EQ(Exchange(test.bytes), test.expected) << test.name;
+}
+
+
+// A refused download says which one, so that its transfer row can be told.
+TEST_F(ClientTransactionTest, RefusedDownloadNamesItsPath)
+{
+	fClient->RequestDownload("Docs", "big.iso");
+	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 1,
+		{WireText(kFieldError, "1 at a time")}))),
+		(Texts {"HLte error=\"1 at a time\" task=i5 path=\"Docs/big.iso\""}));
 }
 
 
