@@ -411,10 +411,11 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 			{"HLbr ref=4 size=600 address=\"127.0.0.1\" port=" + port}},
 		{"download without reference", [&] { fClient->RequestDownload("", "c"); },
 			{WireInt32(kFieldTransferSize, 5)},
-			{"HLte error=\"The server sent no transfer for c\""}},
+			{"HLte error=\"The server sent no transfer for c\" task=i5 path=\"c\""}},
 		{"download of a name ending in a slash", [&] { fClient->RequestDownload("A", "b/"); },
 			{WireInt32(kFieldTransferRef, 9)},
-			{"HLdl ref=9 size=0 filename=\"A/b/\" address=\"127.0.0.1\" port=" + port}},
+			{"HLdl ref=9 size=0 filename=\"A/b/\" path=\"A/b/\" waiting=0 address=\"127.0.0.1\""
+				" port=" + port}},
 		{"upload", [&] { fClient->RequestUpload("In", "a.txt", 10, "/tmp/a.txt"); },
 			{WireInt32(kFieldTransferRef, 3)},
 			{"HLup ref=3 filename=\"a.txt\" localpath=\"/tmp/a.txt\" address=\"127.0.0.1\""
