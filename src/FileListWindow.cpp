@@ -15,6 +15,7 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
+#include <List.h>
 #include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
@@ -331,6 +332,8 @@ void
 FileListWindow::_Fill(BMessage* message)
 {
 	_DeleteRows();
+	// All rows join the list in one go: it is measured and laid out once.
+	BList rows;
 	const char* name;
 	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
 		const char* type = "";
@@ -341,9 +344,10 @@ FileListWindow::_Fill(BMessage* message)
 		message->FindString("creator", i, &creator);
 		message->FindString("rawname", i, &rawName);
 		message->FindInt32("size", i, &size);
-		fFileList->AddItem(new FileItem(name, type, creator, size, fFolderIcon,
-			fStuffItIcon, fImageIcon, rawName));
+		rows.AddItem(new FileItem(name, type, creator, size, fFolderIcon, fStuffItIcon,
+			fImageIcon, rawName));
 	}
+	fFileList->AddList(&rows);
 	_UpdateCount();
 }
 

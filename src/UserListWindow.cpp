@@ -10,9 +10,11 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
+#include <List.h>
 #include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
+#include <MessageQueue.h>
 #include <ScrollView.h>
 #include <StringView.h>
 #include <View.h>
@@ -178,13 +180,16 @@ UserListWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case kMsgAddUser:
-			_AddUser(message);
+			_AddUsers(message);
+			_UpdateTitleAfterBatch();
 			break;
 		case kMsgRemoveUser:
 			_RemoveUser(message);
+			_UpdateTitleAfterBatch();
 			break;
 		case kMsgRemoveAll:
 			_RemoveAll();
+			_UpdateTitleAfterBatch();
 			break;
 		case kMsgUserInvoked:
 			_UserInvoked();
@@ -227,8 +232,21 @@ UserListWindow::IconForID(uint16 id)
 }
 
 
+// The adds queued behind this one come along: new rows join the list in one go.
 void
-UserListWindow::_AddUser(BMessage* message)
+UserListWindow::_AddUsers(BMessage* first)
+{
+	BList added;
+	_AddUser(first, &added);
+	std::unique_ptr<BMessage> next;
+	while (_TakeQueued(kMsgAddUser, &next))
+		_AddUser(next.get(), &added);
+	fUserList->AddList(&added);
+}
+
+
+void
+UserListWindow::_AddUser(BMessage* message, BList* added)
 {
 	uint16 socket = message->GetUInt16("socket", 0);
 	uint16 icon = message->GetUInt16("icon", 0);
@@ -236,16 +254,41 @@ UserListWindow::_AddUser(BMessage* message)
 	const char* nick = message->GetString("nick", "???");
 
 	UserItem* item = _FindUser(socket);
-	if (item != nullptr) {
-		item->SetNick(nick);
-		item->SetIcon(icon);
-		item->SetColor(color);
-		fUserList->InvalidateItem(fUserList->IndexOf(item));
-	} else {
+	if (item == nullptr) {
 		item = new UserItem(socket, icon, color, nick, this);
-		fUserList->AddItem(item);
+		added->AddItem(item);
 		fUsers[socket] = item;
+		return;
 	}
+	item->SetNick(nick);
+	item->SetIcon(icon);
+	item->SetColor(color);
+	// A row still waiting in `added` is drawn when it joins the list.
+	int32 index = fUserList->IndexOf(item);
+	if (index >= 0)
+		fUserList->InvalidateItem(index);
+}
+
+
+bool
+UserListWindow::_TakeQueued(uint32 what, std::unique_ptr<BMessage>* next)
+{
+	BMessage* queued = MessageQueue()->FindMessage((int32)0);
+	if (queued == nullptr || queued->what != what)
+		return false;
+	next->reset(MessageQueue()->NextMessage());
+	return true;
+}
+
+
+// The title and count change once for a run of user messages queued together.
+void
+UserListWindow::_UpdateTitleAfterBatch()
+{
+	BMessage* queued = MessageQueue()->FindMessage((int32)0);
+	if (queued != nullptr && (queued->what == kMsgAddUser || queued->what == kMsgRemoveUser
+			|| queued->what == kMsgRemoveAll))
+		return;
 	_UpdateTitle();
 }
 
@@ -259,7 +302,6 @@ UserListWindow::_RemoveUser(BMessage* message)
 		fUserList->RemoveItem(item);
 		delete item;
 	}
-	_UpdateTitle();
 }
 
 
@@ -267,7 +309,6 @@ void
 UserListWindow::_RemoveAll()
 {
 	_DeleteRows();
-	_UpdateTitle();
 }
 
 

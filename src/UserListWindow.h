@@ -14,6 +14,7 @@
 #include <Window.h>
 
 class BBitmap;
+class BList;
 class BListView;
 class BLooper;
 class BScrollView;
@@ -74,7 +75,10 @@ private:
 		BBitmap* bitmap;
 	};
 
-	void _AddUser(BMessage* message);
+	void _AddUsers(BMessage* first);
+	void _AddUser(BMessage* message, BList* added);
+	bool _TakeQueued(uint32 what, std::unique_ptr<BMessage>* next);
+	void _UpdateTitleAfterBatch();
 	void _RemoveUser(BMessage* message);
 	void _RemoveAll();
 	void _DeleteRows();

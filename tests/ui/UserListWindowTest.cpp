@@ -4,6 +4,9 @@
  */
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QWidget>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include <StringItem.h>
 #include <StringView.h>
 #include <TranslationUtils.h>
+#include <Window.h>
 
 #include "MessageWindow.h"
 #include "TargetLooper.h"
@@ -103,6 +107,39 @@ TEST_F(UserListWindowTest, TitleAndCountFollowTheNumberOfRows)
 	Remove(1);
 	EXPECT_STREQ(fWindow->Title(), "Users Online (0)");
 	EXPECT_STREQ(CountLine(), "0 users online");
+}
+
+// Users arriving together (a login's list) join in one go: the rows in arrival order, a
+// repeated socket updated in place even before its row is listed, removals in their place,
+// and the title set once for the whole run.
+TEST_F(UserListWindowTest, UsersQueuedTogetherJoinAtOnceWithOneTitle)
+{
+	int32 titles = 0;
+	QObject::connect(fWindow->Widget(), &QWidget::windowTitleChanged,
+		[&titles](const QString&) { titles++; });
+	auto queue = [&](uint32 what, uint16 socket, const char* nick) {
+		BMessage message(what);
+		message.AddUInt16("socket", socket);
+		if (nick != nullptr)
+			message.AddString("nick", nick);
+		fWindow->PostMessage(&message);
+	};
+	for (uint16 socket = 1; socket <= 50; socket++)
+		queue(UserListWindow::kMsgAddUser, socket, ("user " + std::to_string(socket)).c_str());
+	queue(UserListWindow::kMsgAddUser, 7, "renamed");
+	queue(UserListWindow::kMsgRemoveUser, 3, nullptr);
+	queue(UserListWindow::kMsgAddUser, 51, "last");
+	Settle(fWindow);
+
+	ASSERT_EQ(List()->CountItems(), 50);
+	EXPECT_STREQ(Row(0)->Text(), "user 1");
+	EXPECT_STREQ(Row(2)->Text(), "user 4");
+	EXPECT_STREQ(Row(5)->Text(), "renamed");
+	EXPECT_EQ(Row(5)->Socket(), 7);
+	EXPECT_STREQ(Row(49)->Text(), "last");
+	EXPECT_STREQ(fWindow->Title(), "Users Online (50)");
+	EXPECT_STREQ(CountLine(), "50 users online");
+	EXPECT_EQ(titles, 1);
 }
 
 TEST_F(UserListWindowTest, UpdateInPlaceKeepsArrivalOrder)
