@@ -105,7 +105,7 @@ ChatWindow::_AppendChatMessage(BMessage* message)
 	std::vector<ChatRun> runs;
 	_AddRun(message, &text, &runs);
 	std::unique_ptr<BMessage> next;
-	while (text.size() < (size_t)kMaxTranscriptBytes && _TakeQueuedAppend(&next))
+	while (text.size() < (size_t)kMaxBatchBytes && _TakeQueuedAppend(&next))
 		_AddRun(next.get(), &text, &runs);
 	_AppendChat(text, runs);
 }

@@ -24,6 +24,9 @@ public:
 	// A server that floods the chat must not grow a transcript without end: past this
 	// many bytes the oldest lines go, down to three quarters of it.
 	static constexpr int32 kMaxTranscriptBytes = 1024 * 1024;
+	// Appends queued together go in together up to this many bytes, so that one insertion
+	// stays short; the rest follow in the next.
+	static constexpr int32 kMaxBatchBytes = 256 * 1024;
 
 	enum {
 		kMsgSendChat = 'snch',

@@ -36,6 +36,9 @@ std::mutex sWindowsLock;
 std::map<uint64, BWindow*> sWindows;
 uint64 sNextToken = 1;
 
+// How long one turn of a window's queue may take before the event loop gets its turn.
+const bigtime_t kDrainSlice = 50000;
+
 void
 LookAndFeelFor(window_type type, window_look* look, window_feel* feel)
 {
@@ -280,8 +283,10 @@ BWindow::_DrainQueue()
 	if (!fRunning || fDispatchDepth > 0 || _IsRetired())
 		return;
 	int32 count = CountQueuedMessages();
+	// A long queue is handled in slices, so that the user's input is taken between them.
+	bigtime_t end = system_time() + kDrainSlice;
 	fDispatchDepth++;
-	while (count-- > 0 && _DispatchNextMessage()) {
+	while (count-- > 0 && _DispatchNextMessage() && system_time() < end) {
 	}
 	fDispatchDepth--;
 	if (!_IsRetired() && CountQueuedMessages() > 0)
