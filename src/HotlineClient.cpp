@@ -4,11 +4,15 @@
  */
 #include "HotlineClient.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
 #include <string>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <Autolock.h>
 #include <Looper.h>
@@ -25,6 +29,11 @@ const uint32 kUploadNameLimit = 128;
 const uint32 kUploadInfoForkFixed = 74;
 const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
+// Bytes of requests the server has not taken yet, beyond what the socket holds: a server that
+// leaves this much unread has stopped reading, and the connection is taken as broken.
+const size_t kMaxOutgoing = 1024 * 1024;
+// While requests wait to go out, the connection's thread looks at the socket this often.
+const int kOutgoingSliceMs = 50;
 
 // Sent with every download request: both forks, from their start, or the
 // data fork from the offset at kResumeDataOffset.
@@ -338,6 +347,8 @@ status_t
 HotlineClient::_ReceiveLoop()
 {
 	while (!IsStopped()) {
+		if (!_AwaitInput())
+			continue;
 		size_t room;
 		uint8* into = fReader.Room(&room);
 		if (into == nullptr)
@@ -358,12 +369,35 @@ HotlineClient::_ReceiveLoop()
 }
 
 
+// While requests wait to go out, waits for bytes in short slices and sends
+// what the server takes meanwhile; true once something can be read (or the
+// connection has ended). Without waiting requests the receive blocks as usual.
+bool
+HotlineClient::_AwaitInput()
+{
+	{
+		BAutolock lock(fSendLock);
+		if (fOutgoing.empty())
+			return true;
+	}
+	pollfd entry = {Socket().Descriptor(), POLLIN | POLLOUT, 0};
+	if (poll(&entry, 1, kOutgoingSliceMs) <= 0)
+		return false;
+	if ((entry.revents & POLLOUT) != 0) {
+		BAutolock lock(fSendLock);
+		_Flush();
+	}
+	return (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+
 // Gives the descriptor back as soon as the connection has ended; no send can
 // be using it meanwhile.
 void
 HotlineClient::_Close()
 {
 	BAutolock lock(fSendLock);
+	fOutgoing.clear();
 	Socket().Close();
 }
 
@@ -437,20 +471,59 @@ HotlineClient::_SendFrame(const TransactionWriter& writer)
 }
 
 
-// A send that fails or runs out of time part-way leaves the server inside a
-// frame: the connection then ends as broken, so that the stream is never out
-// of step and a server that stops reading holds the sender only once.
+// Never waits for the server: what the socket does not take at once is kept,
+// in order, and sent by the connection's thread as the server reads. A server
+// that leaves kMaxOutgoing bytes unread, or a send that fails, ends the
+// connection as broken, so that the stream is never out of step and whoever
+// sends (the window's thread above all) is never held. With fSendLock held.
 status_t
 HotlineClient::_Send(const void* data, size_t len)
 {
 	if (IsStopped() || !fConnected)
 		return B_CANCELED;
-	status_t status = Socket().SendAll(data, len);
-	if (status != B_OK) {
-		fConnected = false;
-		Socket().Shutdown();
+	if (fOutgoing.size() + len > kMaxOutgoing) {
+		_Break();
+		return B_ERROR;
 	}
-	return status;
+	const uint8* bytes = static_cast<const uint8*>(data);
+	fOutgoing.insert(fOutgoing.end(), bytes, bytes + len);
+	return _Flush();
+}
+
+
+// Sends as much of what is waiting as the socket takes without waiting. With
+// fSendLock held.
+status_t
+HotlineClient::_Flush()
+{
+	size_t done = 0;
+	while (done < fOutgoing.size()) {
+		ssize_t sent = send(Socket().Descriptor(), fOutgoing.data() + done,
+			fOutgoing.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (sent > 0) {
+			done += (size_t)sent;
+			continue;
+		}
+		if (sent < 0 && errno == EINTR)
+			continue;
+		if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+			break;
+		fOutgoing.erase(fOutgoing.begin(), fOutgoing.begin() + done);
+		_Break();
+		return B_ERROR;
+	}
+	fOutgoing.erase(fOutgoing.begin(), fOutgoing.begin() + done);
+	return B_OK;
+}
+
+
+// The connection's thread sees the end and reports it. With fSendLock held.
+void
+HotlineClient::_Break()
+{
+	fConnected = false;
+	fOutgoing.clear();
+	Socket().Shutdown();
 }
 
 

@@ -119,6 +119,7 @@ private:
 			void				_SendLogin();
 
 			status_t			_ReceiveLoop();
+			bool				_AwaitInput();
 			void				_Close();
 			void				_RouteWhole();
 			void				_Route();
@@ -133,6 +134,8 @@ private:
 									const char* text);
 			void				_SendFrame(const TransactionWriter& writer);
 			status_t			_Send(const void* data, size_t len);
+			status_t			_Flush();
+			void				_Break();
 
 			// The parameters' bytes may be changed in place by the visitor.
 			template<typename Visitor>
@@ -175,6 +178,8 @@ private:
 			void				_NotifyTransfer(BMessage* message);
 
 			BLocker				fSendLock;
+			// Request bytes the socket has not taken yet; with fSendLock.
+			std::vector<uint8>	fOutgoing;
 			std::atomic<bool>	fConnected;
 			TextEncoding		fEncoding;
 			bigtime_t			fTimeout;
