@@ -547,6 +547,7 @@ MainWindow::_Disconnect()
 
 	fLoginPending = false;
 	fPendingUploads.clear();
+	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);
 	_ChatEnable(false);
 	_UsersClear();
@@ -733,6 +734,7 @@ MainWindow::_HandleConnectionLost()
 	if (fLoginPending)
 		fTranscript.LoginFailed();
 	fLoginPending = false;
+	fTransferController.ConnectionEnded();
 	_ChatEnable(false);
 	_UsersClear();
 	_SetConnectionButtons(false);

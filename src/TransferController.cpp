@@ -284,6 +284,18 @@ TransferController::RequestRefused(BMessage* error)
 }
 
 
+// The transfers already under way have connections of their own and go on.
+void
+TransferController::ConnectionEnded()
+{
+	for (const Pending& pending : fPending) {
+		_UpdateRow(pending.id, TransferRow::kFailed,
+			"the connection ended before the server answered");
+	}
+	fPending.clear();
+}
+
+
 // The connection goes at once and the worker is joined here. A report the worker could
 // no longer post is posted for it, so that every end takes the same road; one already on
 // its way comes by itself.

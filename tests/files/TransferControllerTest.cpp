@@ -1,0 +1,121 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The main window's side of the transfers without a server: every download the user asked
+// for ends in something the row shows, when the server refuses it, when the control
+// connection ends before an answer, and when Resume is pressed while not connected.
+
+#include <gtest/gtest.h>
+
+#include <Message.h>
+
+#include "HotlineClient.h"
+#include "TargetLooper.h"
+#include "Transcript.h"
+#include "TransferController.h"
+#include "TransferRow.h"
+#include "TransfersWindow.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+class TransferControllerTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fTranscript.SetTarget(BMessenger(&fChat));
+		fController = std::make_unique<TransferController>(fTranscript,
+			BMessenger(&fMainWindow));
+		fWindow = new TransfersWindow(BRect(50, 50, 450, 350), BMessenger(&fMainWindow),
+			QF_TEST_ASSETS_DIR);
+		fWindow->Run();
+		fController->SetWindow(fWindow);
+	}
+
+	void TearDown() override
+	{
+		fController.reset();
+		if (fWindow->Lock())
+			fWindow->Quit();
+		ProcessEvents();
+	}
+
+	// A download of "Docs/big.iso" asked for on a client that is not connected, so that no
+	// answer ever comes by itself.
+	TransferRow* RequestDownload()
+	{
+		fController->RequestDownload(&fClient, "Docs", "big.iso", "big.iso");
+		TransferRow* row = nullptr;
+		RunUntil([&] { return (row = fWindow->RowFor(1)) != nullptr; });
+		return row;
+	}
+
+	TargetLooper fChat;
+	TargetLooper fMainWindow;
+	Transcript fTranscript;
+	HotlineClient fClient {nullptr};
+	std::unique_ptr<TransferController> fController;
+	TransfersWindow* fWindow = nullptr;
+};
+
+
+TEST_F(TransferControllerTest, RequestedDownloadWaitsAndTheWindowOpens)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	EXPECT_EQ(TransferRow::kWaiting, row->TransferState());
+	EXPECT_TRUE(RunUntil([&] { return !fWindow->IsHidden(); }));
+}
+
+
+TEST_F(TransferControllerTest, RefusedDownloadFailsWithTheServersWords)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	BMessage other(kHLTaskError);
+	other.AddString("error", "not this one");
+	other.AddInt32("task", HotlineClient::kTaskDownload);
+	other.AddString("path", "Docs/other.iso");
+	fController->RequestRefused(&other);
+	BMessage refused(kHLTaskError);
+	refused.AddString("error", "1 at a time");
+	refused.AddInt32("task", HotlineClient::kTaskDownload);
+	refused.AddString("path", "Docs/big.iso");
+	fController->RequestRefused(&refused);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kFailed; }));
+	EXPECT_STREQ("Failed: the server refused: 1 at a time", row->StateText());
+}
+
+
+TEST_F(TransferControllerTest, EndedConnectionFailsTheRequestsItOwed)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	fController->ConnectionEnded();
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kFailed; }));
+	EXPECT_STREQ("Failed: the connection ended before the server answered", row->StateText());
+
+	// A late answer without a transfer adds nothing.
+	BMessage late(kHLDownloadReady);
+	late.AddUInt32("ref", 0);
+	late.AddString("filename", "big.iso");
+	fController->StartDownload(&late, "/tmp");
+	ProcessEvents();
+	EXPECT_EQ(1, fWindow->CountRows());
+}
+
+
+TEST_F(TransferControllerTest, ResumeWithoutAConnectionSaysSo)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	fController->ConnectionEnded();
+	BMessage resume(TransfersWindow::kMsgResumeTransfer);
+	resume.AddInt32("id", 1);
+	fController->Resume(&resume, nullptr);
+	ASSERT_TRUE(RunUntil([&] {
+		return std::string(row->StateText()) == "Failed: not connected to the server"; }));
+}
+
+} // namespace
