@@ -413,6 +413,7 @@ Scenes()
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
 		{"transfers-window", OpenTransfersScene},
+		{"transfers-live", OpenLiveTransfersScene},
 		{"about-window", OpenAboutScene},
 		{"tracker-window", OpenTrackerWindow},
 		{"encodings-chat", OpenEncodingChatScene},

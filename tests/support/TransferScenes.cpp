@@ -6,6 +6,8 @@
 
 #include "TransferScenes.h"
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -14,6 +16,11 @@
 #include <Path.h>
 #include <Roster.h>
 
+#include "ConnectWindow.h"
+#include "FileListWindow.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "TransferRow.h"
 #include "TransfersWindow.h"
 
 namespace {
@@ -53,6 +60,37 @@ Pause(int milliseconds)
 	timer.start();
 	while (timer.elapsed() < milliseconds)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+
+void
+PumpUntil(const std::function<bool()>& condition, int milliseconds = 3000)
+{
+	QElapsedTimer timer;
+	timer.start();
+	while (!condition() && timer.elapsed() < milliseconds)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+
+TransfersWindow*
+FindTransfersWindow()
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (auto* window = dynamic_cast<TransfersWindow*>(be_app->WindowAt(i)))
+			return window;
+	}
+	return nullptr;
+}
+
+
+void
+AskForDownload(MainWindow* window, const char* name)
+{
+	BMessage download(FileListWindow::kMsgDownloadFile);
+	download.AddString("path", "");
+	download.AddString("name", name);
+	window->PostMessage(&download);
 }
 
 
@@ -103,4 +141,59 @@ OpenTransfersScene()
 	for (const Shown& shown : kShown)
 		Update(window, shown, shown.after);
 	Pause(100);
+}
+
+
+void
+OpenLiveTransfersScene()
+{
+	static HotlineServer server;
+	FileTree& files = server.Files();
+	files.AddFile("", "Welcome.txt", std::string(812, 'w'));
+	files.AddFile("", "harbour.JPG", std::string(3000000, 'j'), "JPEG", "8BIM");
+	files.AddFile("", "map.tiff", std::string(2000000, 't'), "TIFF", "8BIM");
+	files.AddFile("", "Old tools.sit", std::string(1300000, 's'), "SITD", "SIT!");
+	files.AddFile("", "Manual.hqx", std::string(900000, 'h'), "TEXT", "BnHq");
+	server.SetServerName("Quillfen Demo");
+	server.SetAgreement("", HotlineServer::kAgreementNotSent);
+	TransferListener::Behaviour behaviour;
+	behaviour.queue = true;
+	behaviour.bytesPerSecond = 1200000;
+	server.SetTransferBehaviour(behaviour);
+	server.Start();
+
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server.Port());
+	window->PostMessage(&request);
+	PumpUntil([] { return FindTransfersWindow() != nullptr; });
+	TransfersWindow* transfers = FindTransfersWindow();
+	Pause(500);
+
+	// Downloaded before the others are asked for, then one stopped part-way.
+	AskForDownload(window, "Welcome.txt");
+	PumpUntil([&] { return transfers->RowFor(1) != nullptr
+		&& transfers->RowFor(1)->TransferState() == TransferRow::kComplete; });
+	AskForDownload(window, "Manual.hqx");
+	PumpUntil([&] { return transfers->RowFor(2) != nullptr
+		&& transfers->RowFor(2)->TransferState() == TransferRow::kMoving; });
+	Pause(400);
+	BMessage stop(TransfersWindow::kMsgStopTransfer);
+	stop.AddInt32("id", 2);
+	window->PostMessage(&stop);
+	PumpUntil([&] { return transfers->RowFor(2)->TransferState() == TransferRow::kCancelled; });
+
+	AskForDownload(window, "missing.zip");
+	AskForDownload(window, "harbour.JPG");
+	AskForDownload(window, "map.tiff");
+	AskForDownload(window, "Old tools.sit");
+	Pause(1500);
+	if (transfers->Lock()) {
+		transfers->MoveTo(120, 260);
+		transfers->ResizeTo(560, 480);
+		transfers->Unlock();
+	}
+	Pause(300);
 }

@@ -8,5 +8,8 @@
 // The transfers window alone, with a row in each state: waiting for the server, queued,
 // downloading and uploading with a rate, complete, failed and cancelled.
 void OpenTransfersScene();
+// The main window logged in to a loopback server that serves one download at a time,
+// slowly: one download complete, one moving, two queued, one stopped and one refused.
+void OpenLiveTransfersScene();
 
 #endif // TRANSFER_SCENES_H
