@@ -406,6 +406,7 @@ Scenes()
 		{"private-message", OpenPrivateMessage},
 		{"private-messages-past-the-bound", OpenPrivateMessagesPastTheBound},
 		{"chat-window", OpenChatScene},
+		{"chat-long-lines", OpenChatLongLinesScene},
 		{"message-window", OpenMessageScene},
 		{"connect-window", OpenConnectScene},
 		{"agreement-window", OpenAgreementScene},

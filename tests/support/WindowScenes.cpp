@@ -7,6 +7,8 @@
 
 #include "WindowScenes.h"
 
+#include <string>
+
 #include <Looper.h>
 #include <ListView.h>
 #include <Message.h>
@@ -61,6 +63,25 @@ OpenChatScene()
 	AppendLine(chat, "\n*** Broadcast: The server restarts at midnight ***\n", 200, 100, 0);
 	AppendLine(chat, "*** Error: You are not allowed to delete files ***\n", 200, 0, 0);
 	AppendLine(chat, "HaikuUser: thanks for the heads-up\n", 0, 0, 0);
+	BMessage enable(ChatWindow::kMsgEnableChat);
+	enable.AddBool("enabled", true);
+	chat->PostMessage(&enable);
+}
+
+// A server's line of thousands of characters without a blank, among ordinary lines: it wraps
+// at the window's edge, inside the word.
+void
+OpenChatLongLinesScene()
+{
+	ChatWindow* chat = new ChatWindow(BRect(100, 180, 650, 550), SceneTarget());
+	chat->Show();
+	AppendLine(chat, "*** Logged in ***\n", 0, 128, 0);
+	AppendLine(chat, "Ann: someone is pasting again\n", 0, 0, 0);
+	std::string unbroken = "Spammer: ";
+	while (unbroken.size() < 4000)
+		unbroken += "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+	AppendLine(chat, (unbroken + "\n").c_str(), 0, 0, 0);
+	AppendLine(chat, "Bj\xC3\xB8rn: it wraps, at least\n", 0, 0, 0);
 	BMessage enable(ChatWindow::kMsgEnableChat);
 	enable.AddBool("enabled", true);
 	chat->PostMessage(&enable);

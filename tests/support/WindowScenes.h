@@ -7,6 +7,7 @@
 
 // Each opens one window as the program shows it, filled with a plausible conversation.
 void OpenChatScene();
+void OpenChatLongLinesScene();
 void OpenMessageScene();
 void OpenConnectScene();
 void OpenAgreementScene();
