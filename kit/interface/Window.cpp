@@ -37,7 +37,7 @@ std::map<uint64, BWindow*> sWindows;
 uint64 sNextToken = 1;
 
 // How long one turn of a window's queue may take before the event loop gets its turn.
-const bigtime_t kDrainSlice = 50000;
+const bigtime_t kDrainSlice = 200000;
 
 void
 LookAndFeelFor(window_type type, window_look* look, window_feel* feel)
