@@ -1083,8 +1083,10 @@ HotlineClient::_HandleFileList(const char* path)
 		int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
 		if (nameLength < 0)
 			return true;
-		BString name = fEncoding.Decode(data + kFileEntryHeaderSize, nameLength);
-		decoded = decoded || name != ReadText(data + kFileEntryHeaderSize, nameLength);
+		const char* raw = reinterpret_cast<const char*>(data + kFileEntryHeaderSize);
+		BString name = fEncoding.Decode(raw, nameLength);
+		decoded = decoded || (size_t)name.Length() != strnlen(raw, nameLength)
+			|| memcmp(name.String(), raw, name.Length()) != 0;
 		message.AddString("name", name);
 		message.AddString("type", ReadText(data, 4));
 		message.AddString("creator", ReadText(data + 4, 4));
