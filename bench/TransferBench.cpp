@@ -364,6 +364,20 @@ PlainUpload(uint16_t port, const fs::path& file, uint64_t size)
 }
 
 
+// A worker for the record, started and joined once its end report has come.
+template<typename Info>
+bool
+RunToTheEnd(const Info& info)
+{
+	FileTransfer transfer(info);
+	if (transfer.Start() != B_OK)
+		return false;
+	bool success = Reports()->WaitForEnd();
+	transfer.Join();
+	return success;
+}
+
+
 bool
 ClientDownload(uint16_t controlPort, const fs::path& file, uint64_t size)
 {
@@ -375,12 +389,7 @@ ClientDownload(uint16_t controlPort, const fs::path& file, uint64_t size)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	FileTransfer transfer(info);
-	if (transfer.Start() != B_OK)
-		return false;
-	bool success = Reports()->WaitForEnd();
-	transfer.Join();
-	return success;
+	return RunToTheEnd(info);
 }
 
 
@@ -394,12 +403,7 @@ ClientUpload(uint16_t controlPort, const fs::path& file)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	FileTransfer transfer(info);
-	if (transfer.Start() != B_OK)
-		return false;
-	bool success = Reports()->WaitForEnd();
-	transfer.Join();
-	return success;
+	return RunToTheEnd(info);
 }
 
 

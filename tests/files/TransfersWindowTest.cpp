@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -25,6 +23,7 @@
 #include "TransferRow.h"
 #include "TransfersWindow.h"
 #include "UiTestSupport.h"
+#include "UrlCatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -184,29 +183,16 @@ TEST_F(TransfersWindowTest, StopAndResumeReachTheTarget)
 }
 
 
-// Stands in for the desktop's opener of file URLs.
-class UrlCatcher : public QObject {
-	Q_OBJECT
-public:
-	std::vector<QUrl> opened;
-
-public slots:
-	void Open(const QUrl& url) { opened.push_back(url); }
-};
-
-
 TEST_F(TransfersWindowTest, ShowOpensTheFolderOfTheFile)
 {
 	fs::path folder = fs::temp_directory_path() / ("qf-show-" + std::to_string(getpid()));
 	fs::create_directories(folder);
-	UrlCatcher catcher;
-	QDesktopServices::setUrlHandler("file", &catcher, "Open");
+	UrlCatcher catcher("file");
 	Add(6, false, "Welcome 2.txt");
 	Update(6, TransferRow::kComplete, (folder / "Welcome 2.txt").c_str());
 	ProcessEvents();
 	Click(Find<BButton>(6, "show"));
 	ProcessEvents();
-	QDesktopServices::unsetUrlHandler("file");
 	ASSERT_EQ(1u, catcher.opened.size());
 	EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(folder.string())), catcher.opened[0]);
 	EXPECT_TRUE(fTarget.Take().empty());
@@ -285,4 +271,3 @@ TEST(TransferRowTest, SizesAndDurationsReadAsPeopleSayThem)
 
 } // namespace
 
-#include "TransfersWindowTest.moc"

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
-#include <QObject>
 #include <QProgressBar>
 #include <QUrl>
 
@@ -24,6 +22,7 @@
 #include <Window.h>
 
 #include "UiTestSupport.h"
+#include "UrlCatcher.h"
 
 namespace {
 
@@ -100,24 +99,12 @@ TEST(StatusBarTest, BarIsDrawnAsFarAsTheValue)
 }
 
 
-// Stands in for the desktop's opener of file URLs.
-class UrlCatcher : public QObject {
-	Q_OBJECT
-public:
-	std::vector<QUrl> opened;
-
-public slots:
-	void Open(const QUrl& url) { opened.push_back(url); }
-};
-
-
 TEST(RosterTest, LaunchOpensAFolderWithTheDesktop)
 {
 	namespace fs = std::filesystem;
 	fs::path folder = fs::temp_directory_path() / ("qf-roster-" + std::to_string(getpid()));
 	fs::create_directories(folder);
-	UrlCatcher catcher;
-	QDesktopServices::setUrlHandler("file", &catcher, "Open");
+	UrlCatcher catcher("file");
 
 	entry_ref ref(folder.c_str());
 	EXPECT_EQ(B_OK, be_roster->Launch(&ref));
@@ -125,7 +112,6 @@ TEST(RosterTest, LaunchOpensAFolderWithTheDesktop)
 	EXPECT_EQ(B_ENTRY_NOT_FOUND, be_roster->Launch(&missing));
 	EXPECT_EQ(B_ENTRY_NOT_FOUND, be_roster->Launch(nullptr));
 
-	QDesktopServices::unsetUrlHandler("file");
 	ASSERT_EQ(1u, catcher.opened.size());
 	EXPECT_EQ(QUrl::fromLocalFile(QString::fromStdString(folder.string())), catcher.opened[0]);
 	fs::remove_all(folder);
@@ -133,4 +119,3 @@ TEST(RosterTest, LaunchOpensAFolderWithTheDesktop)
 
 } // namespace
 
-#include "StatusBarTest.moc"
