@@ -39,11 +39,13 @@
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
 #include "EncodingScenes.h"
+#include "FileListWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
 #include "FileScenes.h"
 #include "OptionsScenes.h"
+#include "ScriptedServer.h"
 #include "TrackerServer.h"
 #include "TransferScenes.h"
 #include "TrackerWindow.h"
@@ -299,6 +301,43 @@ OpenPrivateMessage()
 	WaitForLine("Message — Wren", "pmchat", "see you");
 }
 
+// A server that lies: it offers a download without any transfer, then announces a transaction
+// of 4 GiB. The transcript tells the user of both.
+void
+OpenLyingServer()
+{
+	static ScriptedServer* server = new ScriptedServer();
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server->Port());
+	window->PostMessage(&request);
+	Pump([] { return server->WaitConnection(10); });
+	std::vector<uint8_t> handshake;
+	WireTransaction login;
+	if (!server->ReadHandshake(&handshake) || !server->AnswerHandshake()
+		|| !server->WaitForTransaction(107, &login))
+		return;
+	server->SendTransaction(WireReply(login.id, 0, {WireText(162, "Liar"),
+		WireInt16(160, 190)}));
+	WaitForLine("Chat", "chatview", "Logged in");
+	server->SendTransaction(WireRequest(106,
+		{WireText(101, "\r         Liar:  A present for you: present.zip")}));
+	BMessage download(FileListWindow::kMsgDownloadFile);
+	download.AddString("path", "");
+	download.AddString("name", "present.zip");
+	window->PostMessage(&download);
+	WireTransaction get;
+	Pump([&] { return server->WaitForTransaction(202, &get, 10); });
+	server->SendTransaction(WireReply(get.id, 0, {WireInt32(108, 1000)}));
+	WaitForLine("Chat", "chatview", "no transfer");
+	std::vector<uint8_t> huge = {0, 0, 0, 106, 0, 0, 0, 0, 0, 0, 0, 0,
+		0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1};
+	server->Send(huge);
+	WaitForLine("Chat", "chatview", "Connection lost");
+}
+
 // More users write at once than may open windows: the first conversations have windows, and
 // the messages past the bound are lines in the chat transcript. All but the first window are
 // closed again once the lines are there, so the picture shows the transcript.
@@ -405,6 +444,7 @@ Scenes()
 		{"chat", OpenChatConversation},
 		{"private-message", OpenPrivateMessage},
 		{"private-messages-past-the-bound", OpenPrivateMessagesPastTheBound},
+		{"lying-server", OpenLyingServer},
 		{"chat-window", OpenChatScene},
 		{"chat-long-lines", OpenChatLongLinesScene},
 		{"message-window", OpenMessageScene},
