@@ -15,7 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "BannerView.h"
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+#include <View.h>
+
 #include "FileListWindow.h"
 #include "HostileSupport.h"
 #include "HotlineWire.h"
@@ -78,6 +84,19 @@ Bytes
 Text(const std::string& text)
 {
 	return Bytes(text.begin(), text.end());
+}
+
+
+Bytes
+Png(int width, int height)
+{
+	QImage image(width, height, QImage::Format_RGB32);
+	image.fill(QColor(30, 70, 120));
+	QByteArray bytes;
+	QBuffer buffer(&bytes);
+	buffer.open(QIODevice::WriteOnly);
+	image.save(&buffer, "PNG");
+	return Bytes(bytes.begin(), bytes.end());
 }
 
 
@@ -327,26 +346,36 @@ TEST_F(TransferLies, RepliesWithoutATransferAreTold)
 }
 
 
+// The banner shown stays as it is through banners that are not pictures, claim sizes they do
+// not have or are too large, and a good one after them still shows.
 TEST_F(TransferLies, GarbageBannersChangeNothing)
 {
 	// A PNG signature and header claiming 100,000 x 100,000 pixels, and nothing after.
 	Bytes huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
 		0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
-	std::vector<std::pair<Bytes, uint32>> banners = {
+	std::vector<std::pair<Bytes, uint32>> garbage = {
 		{Bytes(3000, 0x5A), 3000},
 		{huge, (uint32)huge.size()},
-		{Prefix(huge, 11), 400000},
+		{Prefix(Png(468, 60), 40), 400000},
 		{Text("GIF89a"), 6},
 		{Bytes(524289, 0x01), 524289},
 	};
-	BannerView* view = static_cast<BannerView*>(fSession.Window()->FindView("banner"));
+	BView* view = fSession.Window()->FindView("banner");
 	ASSERT_NE(nullptr, view);
-	for (const auto& [bytes, announced] : banners)
+	auto height = [&] { return view->Bounds().IntegerHeight() + 1; };
+
+	Banner(Png(468, 60), (uint32)Png(468, 60).size());
+	ASSERT_TRUE(RunUntil([&] { return height() > 1; }, 5000)) << height();
+	int32 shown = height();
+	for (const auto& [bytes, announced] : garbage) {
 		Banner(bytes, announced);
-	RunUntil([] { return find_thread("HL:BannerDL") >= 0; }, 1000);
-	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 10000));
-	ProcessEvents();
-	EXPECT_FALSE(view->HasBitmap());
+		RunUntil([] { return find_thread("HL:BannerDL") >= 0; }, 200);
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 10000));
+		ProcessEvents();
+		EXPECT_EQ(shown, height()) << bytes.size() << " bytes of garbage";
+	}
+	Banner(Png(468, 40), (uint32)Png(468, 40).size());
+	EXPECT_TRUE(RunUntil([&] { return height() == shown - 20; }, 5000)) << height();
 }
 
 }	// namespace
