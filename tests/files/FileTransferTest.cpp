@@ -22,11 +22,23 @@
 #include "LoopbackSocket.h"
 #include "TargetLooper.h"
 #include "TransferListener.h"
-#include "UiTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Polls until the condition holds or the time is up; true when it held.
+bool
+RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+	bigtime_t deadline = system_time() + (bigtime_t)timeoutMs * 1000;
+	while (!condition()) {
+		if (system_time() > deadline)
+			return false;
+		snooze(2000);
+	}
+	return true;
+}
 
 struct NameCase {
 	const char* server;
