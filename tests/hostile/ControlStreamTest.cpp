@@ -33,15 +33,7 @@ const uint16 kFieldIcon = 104;
 const uint16 kFieldColor = 112;
 const size_t kMemoryBound = 64 * 1024 * 1024;
 
-typedef std::vector<uint8_t> Bytes;
-
-
-Bytes
-operator+(Bytes a, const Bytes& b)
-{
-	a.insert(a.end(), b.begin(), b.end());
-	return a;
-}
+typedef HostileBytes Bytes;
 
 
 Bytes
@@ -82,14 +74,6 @@ Param(uint16 type, uint16 length, const std::string& data)
 	WireAppend16(&bytes, type);
 	WireAppend16(&bytes, length);
 	bytes.insert(bytes.end(), data.begin(), data.end());
-	return bytes;
-}
-
-
-Bytes
-Prefix(Bytes bytes, size_t count)
-{
-	bytes.resize(count);
 	return bytes;
 }
 
@@ -197,7 +181,7 @@ TEST_P(ControlStream, StaysAnsweringBoundedAndInStep)
 	if (test.hidden != nullptr) {
 		EXPECT_FALSE(session.TranscriptHas(test.hidden)) << session.Transcript();
 	}
-	EXPECT_FALSE(session.TranscriptHas("Logged in ***\n*** Logged in"));
+	EXPECT_EQ(1u, Occurrences(session.Transcript(), "*** Logged in ***\n"));
 
 	EXPECT_TRUE(session.DisconnectAnswers());
 	if (!test.lost) {

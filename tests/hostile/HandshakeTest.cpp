@@ -31,16 +31,6 @@ LoginReply(uint32 id)
 }
 
 
-size_t
-Occurrences(const std::string& text, const std::string& what)
-{
-	size_t count = 0;
-	for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-		count++;
-	return count;
-}
-
-
 class Handshake : public ::testing::Test {
 protected:
 	// The client's 12 bytes, read once the main window has started the attempt.

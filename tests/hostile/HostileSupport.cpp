@@ -72,6 +72,32 @@ ProgramFolder()
 }
 
 
+size_t
+Occurrences(const std::string& text, const std::string& what)
+{
+	size_t count = 0;
+	for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+		count++;
+	return count;
+}
+
+
+HostileBytes
+operator+(HostileBytes a, const HostileBytes& b)
+{
+	a.insert(a.end(), b.begin(), b.end());
+	return a;
+}
+
+
+HostileBytes
+Prefix(HostileBytes bytes, size_t count)
+{
+	bytes.resize(count);
+	return bytes;
+}
+
+
 HostileSession::HostileSession()
 	:
 	fWindow(new MainWindow()),
@@ -157,19 +183,9 @@ HostileSession::AnswerTime()
 bool
 HostileSession::DisconnectAnswers()
 {
-	std::string line = "\n*** Disconnected ***\n";
-	size_t before = 0;
-	std::string transcript = Transcript();
-	for (size_t at = transcript.find(line); at != std::string::npos;
-			at = transcript.find(line, at + 1))
-		before++;
+	const std::string line = "\n*** Disconnected ***\n";
+	size_t before = Occurrences(Transcript(), line);
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	return RunUntil([&] {
-		std::string now = Transcript();
-		size_t count = 0;
-		for (size_t at = now.find(line); at != std::string::npos; at = now.find(line, at + 1))
-			count++;
-		return count > before;
-	}, (int)(kFrozen / 1000));
+	return RunUntil([&] { return Occurrences(Transcript(), line) > before; },
+		(int)(kFrozen / 1000));
 }
-

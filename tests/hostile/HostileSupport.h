@@ -9,6 +9,7 @@
 #define HOSTILE_SUPPORT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -30,6 +31,14 @@ std::set<std::string> TreeBelow(const std::filesystem::path& root);
 
 // The folder of the running test program, where the main window makes Downloads/.
 std::filesystem::path ProgramFolder();
+
+// How many times the text holds what.
+size_t Occurrences(const std::string& text, const std::string& what);
+
+// Bytes a lying peer sends: pieces joined, and the first count of them.
+typedef std::vector<uint8_t> HostileBytes;
+HostileBytes operator+(HostileBytes a, const HostileBytes& b);
+HostileBytes Prefix(HostileBytes bytes, size_t count);
 
 // A window's looper has not answered a message for this long: the program is frozen. Far
 // above anything a working program takes, so a slow machine never trips it.

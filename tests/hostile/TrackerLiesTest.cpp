@@ -26,7 +26,7 @@ namespace {
 
 const size_t kMemoryBound = 96 * 1024 * 1024;
 
-typedef std::vector<uint8_t> Bytes;
+typedef HostileBytes Bytes;
 
 
 void
@@ -81,14 +81,6 @@ Bytes
 TrueBlock(uint16 total, const Bytes& entries, uint16 count)
 {
 	return Block((uint16)(entries.size() + 4), total, count, entries);
-}
-
-
-Bytes
-operator+(Bytes a, const Bytes& b)
-{
-	a.insert(a.end(), b.begin(), b.end());
-	return a;
 }
 
 

@@ -45,15 +45,7 @@ const size_t kMemoryBound = 96 * 1024 * 1024;
 const char* kComplete = "*** Download complete: ";
 const char* kFailed = "*** Download failed: ";
 
-typedef std::vector<uint8_t> Bytes;
-
-
-Bytes
-operator+(Bytes a, const Bytes& b)
-{
-	a.insert(a.end(), b.begin(), b.end());
-	return a;
-}
+typedef HostileBytes Bytes;
 
 
 Bytes
@@ -97,24 +89,6 @@ Png(int width, int height)
 	buffer.open(QIODevice::WriteOnly);
 	image.save(&buffer, "PNG");
 	return Bytes(bytes.begin(), bytes.end());
-}
-
-
-Bytes
-Prefix(Bytes bytes, size_t count)
-{
-	bytes.resize(count);
-	return bytes;
-}
-
-
-size_t
-Occurrences(const std::string& text, const std::string& what)
-{
-	size_t count = 0;
-	for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-		count++;
-	return count;
 }
 
 

@@ -39,7 +39,7 @@ const int kUsers = 20000;
 const int kJoins = 5000;
 const size_t kMemoryBound = 128 * 1024 * 1024;
 
-typedef std::vector<uint8_t> Bytes;
+typedef HostileBytes Bytes;
 
 
 void
