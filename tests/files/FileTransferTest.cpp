@@ -10,7 +10,9 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -361,6 +363,151 @@ TEST_F(TransferThreadTest, RefusedConnectionIsReported)
 	EXPECT_STREQ("the server's transfer port cannot be reached", report.GetString("error", ""));
 	EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
 }
+
+
+// A resumed download goes on in its partial file: it appends when the server sends the rest,
+// starts over when the server sends the whole fork again, and keeps the part when what the
+// server sends fits neither.
+struct ResumeCase {
+	const char* name;
+	// The data fork the server sends for a file of 5000 bytes of which 2000 are held.
+	size_t sentFrom;
+	const char* error;
+};
+
+void
+PrintTo(const ResumeCase& resume, std::ostream* out)
+{
+	*out << resume.name;
+}
+
+class ResumeTest : public TransferThreadTest,
+	public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeTest, NeverSpoilsThePartialFile)
+{
+	std::string whole;
+	for (int i = 0; i < 5000; i++)
+		whole += (char)('a' + i % 23);
+	fs::path partial = fFolder / "data.bin";
+	std::ofstream(partial, std::ios::binary) << whole.substr(0, 2000) << "garbage past the part";
+	FileTransfer::DownloadInfo info = DownloadOf(TransferListener::Flatten("data.bin", "BINA",
+		"????", whole.substr(GetParam().sentFrom)), 0, partial);
+	info.resume = true;
+	info.resumeFrom = 2000;
+	info.dataSize = 5000;
+	Start(std::make_unique<FileTransfer>(info));
+	BMessage report = AwaitReport();
+	ASSERT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
+	EXPECT_STREQ(GetParam().error, report.GetString("error", "?"));
+	EXPECT_STREQ("data.bin", report.GetString("localname", ""));
+	std::ifstream in(partial, std::ios::binary);
+	std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (GetParam().error[0] == '\0') {
+		EXPECT_TRUE(report.GetBool("success", false));
+		EXPECT_EQ(whole, kept);
+		EXPECT_EQ(5000, report.GetInt64("done", 0));
+	} else {
+		EXPECT_EQ(whole.substr(0, 2000) + "garbage past the part", kept);
+	}
+	EXPECT_FALSE(fs::exists(fFolder / "data 2.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ResumeTest, ::testing::Values(
+	ResumeCase {"sends_the_rest", 2000, ""},
+	ResumeCase {"sends_it_all_again", 0, ""},
+	ResumeCase {"sends_from_elsewhere", 1000,
+		"the server's file no longer matches the part already here"}),
+	[](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
+
+
+// Stop from another thread ends the worker wherever it waits: the connection is shut down at
+// once, the worker posts nothing more, and its end report, read after Join(), says
+// "cancelled" and no error.
+struct StopCase {
+	const char* name;
+	bool upload;
+	// The server queues the download and never serves it.
+	bool queued;
+};
+
+void
+PrintTo(const StopCase& stop, std::ostream* out)
+{
+	*out << stop.name;
+}
+
+class StopTest : public TransferThreadTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, EndsAtOnceAndPostsNothingMore)
+{
+	const StopCase& stop = GetParam();
+	TransferListener::Behaviour behaviour;
+	behaviour.bytesPerSecond = stop.upload ? 1 << 20 : 64 << 10;
+	behaviour.queue = stop.queued;
+	fListener.SetBehaviour(behaviour);
+	if (stop.queued) {
+		TransferListener::Transfer ahead;
+		ahead.bytes = Whole();
+		fListener.Register(ahead);
+	}
+
+	std::unique_ptr<FileTransfer> worker;
+	fs::path local = fFolder / "data.bin";
+	if (stop.upload) {
+		std::ofstream(fFolder / "big.bin", std::ios::binary) << std::string(8 << 20, 'u');
+		TransferListener::Transfer transfer;
+		transfer.kind = TransferListener::kUpload;
+		transfer.name = "big.bin";
+		FileTransfer::UploadInfo info;
+		info.address = "127.0.0.1";
+		info.port = (uint16)(fPort - 1);
+		info.ref = fListener.Register(transfer);
+		info.localPath = (fFolder / "big.bin").c_str();
+		info.filename = "big.bin";
+		info.target = BMessenger(&fTarget);
+		worker = std::make_unique<FileTransfer>(info);
+	} else {
+		FileTransfer::DownloadInfo info = DownloadOf(TransferListener::Flatten("data.bin",
+			"BINA", "????", std::string(1 << 20, 'd')), 0, local);
+		info.timeout = 60;
+		worker = std::make_unique<FileTransfer>(info);
+		worker->SetQueued(stop.queued);
+	}
+	ASSERT_EQ(B_OK, worker->Start());
+	ASSERT_TRUE(RunUntil([&] {
+		for (BMessage& message : fTarget.Take()) {
+			if (message.what == FileTransfer::kMsgTransferProgress)
+				fProgress.push_back(message);
+		}
+		return !fProgress.empty() && (stop.queued || fProgress.back().GetInt64("done", 0) > 0);
+	}));
+
+	bigtime_t start = system_time();
+	std::thread stopper([&] { worker->Stop(); });
+	stopper.join();
+	worker->Join();
+	EXPECT_LT(system_time() - start, 2000000) << "the worker did not wake at once";
+	EXPECT_FALSE(worker->Reported());
+	for (const BMessage& message : fTarget.Take())
+		EXPECT_EQ((uint32)FileTransfer::kMsgTransferProgress, message.what);
+	const BMessage& report = worker->EndReport();
+	EXPECT_EQ((uint32)(stop.upload ? FileTransfer::kMsgUploadDone
+		: FileTransfer::kMsgDownloadDone), report.what);
+	EXPECT_TRUE(report.GetBool("cancelled", false));
+	EXPECT_FALSE(report.GetBool("success", true));
+	EXPECT_STREQ("", report.GetString("error", "?"));
+	EXPECT_EQ(0u, fListener.CompletedUploads());
+	if (!stop.upload && !stop.queued) {
+		EXPECT_LT(fs::file_size(local), (uintmax_t)(1 << 20));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StopTest, ::testing::Values(
+	StopCase {"download_in_the_data", false, false},
+	StopCase {"download_waiting_in_the_queue", false, true},
+	StopCase {"upload_in_the_data", true, false}),
+	[](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 
 // The bytes of an upload as the server receives them, on a plain listening socket.
