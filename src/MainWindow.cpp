@@ -15,6 +15,7 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <OS.h>
+#include <Path.h>
 #include <SeparatorView.h>
 #include <StringView.h>
 

@@ -242,6 +242,16 @@ Transcript::TransferDone(bool download, bool success, const char* name,
 }
 
 
+// Says where the file is, since the downloads folder depends on how the program was installed.
+void
+Transcript::DownloadSaved(const char* name, const char* folder) const
+{
+	BString line;
+	line.SetToFormat("*** Download complete: %s (saved in %s) ***\n", name, folder);
+	Append(line.String(), kGreen);
+}
+
+
 void
 Transcript::TransferCancelled(bool download, const char* name) const
 {

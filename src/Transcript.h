@@ -58,6 +58,7 @@ public:
 	void UploadRefused(const char* name) const;
 	void TransferDone(bool download, bool success, const char* name,
 		const char* error = nullptr) const;
+	void DownloadSaved(const char* name, const char* folder) const;
 	void TransferCancelled(bool download, const char* name) const;
 
 private:

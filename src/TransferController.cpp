@@ -10,6 +10,7 @@
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
+#include <Path.h>
 
 #include "FileTransfer.h"
 #include "HotlineClient.h"
@@ -45,6 +46,17 @@ bool
 Exists(const BString& path)
 {
 	return !path.IsEmpty() && BEntry(path.String()).Exists();
+}
+
+
+// The folder a saved file is in, for the completion line.
+BString
+FolderOf(const BString& path)
+{
+	BPath folder;
+	if (BPath(path.String()).GetParent(&folder) != B_OK)
+		return path;
+	return folder.Path();
 }
 
 } // namespace
@@ -264,6 +276,8 @@ TransferController::Done(BMessage* report)
 
 	if (cancelled)
 		fTranscript.TransferCancelled(download, name.String());
+	else if (download && success)
+		fTranscript.DownloadSaved(name.String(), FolderOf(entry.localPath).String());
 	else
 		fTranscript.TransferDone(download, success, name.String(), error);
 	_DropOldEntries();

@@ -214,6 +214,9 @@ protected:
 		Click(static_cast<BButton*>(window->FindView("download")));
 	}
 
+	// The end of a completion line: the folder the file was saved in.
+	std::string Saved() const { return " (saved in " + fDownloads.string() + ")"; }
+
 	bool Downloaded(const std::string& name, std::string* contents = nullptr)
 	{
 		fs::path path = fDownloads / name;
@@ -269,7 +272,7 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	uint32_t objectSize = 40000 + 24 + 16 + 74 + (uint32_t)name.size() + 16;
 	ExpectLine("*** Downloading " + name + " (" + std::to_string(objectSize) + " bytes) ***\n",
 		kDarkGreen);
-	ExpectLine("*** Download complete: " + name + " ***\n", kGreen);
+	ExpectLine("*** Download complete: " + name + Saved() + " ***\n", kGreen);
 	std::string contents;
 	ASSERT_TRUE(Downloaded(name, &contents));
 	EXPECT_TRUE(contents == BinaryContents(40000));
@@ -323,7 +326,7 @@ TEST_F(FileFlow, HostileNamesStayInsideDownloads)
 		{"..", "_.."}, {".hidden", "_.hidden"}};
 	for (const auto& [server, saved] : names) {
 		DoubleClickRow(root, server);
-		ExpectLine("*** Download complete: " + saved + " ***\n", kGreen);
+		ExpectLine("*** Download complete: " + saved + Saved() + " ***\n", kGreen);
 	}
 	std::string contents;
 	ASSERT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt")
@@ -352,7 +355,7 @@ TEST_F(FileFlow, DownloadStopsAtTheAnnouncedSizes)
 	ASSERT_NE(nullptr, root);
 	std::string name = fPrefix + "notes.bin";
 	DoubleClickRow(root, name);
-	ExpectLine("*** Download complete: " + name + " ***\n", kGreen);
+	ExpectLine("*** Download complete: " + name + Saved() + " ***\n", kGreen);
 	std::string contents;
 	ASSERT_TRUE(Downloaded(name, &contents));
 	EXPECT_TRUE(contents == BinaryContents(40000));
