@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QObject>
 
+#include <Bitmap.h>
 #include <Font.h>
 #include <GuiThread.h>
 #include <KeyFilter.h>
@@ -183,6 +186,15 @@ BApplication::GetAppInfo(app_info* info) const
 	info->team = (team_id)getpid();
 	info->ref = entry_ref(path.c_str());
 	snprintf(info->signature, sizeof(info->signature), "%s", fSignature.String());
+	return B_OK;
+}
+
+status_t
+BApplication::SetIcon(const BBitmap* icon)
+{
+	if (icon == nullptr || icon->InitCheck() != B_OK)
+		return B_BAD_VALUE;
+	QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon->Image())));
 	return B_OK;
 }
 

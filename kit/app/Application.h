@@ -12,6 +12,7 @@
 
 struct app_info;
 class BWindow;
+class BBitmap;
 class QApplication;
 class QObject;
 
@@ -36,6 +37,9 @@ public:
 	status_t InitCheck() const { return fInitError; }
 	status_t GetAppInfo(app_info* info) const;
 	const char* Signature() const { return fSignature.String(); }
+	// The icon every window of the application shows. The platform takes it from the
+	// executable's resources; files here have none, so the application hands it over.
+	status_t SetIcon(const BBitmap* icon);
 	bool IsLaunching() const { return !fReadyToRunCalled; }
 	// The windows that have not quit, oldest first; GUI thread only.
 	int32 CountWindows() const;

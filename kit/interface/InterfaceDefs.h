@@ -85,6 +85,9 @@ enum {
 	B_MENU_KEY = 0x00000080
 };
 
+// The modifier keys held, as of the key or mouse event being handled.
+uint32 modifiers();
+
 // Mouse buttons.
 enum {
 	B_PRIMARY_MOUSE_BUTTON = 0x01,

@@ -336,6 +336,14 @@ BListView::_MouseDown(BPoint where, int32 clicks, uint32 modifiers)
 
 
 void
+BListView::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes != 1 || !_KeyDown((uint8)bytes[0], modifiers()))
+		BView::KeyDown(bytes, numBytes);
+}
+
+
+bool
 BListView::_KeyDown(uint32 key, uint32 modifiers)
 {
 	int32 count = CountItems();
@@ -357,11 +365,12 @@ BListView::_KeyDown(uint32 key, uint32 modifiers)
 		case B_ENTER:
 		case B_SPACE:
 			Invoke();
-			return;
+			return true;
 		default:
-			return;
+			return false;
 	}
 	ScrollToSelection();
+	return true;
 }
 
 

@@ -72,6 +72,10 @@ public:
 	virtual void SelectionChanged();
 
 	status_t Invoke(BMessage* message = nullptr) override;
+	// Moves the selection with the arrow, Home and End keys and invokes it with Enter or
+	// Space; other keys go to BView. A subclass that takes keys of its own calls this for
+	// the rest.
+	void KeyDown(const char* bytes, int32 numBytes) override;
 
 	// Rows lie at x 0 and one below the other from y 0, each Height() high.
 	BRect ItemFrame(int32 index) const;
@@ -82,7 +86,8 @@ private:
 	friend class ListWidget;
 
 	void _MouseDown(BPoint where, int32 clicks, uint32 modifiers);
-	void _KeyDown(uint32 key, uint32 modifiers);
+	// True when the key was the list's own.
+	bool _KeyDown(uint32 key, uint32 modifiers);
 	void _DrawRows(QPainter* painter, BRect area);
 	void _UpdateItems(int32 from, int32 count);
 	void _Relayout(int32 from);

@@ -35,6 +35,8 @@ KitKey(int key)
 			return B_ENTER;
 		case Qt::Key_Space:
 			return B_SPACE;
+		case Qt::Key_Backspace:
+			return B_BACKSPACE;
 		default:
 			return 0;
 	}
@@ -152,6 +154,14 @@ ListWidget::resizeEvent(QResizeEvent* event)
 void
 ListWidget::mousePressEvent(QMouseEvent* event)
 {
+	// Another button selects the row under it as well, then reaches the list's MouseDown(),
+	// where a context menu opens.
+	if (event->button() == Qt::RightButton) {
+		_MouseDown(event, 1);
+		QPoint where = viewport()->mapTo(this, event->position().toPoint());
+		fList->_PostMouse(B_MOUSE_DOWN, BPoint(where.x(), where.y()), event, 1);
+		return;
+	}
 	if (event->button() != Qt::LeftButton) {
 		QAbstractScrollArea::mousePressEvent(event);
 		return;
@@ -180,10 +190,8 @@ ListWidget::keyPressEvent(QKeyEvent* event)
 		QAbstractScrollArea::keyPressEvent(event);
 		return;
 	}
-	uint32 modifiers = KitModifiers(event->modifiers());
-	BWindow::_RunHook(fList->Window(), [this, key, modifiers] {
-		fList->_KeyDown(key, modifiers);
-	});
+	char byte = (char)key;
+	BWindow::_RunHook(fList->Window(), [this, byte] { fList->KeyDown(&byte, 1); });
 }
 
 

@@ -4,6 +4,13 @@
  */
 #include <PopUpMenu.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <memory>
+#include <vector>
+
 BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
 	menu_layout layout)
 	:
@@ -15,4 +22,30 @@ BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
 
 BPopUpMenu::~BPopUpMenu()
 {
+}
+
+// openAnyway only matters to the platform's mouse tracking; a Qt menu always opens.
+BMenuItem*
+BPopUpMenu::Go(BPoint where, bool deliversNotificationMessages, bool, bool async)
+{
+	QMenu* menu = static_cast<QMenu*>(Widget());
+	QPoint point((int)where.x, (int)where.y);
+	if (async) {
+		QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { delete this; },
+			Qt::QueuedConnection);
+		menu->popup(point);
+		return nullptr;
+	}
+
+	std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+	if (!deliversNotificationMessages) {
+		for (int32 i = 0; i < CountItems(); i++)
+			blockers.push_back(std::make_unique<QSignalBlocker>(ItemAt(i)->Action()));
+	}
+	QAction* chosen = menu->exec(point);
+	for (int32 i = 0; chosen != nullptr && i < CountItems(); i++) {
+		if (ItemAt(i)->Action() == chosen)
+			return ItemAt(i);
+	}
+	return nullptr;
 }

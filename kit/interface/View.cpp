@@ -164,22 +164,22 @@ protected:
 
 	void mousePressEvent(QMouseEvent* event) override
 	{
-		_PostMouse(B_MOUSE_DOWN, event, 1);
+		_Post(B_MOUSE_DOWN, event, 1);
 	}
 
 	void mouseDoubleClickEvent(QMouseEvent* event) override
 	{
-		_PostMouse(B_MOUSE_DOWN, event, 2);
+		_Post(B_MOUSE_DOWN, event, 2);
 	}
 
 	void mouseReleaseEvent(QMouseEvent* event) override
 	{
-		_PostMouse(B_MOUSE_UP, event, 0);
+		_Post(B_MOUSE_UP, event, 0);
 	}
 
 	void mouseMoveEvent(QMouseEvent* event) override
 	{
-		_PostMouse(B_MOUSE_MOVED, event, 0);
+		_Post(B_MOUSE_MOVED, event, 0);
 	}
 
 	void keyPressEvent(QKeyEvent* event) override
@@ -201,28 +201,15 @@ private:
 		return QSize(ToPixels(size.width, 0), ToPixels(size.height, 0));
 	}
 
+	void _Post(uint32 what, QMouseEvent* event, int32 clicks)
+	{
+		QPointF where = event->position();
+		fView->_PostMouse(what, BPoint(where.x(), where.y()), event, clicks);
+	}
+
 	void _Locked(const std::function<void()>& hook)
 	{
 		BWindow::_RunHook(fView->Window(), hook);
-	}
-
-	// Mouse input reaches the view as a message to its window, so that the hooks run in
-	// turn with the window's other messages and CurrentMessage() tells the details.
-	void _PostMouse(uint32 what, QMouseEvent* event, int32 clicks)
-	{
-		BWindow* window = fView->Window();
-		if (window == nullptr)
-			return;
-		BMessage message(what);
-		QPointF where = event->position();
-		message.AddFloat("be:where_x", (float)where.x());
-		message.AddFloat("be:where_y", (float)where.y());
-		message.AddInt32("buttons", (int32)event->buttons());
-		message.AddInt32("modifiers", (int32)KitModifiers(event->modifiers()));
-		if (clicks > 0)
-			message.AddInt32("clicks", clicks);
-		message.AddInt64("when", system_time());
-		window->PostMessage(&message, fView);
 	}
 
 	BView* fView;
@@ -471,6 +458,29 @@ BView::IsHidden() const
 	if (fParent != nullptr)
 		return fParent->IsHidden();
 	return fWindow == nullptr || fWindow->IsHidden();
+}
+
+void
+BView::SetToolTip(const char* text)
+{
+	fWidget->setToolTip(QString::fromUtf8(text != nullptr ? text : ""));
+}
+
+void
+BView::_PostMouse(uint32 what, BPoint where, QMouseEvent* event, int32 clicks)
+{
+	BWindow* window = Window();
+	if (window == nullptr)
+		return;
+	BMessage message(what);
+	message.AddFloat("be:where_x", where.x);
+	message.AddFloat("be:where_y", where.y);
+	message.AddInt32("buttons", (int32)event->buttons());
+	message.AddInt32("modifiers", (int32)KitModifiers(event->modifiers()));
+	if (clicks > 0)
+		message.AddInt32("clicks", clicks);
+	message.AddInt64("when", system_time());
+	window->PostMessage(&message, this);
 }
 
 void

@@ -17,6 +17,7 @@ class BBitmap;
 class BLayout;
 class BMessage;
 class BWindow;
+class QMouseEvent;
 class QPainter;
 class QWidget;
 
@@ -115,6 +116,8 @@ public:
 
 	uint32 Flags() const { return fFlags; }
 	void SetFlags(uint32 flags);
+	// The text shown when the pointer rests on the view; null or "" for none.
+	void SetToolTip(const char* text);
 	bool IsHidden() const;
 	bool IsFocus() const;
 
@@ -201,6 +204,10 @@ public:
 	QWidget* Widget() const { return fWidget; }
 	QPainter* Painter() const { return fPainter; }
 	void SetPainter(QPainter* painter) { fPainter = painter; }
+	// Kit only: posts a mouse event at where (in the widget's coordinates) to the window as a
+	// message for this view, so that its hook runs in turn with the window's other messages
+	// and CurrentMessage() has the details.
+	void _PostMouse(uint32 what, BPoint where, QMouseEvent* event, int32 clicks);
 	// Kit only: draws the view into the painter as the paint event does.
 	void _PaintOn(QPainter* painter, BRect updateRect);
 

@@ -149,6 +149,9 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	_ApplyWindowFlags();
 	fWidget->setGeometry((int)std::lround(frame.left), (int)std::lround(frame.top),
 		frame.IntegerWidth() + 1, frame.IntegerHeight() + 1);
+	// As on the platform, Command-W asks a window with a close box to close.
+	if ((flags & B_NOT_CLOSABLE) == 0)
+		AddShortcut('W', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED));
 
 	std::lock_guard<std::mutex> guard(sWindowsLock);
 	fToken = sNextToken++;
@@ -654,6 +657,19 @@ BWindow::SetDefaultButton(BButton* button)
 		previous->MakeDefault(false);
 	if (button != nullptr)
 		button->MakeDefault(true);
+}
+
+void
+BWindow::RequestAttention()
+{
+	_OnGuiThread(&BWindow::_DoRequestAttention);
+}
+
+void
+BWindow::_DoRequestAttention()
+{
+	if (!IsActive())
+		QApplication::alert(fWidget);
 }
 
 void

@@ -108,6 +108,9 @@ public:
 	bool IsActive() const;
 	void SetTitle(const char* title);
 	const char* Title() const { return fTitle.String(); }
+	// Asks the desktop to draw the user's attention to an inactive window (its urgency
+	// hint) until it is activated. The platform has no such call; this one stands in.
+	void RequestAttention();
 
 	void AddChild(BView* child, BView* before = nullptr);
 	bool RemoveChild(BView* child);
@@ -192,6 +195,7 @@ private:
 	void _DoHide();
 	void _DoMinimize();
 	void _DoActivate();
+	void _DoRequestAttention();
 	void _Wake();
 	void _DeleteWhenIdle();
 	static void _DrainToken(uint64 token);

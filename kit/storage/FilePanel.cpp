@@ -85,6 +85,12 @@ BFilePanel::SetMessage(BMessage* message)
 }
 
 void
+BFilePanel::SetTitle(const char* title)
+{
+	fDialog->setWindowTitle(QString::fromUtf8(title != nullptr ? title : ""));
+}
+
+void
 BFilePanel::SetPanelDirectory(const char* path)
 {
 	if (path != nullptr)
