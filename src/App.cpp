@@ -4,6 +4,12 @@
  */
 #include "App.h"
 
+#include <memory>
+
+#include <Bitmap.h>
+
+#include "AppFolders.h"
+#include "BitmapLoader.h"
 #include "MainWindow.h"
 
 
@@ -38,6 +44,11 @@ App::~App()
 void
 App::ReadyToRun()
 {
+	// Every window shows the logo as its icon.
+	std::unique_ptr<BBitmap> logo(BitmapLoader::Logo(AppFolders().DataFolder()));
+	if (logo != nullptr)
+		SetIcon(logo.get());
+
 	fMainWindow = new MainWindow();
 	fMainMessenger = BMessenger(fMainWindow);
 	fMainWindow->Show();

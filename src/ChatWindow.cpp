@@ -16,6 +16,7 @@
 #include <TextView.h>
 
 #include "HotlineProtocol.h"
+#include "MainShortcuts.h"
 
 ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	:
@@ -25,6 +26,7 @@ ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	fChatInput(nullptr),
 	fTarget(target)
 {
+	MainShortcuts::AddTo(this);
 	fChatView = new BTextView("chatview", B_WILL_DRAW | B_PULSE_NEEDED);
 	fChatView->MakeEditable(false);
 	fChatView->MakeSelectable(true);
@@ -67,7 +69,8 @@ ChatWindow::MessageReceived(BMessage* message)
 			_EnableChat(message);
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }

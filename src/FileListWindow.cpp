@@ -12,6 +12,7 @@
 #include <Button.h>
 #include <Entry.h>
 #include <FilePanel.h>
+#include <FindDirectory.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
@@ -26,6 +27,8 @@
 #include <View.h>
 
 #include "BitmapLoader.h"
+#include "FileListView.h"
+#include "MainShortcuts.h"
 
 namespace {
 
@@ -203,12 +206,13 @@ FileItem::_IsImage() const
 FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	const char* assetsPath, const char* titlePath)
 	:
-	BWindow(frame, "Files", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS,
+	BWindow(frame, "Files", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE,
 		B_CURRENT_WORKSPACE),
 	fFileList(nullptr),
 	fFileScroll(nullptr),
 	fDownloadBtn(nullptr),
 	fUploadBtn(nullptr),
+	fParentBtn(nullptr),
 	fCountLabel(nullptr),
 	fTarget(target),
 	fPath(path != nullptr ? path : ""),
@@ -219,22 +223,31 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fImageIcon(nullptr),
 	fFilePanel(nullptr)
 {
+	MainShortcuts::AddTo(this);
 	fFolderIcon = BitmapLoader::Asset(fAssetsPath.String(), "401.png");
 	fStuffItIcon = BitmapLoader::Asset(fAssetsPath.String(), "403.png");
 	fImageIcon = BitmapLoader::Asset(fAssetsPath.String(), "406.png");
 
-	fFileList = new BListView("filelist", B_SINGLE_SELECTION_LIST);
+	fFileList = new FileListView("filelist", kMsgParentFolder);
 	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
 	fFileScroll = new BScrollView("filescroll", fFileList, 0, false, true, B_FANCY_BORDER);
 	fDownloadBtn = new BButton("download", "", new BMessage(kMsgDownloadBtn));
 	fUploadBtn = new BButton("upload", "", new BMessage(kMsgUploadBtn));
 	_SetButtonIcon(fDownloadBtn, "210.png");
 	_SetButtonIcon(fUploadBtn, "211.png");
+	fDownloadBtn->SetToolTip("Download the selected file");
+	fUploadBtn->SetToolTip("Upload a file into this folder");
+	fParentBtn = new BButton("parent", "Up", new BMessage(kMsgParentFolder));
+	fParentBtn->SetToolTip("Parent folder (Backspace, Alt+Up)");
 
-	// The panel keeps a copy of the message.
+	// The panel keeps a copy of the message. It starts in the user's home folder.
 	BMessenger self(this);
 	BMessage chosen(kMsgUploadFile);
-	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, nullptr, B_FILE_NODE, false, &chosen,
+	BPath home;
+	entry_ref homeRef;
+	if (find_directory(B_USER_DIRECTORY, &home) == B_OK)
+		homeRef = entry_ref(home.Path());
+	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, &homeRef, B_FILE_NODE, false, &chosen,
 		nullptr, false, true);
 
 	fCountLabel = new BStringView("countlabel", "No files");
@@ -247,6 +260,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 			.Add(fDownloadBtn)
 			.Add(fUploadBtn)
 			.AddGlue()
+			.Add(fParentBtn)
 		.End()
 		.Add(fFileScroll, 1.0)
 		.AddGroup(B_HORIZONTAL, 0)
@@ -255,6 +269,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 			.AddGlue()
 		.End();
 
+	_FolderShown();
 	if (!fPath.IsEmpty()) {
 		BString title;
 		title.SetToFormat("Files — %s", fTitlePath.String());
@@ -297,11 +312,15 @@ FileListWindow::MessageReceived(BMessage* message)
 		case kMsgUploadBtn:
 			fFilePanel->Show();
 			break;
+		case kMsgParentFolder:
+			_GoToParent();
+			break;
 		case kMsgUploadFile:
 			_UploadChosen(message);
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }
@@ -325,6 +344,40 @@ FileListWindow::_SetButtonIcon(BButton* button, const char* file)
 		return;
 	button->SetIcon(icon);
 	delete icon;
+}
+
+
+// The folder above, in this window: its rows go, and the main window asks for the new ones.
+void
+FileListWindow::_GoToParent()
+{
+	if (fPath.IsEmpty())
+		return;
+	int32 slash = fPath.FindLast('/');
+	int32 titleSlash = fTitlePath.FindLast('/');
+	fPath.Truncate(slash < 0 ? 0 : slash);
+	fTitlePath.Truncate(titleSlash < 0 || fPath.IsEmpty() ? 0 : titleSlash);
+	if (fTitlePath.IsEmpty())
+		fTitlePath = fPath;
+	_DeleteRows();
+	_UpdateCount();
+	_FolderShown();
+
+	BMessage changed(kMsgFolderChanged);
+	changed.AddPointer("window", this);
+	changed.AddString("path", fPath);
+	fTarget.SendMessage(&changed);
+}
+
+
+void
+FileListWindow::_FolderShown()
+{
+	fParentBtn->SetEnabled(!fPath.IsEmpty());
+	BString title;
+	title.SetToFormat("Upload to %s", fPath.IsEmpty() ? "the server's root folder"
+		: fTitlePath.String());
+	fFilePanel->SetTitle(title.String());
 }
 
 

@@ -74,6 +74,10 @@ public:
 		kMsgDownloadFile = 'fldl',
 		kMsgDownloadBtn = 'fldb',
 		kMsgUploadBtn = 'flub',
+		// The parent-folder button, Backspace and Alt+Up.
+		kMsgParentFolder = 'flpa',
+		// To the main window: the window now shows "path" (string); "window" (pointer).
+		kMsgFolderChanged = 'flch',
 		// From the file panel to the window, and from the window to the
 		// main window.
 		kMsgUploadFile = 'flup'
@@ -92,6 +96,9 @@ public:
 
 private:
 	void _SetButtonIcon(BButton* button, const char* file);
+	void _GoToParent();
+	// The title, the upload panel's title and the parent button follow the folder shown.
+	void _FolderShown();
 	void _Fill(BMessage* message);
 	void _DeleteRows();
 	void _UpdateCount();
@@ -104,6 +111,7 @@ private:
 	BScrollView* fFileScroll;
 	BButton* fDownloadBtn;
 	BButton* fUploadBtn;
+	BButton* fParentBtn;
 	BStringView* fCountLabel;
 	// Through a messenger: a window closing late may outlive the main window.
 	BMessenger fTarget;

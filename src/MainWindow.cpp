@@ -173,6 +173,9 @@ MainWindow::MessageReceived(BMessage* message)
 				_OpenFileList(path, message->GetString("title", path));
 			break;
 		}
+		case FileListWindow::kMsgFolderChanged:
+			_HandleFolderChanged(message);
+			break;
 		case FileListWindow::kMsgFileWinClosed:
 			_HandleFileWindowClosed(message);
 			break;
@@ -368,6 +371,7 @@ MainWindow::_InitToolbar()
 	fTrackerBtn = new BButton("tracker", "Tracker", new BMessage(kMsgToolTracker));
 	fOptionsBtn = new BButton("options", "Options", new BMessage(kMsgToolOptions));
 	_LoadToolbarIcons();
+	_SetToolbarTips();
 
 	fStatusView = new BStringView("status", "Not connected");
 	fStatusView->SetFont(be_plain_font, B_FONT_ALL);
@@ -397,6 +401,20 @@ MainWindow::_InitToolbar()
 				B_USE_HALF_ITEM_INSETS)
 			.Add(fStatusView)
 		.End();
+}
+
+
+// Each says what the button does and its key.
+void
+MainWindow::_SetToolbarTips()
+{
+	fConnectBtn->SetToolTip("Connect to a server (Ctrl+K)");
+	fDisconnectBtn->SetToolTip("End the connection (Ctrl+D)");
+	fChatBtn->SetToolTip("Show the chat (Ctrl+1)");
+	fUsersBtn->SetToolTip("Show the users online (Ctrl+2)");
+	fFilesBtn->SetToolTip("Browse the server's files (Ctrl+3)");
+	fTrackerBtn->SetToolTip("List the servers a tracker knows (Ctrl+T)");
+	fOptionsBtn->SetToolTip("Nickname, icon and tracker");
 }
 
 
@@ -871,6 +889,19 @@ MainWindow::_RouteFileList(BMessage* message)
 	BMessage entries(*message);
 	entries.what = FileListWindow::kMsgFileEntry;
 	fChildWindows.SendToFileWindow(message->GetString("path", ""), &entries);
+}
+
+
+void
+MainWindow::_HandleFolderChanged(BMessage* message)
+{
+	void* window = message->GetPointer("window", nullptr);
+	if (window == nullptr)
+		return;
+	const char* path = message->GetString("path", "");
+	fChildWindows.SetFileWindowPath(window, path);
+	if (_IsConnected())
+		fClient->RequestFileList(path);
 }
 
 

@@ -70,6 +70,7 @@ private:
 	BMenu* _BuildEncodingMenu();
 	void _InitToolbar();
 	void _LoadToolbarIcons();
+	void _SetToolbarTips();
 	void _CreateCompanionWindows();
 
 	void _ChatEnable(bool enabled);
@@ -103,6 +104,7 @@ private:
 
 	// Files and transfers.
 	void _RouteFileList(BMessage* message);
+	void _HandleFolderChanged(BMessage* message);
 	void _HandleFileWindowClosed(BMessage* message);
 	void _HandleDownloadFile(BMessage* message);
 	void _HandleUploadFile(BMessage* message);

@@ -14,6 +14,7 @@
 #include <TextView.h>
 
 #include "ChatWindow.h"
+#include "MainShortcuts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const rgb_color kOutgoingColor = {0, 0, 180, 255};
 
 MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick)
 	:
-	BWindow(frame, "Message", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS,
+	BWindow(frame, "Message", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE,
 		B_CURRENT_WORKSPACE),
 	fChatView(nullptr),
 	fChatScroll(nullptr),
@@ -34,6 +35,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fSocket(socket),
 	fNick(nick)
 {
+	MainShortcuts::AddTo(this);
 	SetNick(nick);
 
 	fChatView = new BTextView("pmchat", B_WILL_DRAW | B_PULSE_NEEDED);
@@ -75,7 +77,8 @@ MessageWindow::MessageReceived(BMessage* message)
 			_Send();
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }

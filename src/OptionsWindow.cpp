@@ -29,6 +29,7 @@
 #include <View.h>
 
 #include "BitmapLoader.h"
+#include "MainShortcuts.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	fTarget(target),
 	fSelectedIcon(iconID)
 {
+	MainShortcuts::AddTo(this);
 	BStringView* header = new BStringView("header", "Settings");
 	header->SetFont(be_bold_font);
 
@@ -238,7 +240,8 @@ OptionsWindow::MessageReceived(BMessage* message)
 			_Save();
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }

@@ -20,6 +20,7 @@
 #include <View.h>
 
 #include "ConnectWindow.h"
+#include "MainShortcuts.h"
 
 namespace {
 
@@ -126,13 +127,14 @@ ServerItem::Update(BView* owner, const BFont* font)
 
 TrackerWindow::TrackerWindow(BRect frame, BLooper* target, const char* trackerAddress)
 	:
-	BWindow(frame, "Tracker", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS),
+	BWindow(frame, "Tracker", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE),
 	fServerList(nullptr),
 	fServerScroll(nullptr),
 	fStatusLabel(nullptr),
 	fTarget(target),
 	fTrackerAddress(trackerAddress != nullptr ? trackerAddress : "")
 {
+	MainShortcuts::AddTo(this);
 	fServerList = new BListView("serverlist", B_SINGLE_SELECTION_LIST);
 	fServerList->SetInvocationMessage(new BMessage(kMsgTrackerConnect));
 	fServerScroll = new BScrollView("serverscroll", fServerList, 0, false, true,
@@ -187,7 +189,8 @@ TrackerWindow::MessageReceived(BMessage* message)
 			_Connect();
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }

@@ -21,6 +21,7 @@
 
 #include "AppFolders.h"
 #include "BitmapLoader.h"
+#include "MainShortcuts.h"
 #include "MessageWindow.h"
 
 namespace {
@@ -149,6 +150,7 @@ UserListWindow::UserListWindow(BRect frame, BLooper* target)
 	fIconCacheCount(0),
 	fAssetsDir(AppFolders().AssetsFolder())
 {
+	MainShortcuts::AddTo(this);
 	fUserList = new BListView("userlist", B_SINGLE_SELECTION_LIST);
 	fUserList->SetInvocationMessage(new BMessage(kMsgUserInvoked));
 	fUserScroll = new BScrollView("userscroll", fUserList, 0, false, true, B_FANCY_BORDER);
@@ -195,7 +197,8 @@ UserListWindow::MessageReceived(BMessage* message)
 			_UserInvoked();
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }

@@ -73,6 +73,21 @@ WindowRegistry::AddFileWindow(FileListWindow* window, const char* path)
 
 
 void
+WindowRegistry::SetFileWindowPath(const void* window, const char* path)
+{
+	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {
+		if (entry->window == window) {
+			FileWindowEntry moved = *entry;
+			moved.path = path;
+			fFileWindows.erase(entry);
+			fFileWindows.insert(fFileWindows.begin(), moved);
+			return;
+		}
+	}
+}
+
+
+void
 WindowRegistry::RemoveFileWindow(const void* window)
 {
 	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {

@@ -33,6 +33,9 @@ public:
 
 	void AddFileWindow(FileListWindow* window, const char* path);
 	void RemoveFileWindow(const void* window);
+	// A window that went to another folder gets that folder's next listing: it moves to the
+	// front, ahead of a window that shows the folder already.
+	void SetFileWindowPath(const void* window, const char* path);
 	// Hands the message to the first open window of that folder; false when none took it.
 	bool SendToFileWindow(const char* path, BMessage* message) const;
 	// True when a window of that folder is still open.

@@ -263,7 +263,11 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	BWindow* docs = AwaitWindow("Files — Docs (2)");
 	ASSERT_NE(nullptr, docs);
 	DoubleClickRow(docs, "Old");
-	ASSERT_NE(nullptr, AwaitWindow("Files — Docs/Old (1)"));
+	BWindow* old = AwaitWindow("Files — Docs/Old (1)");
+	ASSERT_NE(nullptr, old);
+	// Its parent folder in the same window, listed anew.
+	old->PostMessage(FileListWindow::kMsgParentFolder);
+	ASSERT_TRUE(RunUntil([&] { return BString(old->Title()) == "Files — Docs (2)"; }));
 
 	// A double click on a file downloads it, all 40000 bytes of it.
 	std::string name = fPrefix + "notes.bin";

@@ -7,12 +7,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include <Button.h>
 #include <Entry.h>
 #include <ListView.h>
 #include <Messenger.h>
@@ -165,6 +171,98 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 
 
 // A Mac Roman server's names: shown decoded, asked for in the server's own bytes.
+// The button, Backspace and Alt+Up each take the same window one folder up, the rows go until
+// the new listing comes, and the main window is told which folder to ask for.
+TEST_F(FileListWindowTest, ParentFolderInTheSameWindow)
+{
+	const struct {
+		const char* way;
+		std::function<void(FileListWindow*)> press;
+	} ways[] = {
+		{"button", [](FileListWindow* window) {
+			Click(static_cast<BButton*>(window->FindView("parent"))); }},
+		{"Backspace", [](FileListWindow* window) {
+			PressKey(window->FindView("filelist"), Qt::Key_Backspace); }},
+		{"Alt+Up", [](FileListWindow* window) {
+			PressKey(window->FindView("filelist"), Qt::Key_Up, Qt::AltModifier); }},
+	};
+	for (const auto& way : ways) {
+		SCOPED_TRACE(way.way);
+		Open("Docs/Old", QF_TEST_ASSETS_DIR, "Docs/Älter");
+		Fill({{"a.txt", "TEXT", 1}, {"b.txt", "TEXT", 1}});
+		Select(1);
+		way.press(fWindow);
+		Settle(fWindow);
+		EXPECT_STREQ("Docs", fWindow->Path());
+		EXPECT_STREQ("Files — Docs (0)", fWindow->Title());
+		EXPECT_EQ(0, List()->CountItems());
+		std::vector<BMessage> sent = fTarget.Take();
+		ASSERT_EQ(1u, sent.size());
+		EXPECT_EQ((uint32)FileListWindow::kMsgFolderChanged, sent[0].what);
+		EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
+		EXPECT_EQ(fWindow, sent[0].GetPointer("window", nullptr));
+
+		way.press(fWindow);
+		Settle(fWindow);
+		EXPECT_STREQ("", fWindow->Path());
+		EXPECT_STREQ("Files (0)", fWindow->Title());
+		EXPECT_EQ(1u, fTarget.Take().size());
+		// At the root there is nowhere to go.
+		EXPECT_FALSE(static_cast<BButton*>(fWindow->FindView("parent"))->IsEnabled());
+		way.press(fWindow);
+		Settle(fWindow);
+		EXPECT_TRUE(fTarget.Take().empty());
+		CloseWindow(fMessenger, fWindow);
+	}
+}
+
+
+// Up, without Alt, still moves the selection.
+TEST_F(FileListWindowTest, PlainUpStillMovesTheSelection)
+{
+	Open("Docs");
+	Fill({{"a.txt", "TEXT", 1}, {"b.txt", "TEXT", 1}});
+	Select(1);
+	PressKey(fWindow->FindView("filelist"), Qt::Key_Up);
+	Settle(fWindow);
+	EXPECT_EQ(0, List()->CurrentSelection());
+	EXPECT_STREQ("Docs", fWindow->Path());
+	EXPECT_TRUE(fTarget.Take().empty());
+}
+
+
+// The file panel of the one window open, by its Qt dialog.
+QFileDialog*
+UploadPanel()
+{
+	QFileDialog* found = nullptr;
+	for (QWidget* widget : QApplication::topLevelWidgets()) {
+		if (QFileDialog* dialog = qobject_cast<QFileDialog*>(widget))
+			found = dialog;
+	}
+	return found;
+}
+
+
+TEST_F(FileListWindowTest, IconButtonsSayWhatTheyDoAndTheUploadPanelWhere)
+{
+	Open("Docs/Old", QF_TEST_ASSETS_DIR, "Docs/Älter");
+	for (const char* name : {"download", "upload", "parent"}) {
+		SCOPED_TRACE(name);
+		EXPECT_FALSE(fWindow->FindView(name)->Widget()->toolTip().isEmpty());
+	}
+	QFileDialog* panel = UploadPanel();
+	ASSERT_NE(nullptr, panel);
+	EXPECT_EQ(QString("Upload to Docs/Älter"), panel->windowTitle());
+	EXPECT_EQ(QDir::homePath(), panel->directory().absolutePath());
+
+	fWindow->PostMessage(FileListWindow::kMsgParentFolder);
+	fWindow->PostMessage(FileListWindow::kMsgParentFolder);
+	Settle(fWindow);
+	EXPECT_EQ(QString("Upload to the server's root folder"), panel->windowTitle());
+}
+
+
 TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 {
 	Open("Caf\x8E", QF_TEST_ASSETS_DIR, "Caf\xC3\xA9");

@@ -1,0 +1,188 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The keyboard paths: Ctrl+W and Escape close the folder, message, tracker and options
+// windows, and the main window's keys work from every window of the program.
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Window.h>
+
+#include "FileListWindow.h"
+#include "MainShortcuts.h"
+#include "MainWindow.h"
+#include "MessageWindow.h"
+#include "OptionsWindow.h"
+#include "TargetLooper.h"
+#include "TrackerServer.h"
+#include "UiTestSupport.h"
+#include "WindowTest.h"
+
+namespace {
+
+int32
+CountTitled(const std::string& prefix)
+{
+	int32 count = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strncmp(be_app->WindowAt(i)->Title(), prefix.c_str(), prefix.size()) == 0)
+			count++;
+	}
+	return count;
+}
+
+BWindow*
+Titled(const std::string& prefix)
+{
+	for (int32 i = be_app->CountWindows() - 1; i >= 0; i--) {
+		BWindow* window = be_app->WindowAt(i);
+		if (strncmp(window->Title(), prefix.c_str(), prefix.size()) == 0)
+			return window;
+	}
+	return nullptr;
+}
+
+
+// The main window, not connected, with the loopback tracker as its tracker.
+class KeyboardTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(fTracker.Start());
+		fTrackerTitle = "Tracker — 127.0.0.1:" + std::to_string(fTracker.Port());
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_TRUE(RunUntil([] { return Titled("Chat") != nullptr; }));
+		BMessage options(OptionsWindow::kMsgOptionsSave);
+		options.AddString("tracker", fTrackerTitle.substr(strlen("Tracker — ")).c_str());
+		fWindow->PostMessage(&options);
+	}
+
+	void TearDown() override
+	{
+		QuitAllWindows(fWindow);
+		fTracker.Stop();
+	}
+
+	// Each kind of child window, opened as the user opens it.
+	struct Child {
+		const char* title;
+		std::function<void(MainWindow*)> open;
+	};
+
+	std::vector<Child> Children() const
+	{
+		return {
+			{"Files", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolFiles); }},
+			{"Message", [](MainWindow* main) {
+				BMessage open(MessageWindow::kMsgOpenPM);
+				open.AddUInt16("socket", 7);
+				open.AddString("nick", "Wren");
+				main->PostMessage(&open);
+			}},
+			{"Tracker", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolTracker); }},
+			{"Options", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolOptions); }},
+		};
+	}
+
+	BWindow* OpenChild(const Child& child)
+	{
+		int32 before = CountTitled(child.title);
+		child.open(fWindow);
+		if (!RunUntil([&] { return CountTitled(child.title) == before + 1; }))
+			return nullptr;
+		BWindow* window = Titled(child.title);
+		RunUntil([&] { return !window->IsHidden(); });
+		return window;
+	}
+
+	TrackerServer fTracker;
+	std::string fTrackerTitle;
+	MainWindow* fWindow = nullptr;
+};
+
+
+TEST_F(KeyboardTest, CtrlWAndEscapeCloseTheChildWindows)
+{
+	const std::pair<const char*, std::function<void(BWindow*)>> keys[] = {
+		{"Ctrl+W", [](BWindow* window) { PressKey(window, Qt::Key_W, Qt::ControlModifier); }},
+		{"Escape", [](BWindow* window) { PressEscape(window); }},
+	};
+	for (const Child& child : Children()) {
+		for (const auto& [name, press] : keys) {
+			SCOPED_TRACE(std::string(child.title) + " " + name);
+			BWindow* window = OpenChild(child);
+			ASSERT_NE(nullptr, window);
+			press(window);
+			EXPECT_TRUE(RunUntil([&] { return CountTitled(child.title) == 0; }));
+		}
+	}
+}
+
+
+// Ctrl+T opens one more tracker window from wherever it is pressed.
+TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
+{
+	std::vector<BWindow*> sources = {fWindow, Titled("Chat"), Titled("Users Online")};
+	for (const Child& child : Children())
+		sources.push_back(OpenChild(child));
+	for (BWindow* source : sources) {
+		ASSERT_NE(nullptr, source);
+		SCOPED_TRACE(source->Title());
+		int32 before = CountTitled(fTrackerTitle);
+		PressKey(source, Qt::Key_T, Qt::ControlModifier);
+		EXPECT_TRUE(RunUntil([&] { return CountTitled(fTrackerTitle) == before + 1; }));
+	}
+}
+
+
+// Every key reaches the main window as its own command; Ctrl+Q as the main window's quit
+// request, not the window's own close.
+TEST(MainShortcutsTest, EachKeyBecomesTheMainWindowsCommand)
+{
+	const struct {
+		int key;
+		uint32 command;
+	} cases[] = {
+		{Qt::Key_K, MainWindow::kMsgToolConnect},
+		{Qt::Key_D, MainWindow::kMsgToolDisconnect},
+		{Qt::Key_1, MainWindow::kMsgToolChat},
+		{Qt::Key_2, MainWindow::kMsgToolUsers},
+		{Qt::Key_3, MainWindow::kMsgToolFiles},
+		{Qt::Key_T, MainWindow::kMsgToolTracker},
+		{Qt::Key_Q, B_QUIT_REQUESTED},
+	};
+	// Keeps the quit request as a message instead of quitting.
+	class Target : public TargetLooper {
+	public:
+		bool QuitRequested() override
+		{
+			BMessage asked(B_QUIT_REQUESTED);
+			MessageReceived(&asked);
+			return false;
+		}
+	} target;
+	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), &target, "Docs",
+		"");
+	window->Show();
+	BMessenger messenger(window);
+	Settle(window);
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.command);
+		PressKey(window, c.key, Qt::ControlModifier);
+		Settle(window);
+		std::vector<BMessage> sent = target.Take();
+		ASSERT_EQ(1u, sent.size());
+		EXPECT_EQ(c.command, sent[0].what);
+	}
+	EXPECT_TRUE(messenger.IsValid());
+	CloseWindow(messenger, window);
+}
+
+} // namespace
