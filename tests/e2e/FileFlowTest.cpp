@@ -268,6 +268,10 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	// Its parent folder in the same window, listed anew.
 	old->PostMessage(FileListWindow::kMsgParentFolder);
 	ASSERT_TRUE(RunUntil([&] { return BString(old->Title()) == "Files — Docs (2)"; }));
+	// Closed again, so that the first Docs window is the one that gets Docs' listings.
+	BMessenger oldMessenger(old);
+	CloseBox(old);
+	ASSERT_TRUE(RunUntil([&] { return !oldMessenger.IsValid(); }));
 
 	// A double click on a file downloads it, all 40000 bytes of it.
 	std::string name = fPrefix + "notes.bin";
