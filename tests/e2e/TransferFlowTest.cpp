@@ -395,7 +395,8 @@ TEST_F(TransferFlow, ManyTransfersAtOnceEachEndWithOneLine)
 		EXPECT_TRUE(Saved(Name(i), Contents(kBigSize, i)));
 		std::string second = fPrefix + std::to_string(i) + " 2.bin";
 		EXPECT_TRUE(Saved(second, Contents(kBigSize, i)));
-		EXPECT_EQ(1u, Count(Transcript(), "*** Download complete: " + second + " ***\n"));
+		EXPECT_EQ(1u, Count(Transcript(), "*** Download complete: " + second + " (saved in "
+			+ fDownloads.string() + ") ***\n"));
 	}
 	std::string stored;
 	EXPECT_TRUE(fServer.Files().WaitFile("Uploads", fPrefix + "up a.bin", 3000, &stored));
