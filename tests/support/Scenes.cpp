@@ -8,7 +8,9 @@
 #include "Scenes.h"
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <QCoreApplication>
@@ -402,6 +404,45 @@ OpenMainWindowWithBanner()
 	window->InvalidateLayout();
 }
 
+// The server that refuses 121 after a login that carried the nickname, and announces its
+// banner only from a 121 it accepted: the banner shows all the same, without an error line.
+void
+OpenStrictServerLogin()
+{
+	static HotlineServer server;
+	if (server.Port() == 0) {
+		server.SetServerName("Strict Demo");
+		server.SetStrictAgreed(true);
+		server.SetAgreement("Welcome aboard.", HotlineServer::kAgreementNoAgreement);
+		std::ifstream banner(QF_DEMO_BANNER, std::ios::binary);
+		server.SetBanner(std::vector<uint8_t>(std::istreambuf_iterator<char>(banner),
+			std::istreambuf_iterator<char>()));
+		server.AddSimulatedUser("Wren", 128);
+		server.Start();
+	}
+	MainWindow* window;
+	ConnectMainWindow(server, &window);
+	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
+	Pump([&] { return banner->HasBitmap(); });
+}
+
+// Chat lines in both servers' formats, the nickname padded to 13 columns and as it is: one
+// line each, no blank line between them.
+void
+OpenChatOfBothFormats()
+{
+	DemoPeople people;
+	HotlineServer& server = DemoServer(&people);
+	MainWindow* window;
+	ConnectMainWindow(server, &window);
+	server.SimulatedChat(people.wren, "This server pads the nickname to 13 columns.");
+	server.SimulatedChat(people.tamsin, "Every line starts with a carriage return.");
+	server.SetChatFormat(HotlineServer::kChatPlain);
+	server.SimulatedChat(people.wren, "This one sends the nickname as it is.");
+	server.SimulatedChat(people.moss, "Still one line each.");
+	WaitForLine("Chat", "chatview", "one line each");
+}
+
 // A tracker window whose listing comes from a loopback tracker in this process.
 void
 OpenTrackerWindow()
@@ -441,6 +482,8 @@ Scenes()
 		{"kit-demo", OpenKitDemo},
 		{"main", OpenMainWindow},
 		{"main-banner", OpenMainWindowWithBanner},
+		{"strict-server-login", OpenStrictServerLogin},
+		{"chat-both-formats", OpenChatOfBothFormats},
 		{"chat", OpenChatConversation},
 		{"private-message", OpenPrivateMessage},
 		{"private-messages-past-the-bound", OpenPrivateMessagesPastTheBound},
