@@ -82,7 +82,10 @@ MainWindow::MainWindow()
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
 	fNextBannerId(1),
-	fLoginPending(false)
+	fLoginPending(false),
+	fFilePlacement(BRect(200, 150, 560, 500)),
+	fMessagePlacement(BRect(200, 200, 550, 420)),
+	fBannerGrowth(0)
 {
 	_InitMenu();
 	_InitToolbar();
@@ -148,7 +151,8 @@ MainWindow::MessageReceived(BMessage* message)
 			(new AboutWindow(fFolders.DataFolder()))->Show();
 			break;
 		case kMsgToolTracker:
-			(new TrackerWindow(BRect(150, 100, 650, 450), this, fTrackerAddress.String()))->Show();
+			(new TrackerWindow(WindowPlacement::Below(BRect(150, 100, 650, 450), this), this,
+				fTrackerAddress.String()))->Show();
 			break;
 		case kMsgStartConnect:
 			_Connect(message);
@@ -517,6 +521,12 @@ MainWindow::_RemoveBanner()
 	fBannerView->SetBitmap(nullptr);
 	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, 0));
 	InvalidateLayout();
+	if (fBannerGrowth <= 0)
+		return;
+	// The toolbar goes back directly under the menu bar.
+	Layout(true);
+	ResizeBy(0, -fBannerGrowth);
+	fBannerGrowth = 0;
 }
 
 
@@ -678,7 +688,8 @@ MainWindow::_FindOrCreatePM(uint16 socket, const char* nick, bool userAsked)
 BMessenger
 MainWindow::_OpenPM(uint16 socket, const char* nick, bool takeFocus)
 {
-	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), this, socket, nick);
+	MessageWindow* window = new MessageWindow(
+		WindowPlacement::Below(fMessagePlacement.Next(), this), this, socket, nick);
 	fChildWindows.AddMessageWindow(socket, window);
 	BMessenger messenger(window);
 	if (takeFocus) {
@@ -873,7 +884,8 @@ MainWindow::_SetEncoding(int32 choice)
 void
 MainWindow::_OpenFileList(const char* path, const char* title)
 {
-	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), this, path,
+	FileListWindow* window = new FileListWindow(
+		WindowPlacement::Below(fFilePlacement.Next(), this), this, path,
 		fFolders.AssetsFolder(), title);
 	fChildWindows.AddFileWindow(window, window->Path());
 	window->Show();
@@ -1030,7 +1042,13 @@ MainWindow::_ShowBanner(BMessage* message)
 	if (bitmap == nullptr)
 		return;
 	float height = bitmap->Bounds().Height() + 1;
+	float before = Bounds().Height();
 	fBannerView->SetBitmap(bitmap);
 	fBannerView->SetExplicitMaxSize(BSize(B_SIZE_UNLIMITED, height));
 	InvalidateLayout();
+	// The window grows for the banner, and the windows it would cover move out of its way.
+	Layout(true);
+	fBannerGrowth += Bounds().Height() - before;
+	WindowPlacement::MoveBelow(fChatWindow, this);
+	WindowPlacement::MoveBelow(fUserListWindow, this);
 }

@@ -24,6 +24,7 @@
 #include "DownloadsFolder.h"
 #include "TransferController.h"
 #include "Transcript.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 
 class BButton;
@@ -157,6 +158,10 @@ private:
 	std::vector<PendingUpload> fPendingUploads;
 	// The login has been sent and not yet answered.
 	bool fLoginPending;
+	WindowPlacement fFilePlacement;
+	WindowPlacement fMessagePlacement;
+	// How much the window grew for the banner, to shrink by when it goes.
+	float fBannerGrowth;
 };
 
 #endif // MAIN_WINDOW_H

@@ -794,6 +794,14 @@ BWindow::Frame() const
 }
 
 BRect
+BWindow::DecoratorFrame() const
+{
+	QRect frame = fWidget->frameGeometry();
+	return BRect(frame.x(), frame.y(), frame.x() + frame.width() - 1,
+		frame.y() + frame.height() - 1);
+}
+
+BRect
 BWindow::Bounds() const
 {
 	return BRect(0, 0, fWidget->width() - 1, fWidget->height() - 1);

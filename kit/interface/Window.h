@@ -129,6 +129,8 @@ public:
 	void RemoveShortcut(uint32 key, uint32 modifiers);
 
 	BRect Frame() const;
+	// The frame with the border and title bar the window manager draws around it.
+	BRect DecoratorFrame() const;
 	BRect Bounds() const;
 	void MoveTo(BPoint where);
 	void MoveTo(float x, float y);

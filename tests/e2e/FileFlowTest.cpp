@@ -494,6 +494,62 @@ TEST_F(FileFlow, EmptyFoldersShowNone)
 }
 
 
+// The window grows for a banner without covering the chat or users window, and shrinks back
+// when the banner goes, its toolbar directly under the menu bar again.
+TEST_F(FileFlow, BannerMakesRoomAndGivesItBack)
+{
+	LogIn();
+	BWindow* users = nullptr;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strncmp(be_app->WindowAt(i)->Title(), "Users Online", 12) == 0)
+			users = be_app->WindowAt(i);
+	}
+	ASSERT_NE(nullptr, users);
+	BView* connect = fWindow->FindView("connect");
+	auto toolbarTop = [&] {
+		EXPECT_TRUE(fWindow->Lock());
+		float top = connect->ConvertToScreen(BPoint(0, 0)).y - fWindow->Frame().top;
+		fWindow->Unlock();
+		return top;
+	};
+	float height = fWindow->Frame().Height();
+	float toolbar = toolbarTop();
+
+	fServer.SetBanner(BannerPng(468, 60));
+	BannerView* banner = static_cast<BannerView*>(fWindow->FindView("banner"));
+	ASSERT_TRUE(RunUntil([&] { return banner->HasBitmap()
+		&& banner->Bounds().IntegerHeight() + 1 == 60; }));
+	EXPECT_GT(fWindow->Frame().Height(), height);
+	for (BWindow* companion : {fChat, users})
+		EXPECT_FALSE(companion->DecoratorFrame().Intersects(fWindow->DecoratorFrame()))
+			<< companion->Title();
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	EXPECT_TRUE(RunUntil([&] { return !banner->HasBitmap()
+		&& fWindow->Frame().Height() == height; }));
+	EXPECT_EQ(toolbar, toolbarTop());
+}
+
+
+// Each new folder window opens offset from the last one, never on top of it.
+TEST_F(FileFlow, NewFolderWindowsOpenBesideTheLast)
+{
+	LogIn();
+	std::vector<BRect> frames;
+	for (const char* path : {"Docs", "Docs/Old"}) {
+		BMessage open(FileListWindow::kMsgOpenFolder);
+		open.AddString("path", path);
+		fWindow->PostMessage(&open);
+		BWindow* window = AwaitWindow(std::string("Files — ") + path + " ("
+			+ (strcmp(path, "Docs") == 0 ? "2" : "1") + ")");
+		ASSERT_NE(nullptr, window) << path;
+		frames.push_back(window->Frame());
+	}
+	EXPECT_NE(frames[0].LeftTop(), frames[1].LeftTop());
+	EXPECT_FALSE(frames[0].Intersects(fWindow->DecoratorFrame()));
+}
+
+
 // Listings go to the first open window of their folder; disconnecting closes them all.
 TEST_F(FileFlow, ListingsFollowTheirWindowsAndDisconnectClosesThem)
 {

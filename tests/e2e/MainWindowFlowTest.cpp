@@ -714,3 +714,19 @@ TEST_F(MainWindowFlow, ConversationTitleFollowsARename)
 	EXPECT_TRUE(RunUntil([&] { return strcmp(pm->Title(), "Message — Renamed") == 0; }));
 	visitor.Disconnect();
 }
+
+
+// Each new conversation window opens offset from the last one, never on top of it.
+TEST_F(MainWindowFlow, NewConversationWindowsOpenBesideTheLast)
+{
+	LogIn();
+	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
+	OpenConversationWithWren();
+	BMessage open(MessageWindow::kMsgOpenPM);
+	open.AddUInt16("socket", moss);
+	open.AddString("nick", "Moss");
+	fWindow->PostMessage(&open);
+	BWindow* second = AwaitWindow("Message — Moss");
+	ASSERT_NE(nullptr, second);
+	EXPECT_NE(WindowTitled("Message — Wren")->Frame().LeftTop(), second->Frame().LeftTop());
+}

@@ -99,6 +99,8 @@ TEST_F(TrackerFlow, DoubleClickOnAListedServerConnectsTheMainWindow)
 	}));
 	ASSERT_TRUE(RunUntil([&] { return strcmp(StatusOf(tracker), "2 servers") == 0; }))
 		<< StatusOf(tracker);
+	// It opens below the main window, whose toolbar stays in sight.
+	EXPECT_FALSE(tracker->DecoratorFrame().Intersects(fWindow->DecoratorFrame()));
 
 	BListView* list = static_cast<BListView*>(tracker->FindView("serverlist"));
 	BRect row = list->ItemFrame(1);
