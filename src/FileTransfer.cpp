@@ -94,6 +94,7 @@ FileTransfer::FileTransfer(const DownloadInfo& info)
 	NetWorker(info.target),
 	fKind(kDownload),
 	fDownload(info),
+	fEndpoint{info.address, info.port, info.ref, info.timeout},
 	fId(info.id),
 	fQueued(false),
 	fLastProgress(0),
@@ -107,6 +108,7 @@ FileTransfer::FileTransfer(const UploadInfo& info)
 	NetWorker(info.target),
 	fKind(kUpload),
 	fUpload(info),
+	fEndpoint{info.address, info.port, info.ref, info.timeout},
 	fId(info.id),
 	fQueued(false),
 	fLastProgress(0),
@@ -120,6 +122,7 @@ FileTransfer::FileTransfer(const BannerDLInfo& info)
 	NetWorker(info.target),
 	fKind(kBanner),
 	fBanner(info),
+	fEndpoint{info.address, info.port, info.ref, info.timeout},
 	fId(info.id),
 	fQueued(false),
 	fLastProgress(0),
@@ -468,28 +471,21 @@ FileTransfer::_Report(const Outcome& outcome)
 bool
 FileTransfer::_Connect(uint32 size, uint16 selector, BString* error)
 {
-	const BString& address = fKind == kDownload ? fDownload.address
-		: fKind == kUpload ? fUpload.address : fBanner.address;
-	uint16 port = fKind == kDownload ? fDownload.port
-		: fKind == kUpload ? fUpload.port : fBanner.port;
-	int32 timeout = fKind == kDownload ? fDownload.timeout
-		: fKind == kUpload ? fUpload.timeout : fBanner.timeout;
-	uint32 ref = fKind == kDownload ? fDownload.ref
-		: fKind == kUpload ? fUpload.ref : fBanner.ref;
-
 	*error = "the server's transfer port cannot be reached";
-	if (port == UINT16_MAX)
+	if (fEndpoint.port == UINT16_MAX)
 		return false;
 	NetSocket& socket = Socket();
-	socket.SetTimeouts(timeout * kSecond);
-	status_t status = socket.Connect(address.String(), (uint16)(port + 1), timeout * kSecond);
+	bigtime_t timeout = fEndpoint.timeout * kSecond;
+	socket.SetTimeouts(timeout);
+	status_t status = socket.Connect(fEndpoint.address.String(), (uint16)(fEndpoint.port + 1),
+		timeout);
 	if (status == B_NAME_NOT_FOUND)
 		*error = "the server's address cannot be resolved";
 	if (status != B_OK)
 		return false;
 
 	uint8 request[kTransferRequestSize] = {'H', 'T', 'X', 'F'};
-	HotlineWrite32(request + 4, ref);
+	HotlineWrite32(request + 4, fEndpoint.ref);
 	HotlineWrite32(request + 8, size);
 	HotlineWrite16(request + 12, selector);
 	HotlineWrite16(request + 14, 0);

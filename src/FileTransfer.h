@@ -138,6 +138,14 @@ protected:
 	status_t Work() override;
 
 private:
+	// Where the transfer connection goes and what it names.
+	struct Endpoint {
+		BString address;
+		uint16 port;
+		uint32 ref;
+		int32 timeout;
+	};
+
 	// How a transfer ended, for its report.
 	struct Outcome {
 		bool success = false;
@@ -165,6 +173,7 @@ private:
 	DownloadInfo fDownload;
 	UploadInfo fUpload;
 	BannerDLInfo fBanner;
+	const Endpoint fEndpoint;
 	const int32 fId;
 	std::atomic<bool> fQueued;
 	bigtime_t fLastProgress;
