@@ -74,6 +74,10 @@ AgreementWindow::MessageReceived(BMessage* message)
 			if (_Respond(message->what))
 				PostMessage(B_QUIT_REQUESTED);
 			break;
+		case kMsgWithdrawAgreement:
+			fResponded = true;
+			PostMessage(B_QUIT_REQUESTED);
+			break;
 		default:
 			BWindow::MessageReceived(message);
 			break;

@@ -16,7 +16,9 @@ class AgreementWindow : public BWindow {
 public:
 	enum {
 		kMsgAcceptAgreement = 'agac',
-		kMsgDeclineAgreement = 'agdc'
+		kMsgDeclineAgreement = 'agdc',
+		// Sent to the window when its connection has ended: it closes without an answer.
+		kMsgWithdrawAgreement = 'agwd'
 	};
 
 	AgreementWindow(BRect frame, BLooper* target, const char* text);

@@ -277,6 +277,7 @@ MainWindow::MessageReceived(BMessage* message)
 		{
 			AgreementWindow* window = new AgreementWindow(BRect(150, 150, 600, 500), this,
 				message->GetString("text", ""));
+			fAgreementWindow = BMessenger(window);
 			window->Show();
 			window->Activate();
 			break;
@@ -576,6 +577,7 @@ MainWindow::_Disconnect()
 
 	fLoginPending = false;
 	fPendingUploads.clear();
+	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);
 	_ChatEnable(false);
@@ -764,6 +766,8 @@ MainWindow::_HandleConnectionLost()
 	if (fLoginPending)
 		fTranscript.LoginFailed();
 	fLoginPending = false;
+	// A modal agreement would keep every other window from the user.
+	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_ChatEnable(false);
 	_UsersClear();

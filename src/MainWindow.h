@@ -158,6 +158,8 @@ private:
 	std::vector<PendingUpload> fPendingUploads;
 	// The login has been sent and not yet answered.
 	bool fLoginPending;
+	// The agreement window of the connection, which goes when the connection does.
+	BMessenger fAgreementWindow;
 	WindowPlacement fFilePlacement;
 	WindowPlacement fMessagePlacement;
 	// How much the window grew for the banner, to shrink by when it goes.

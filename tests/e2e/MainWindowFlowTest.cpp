@@ -461,6 +461,23 @@ TEST_F(MainWindowFlow, AgreementTakesTheFocusAndKeepsIt)
 }
 
 
+// An agreement left unanswered when its connection ends goes with it, without an answer.
+TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
+{
+	ASSERT_NE(nullptr, ConnectUntilAgreement());
+	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	ExpectLine("\n*** Connection lost ***\n", kRed);
+	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
+
+	ASSERT_NE(nullptr, ConnectUntilAgreement());
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
+	ProcessEvents();
+	EXPECT_FALSE(TranscriptHas("Agreement declined"));
+	EXPECT_FALSE(TranscriptHas("Agreement accepted"));
+}
+
+
 TEST_F(MainWindowFlow, DecliningTheAgreementDisconnects)
 {
 	BWindow* agreement = ConnectUntilAgreement();
