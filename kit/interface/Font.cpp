@@ -48,6 +48,14 @@ BFont::BFont()
 		*this = sPlainFont;
 }
 
+BFont::BFont(const BFont& font)
+	:
+	fFamily(font.fFamily),
+	fSize(font.fSize),
+	fFace(font.fFace)
+{
+}
+
 BFont::BFont(const BFont* font)
 	:
 	BFont()
@@ -56,9 +64,40 @@ BFont::BFont(const BFont* font)
 		*this = *font;
 }
 
+BFont::~BFont()
+{
+}
+
+BFont&
+BFont::operator=(const BFont& font)
+{
+	if (this == &font)
+		return *this;
+	fFamily = font.fFamily;
+	fSize = font.fSize;
+	fFace = font.fFace;
+	fMetrics.reset();
+	return *this;
+}
+
+const QFontMetricsF&
+BFont::_Metrics() const
+{
+	if (fMetrics == nullptr)
+		fMetrics = std::make_unique<QFontMetricsF>(ToQFont());
+	return *fMetrics;
+}
+
+bool
+BFont::_IsSystemFont() const
+{
+	return this == &sPlainFont || this == &sBoldFont || this == &sFixedFont;
+}
+
 status_t
 BFont::SetFamilyAndStyle(const char* family, const char* style)
 {
+	fMetrics.reset();
 	if (family != nullptr)
 		fFamily = family;
 	if (style == nullptr)
@@ -75,6 +114,7 @@ BFont::SetFamilyAndStyle(const char* family, const char* style)
 void
 BFont::SetFamilyAndFace(const char* family, uint16 face)
 {
+	fMetrics.reset();
 	if (family != nullptr)
 		fFamily = family;
 	SetFace(face);
@@ -102,12 +142,14 @@ BFont::SetSize(float size)
 {
 	if (size > 0)
 		fSize = size;
+	fMetrics.reset();
 }
 
 void
 BFont::SetFace(uint16 face)
 {
 	fFace = face != 0 ? face : (uint16)B_REGULAR_FACE;
+	fMetrics.reset();
 }
 
 float
@@ -121,7 +163,10 @@ BFont::StringWidth(const char* string, int32 length) const
 {
 	if (string == nullptr || qApp == nullptr)
 		return 0;
-	return (float)QFontMetricsF(ToQFont()).horizontalAdvance(ToQString(string, length));
+	QString text = ToQString(string, length);
+	if (_IsSystemFont())
+		return (float)QFontMetricsF(ToQFont()).horizontalAdvance(text);
+	return (float)_Metrics().horizontalAdvance(text);
 }
 
 void
@@ -135,7 +180,10 @@ BFont::GetHeight(font_height* height) const
 		height->leading = 0;
 		return;
 	}
-	QFontMetricsF metrics(ToQFont());
+	std::unique_ptr<QFontMetricsF> own;
+	if (_IsSystemFont())
+		own = std::make_unique<QFontMetricsF>(ToQFont());
+	const QFontMetricsF& metrics = own != nullptr ? *own : _Metrics();
 	height->ascent = (float)metrics.ascent();
 	height->descent = (float)metrics.descent();
 	height->leading = (float)std::max<qreal>(0, metrics.leading());

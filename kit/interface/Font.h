@@ -5,10 +5,13 @@
 #ifndef _FONT_H
 #define _FONT_H
 
+#include <memory>
+
 #include <String.h>
 #include <SupportDefs.h>
 
 class QFont;
+class QFontMetricsF;
 
 #define B_FONT_FAMILY_LENGTH 63
 #define B_FONT_STYLE_LENGTH 63
@@ -57,9 +60,10 @@ struct font_height {
 class BFont {
 public:
 	BFont();
-	BFont(const BFont& font) = default;
+	BFont(const BFont& font);
 	BFont(const BFont* font);
-	BFont& operator=(const BFont& font) = default;
+	~BFont();
+	BFont& operator=(const BFont& font);
 
 	status_t SetFamilyAndStyle(const char* family, const char* style);
 	void SetFamilyAndFace(const char* family, uint16 face);
@@ -85,9 +89,16 @@ public:
 	static void InitSystemFonts();
 
 private:
+	// The metrics to measure with: this font's own, kept while it does not change.
+	const QFontMetricsF& _Metrics() const;
+	bool _IsSystemFont() const;
+
 	BString fFamily;
 	float fSize;
 	uint16 fFace;
+	// Rows of a list are measured with one font object thousands of times. Never copied;
+	// the system fonts keep none, as they outlive the application.
+	mutable std::unique_ptr<QFontMetricsF> fMetrics;
 };
 
 extern const BFont* be_plain_font;
