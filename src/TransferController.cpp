@@ -135,6 +135,7 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 	}
 	Entry& entry = fEntries[pending.id];
 	entry.ref = ref;
+	entry.moving = false;
 
 	FileTransfer::DownloadInfo info;
 	info.address = ready->GetString("address", "");
@@ -205,6 +206,8 @@ TransferController::Queued(BMessage* message)
 	for (auto& [id, entry] : fEntries) {
 		if (entry.worker == nullptr || entry.ref != ref || entry.upload)
 			continue;
+		if (entry.moving)
+			return;
 		entry.worker->SetQueued(waiting > 0);
 		_UpdateRow(id, waiting > 0 ? TransferRow::kQueued : TransferRow::kWaiting, nullptr,
 			waiting);
@@ -229,6 +232,7 @@ TransferController::Progress(BMessage* progress)
 	update.AddInt64("done", progress->GetInt64("done", 0));
 	update.AddInt64("total", progress->GetInt64("total", 0));
 	if (moving) {
+		entry.moving = true;
 		entry.worker->SetQueued(false);
 		update.AddInt32("state", TransferRow::kMoving);
 		if (!entry.upload) {

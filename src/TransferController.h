@@ -63,6 +63,8 @@ private:
 		BString localPath;
 		uint32 dataSize = 0;
 		uint32 ref = 0;
+		// The bytes have begun: news of the queue that comes later is stale.
+		bool moving = false;
 	};
 
 	struct Pending {

@@ -358,29 +358,41 @@ TransferListener::_AwaitTurn(int socket, uint32_t ref)
 }
 
 
-// Takes the download out of the queue and tells those behind it their new places.
+// Tells those behind the download their new places, then takes it out of the queue. One
+// leaves at a time, and the next is served only once the news is out, so that no later
+// place can overtake an earlier one on the way to a client.
 void
 TransferListener::_LeaveQueue(uint32_t ref)
 {
+	std::lock_guard<std::mutex> leaving(fLeaveLock);
+	auto find = [&] {
+		return std::find_if(fQueue.begin(), fQueue.end(),
+			[ref](const auto& entry) { return entry.first == ref; });
+	};
 	std::vector<std::pair<uint32_t, uint16_t>> behind;
 	size_t position = 0;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		auto found = std::find_if(fQueue.begin(), fQueue.end(),
-			[ref](const auto& entry) { return entry.first == ref; });
+		auto found = find();
 		if (found == fQueue.end())
 			return;
 		position = static_cast<size_t>(found - fQueue.begin());
-		auto next = fQueue.erase(found);
-		behind.assign(next, fQueue.end());
+		behind.assign(found + 1, fQueue.end());
+	}
+	if (fQueueSink) {
+		for (const auto& [waiting, owner] : behind) {
+			fQueueSink(owner, waiting,
+				static_cast<uint16_t>(std::min<size_t>(position, UINT16_MAX)));
+			position++;
+		}
+	}
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = find();
+		if (found != fQueue.end())
+			fQueue.erase(found);
 	}
 	fQueueChanged.notify_all();
-	if (!fQueueSink)
-		return;
-	for (const auto& [waiting, owner] : behind) {
-		fQueueSink(owner, waiting, static_cast<uint16_t>(std::min<size_t>(position, UINT16_MAX)));
-		position++;
-	}
 }
 
 

@@ -126,6 +126,8 @@ private:
 			// Queued downloads by reference, with their owners, in order.
 			std::vector<std::pair<uint32_t, uint16_t>> fQueue;
 			std::condition_variable fQueueChanged;
+			// Held while a download leaves the queue and its news goes out.
+			std::mutex		fLeaveLock;
 			std::atomic<size_t> fCompletedUploads;
 			std::atomic<bool> fRunning;
 			int				fListener;

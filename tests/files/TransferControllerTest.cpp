@@ -10,7 +10,9 @@
 
 #include <Message.h>
 
+#include "FileTransfer.h"
 #include "HotlineClient.h"
+#include "HotlineProtocol.h"
 #include "TargetLooper.h"
 #include "Transcript.h"
 #include "TransferController.h"
@@ -103,6 +105,41 @@ TEST_F(TransferControllerTest, EndedConnectionFailsTheRequestsItOwed)
 	fController->StartDownload(&late, "/tmp");
 	ProcessEvents();
 	EXPECT_EQ(1, fWindow->CountRows());
+}
+
+
+// A place in the queue that comes after the bytes have begun is stale news.
+TEST_F(TransferControllerTest, QueueNewsAfterTheFirstBytesIsIgnored)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	BMessage ready(kHLDownloadReady);
+	ready.AddUInt32("ref", 77);
+	ready.AddUInt32("size", 1000);
+	ready.AddString("filename", "big.iso");
+	ready.AddString("path", "Docs/big.iso");
+	ready.AddUInt16("waiting", 2);
+	ready.AddString("address", "127.0.0.1");
+	// Nobody listens on port 1: the worker fails, but not before the news below is handled.
+	ready.AddUInt16("port", 0);
+	fController->StartDownload(&ready, "/tmp");
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kQueued; }));
+	EXPECT_STREQ("Queued at position 2", row->StateText());
+
+	BMessage progress(FileTransfer::kMsgTransferProgress);
+	progress.AddInt32("id", 1);
+	progress.AddInt64("done", 10);
+	progress.AddInt64("total", 1000);
+	progress.AddBool("moving", true);
+	progress.AddString("localpath", "/tmp/big.iso");
+	fController->Progress(&progress);
+	BMessage stale(kHLDownloadQueued);
+	stale.AddUInt32("ref", 77);
+	stale.AddUInt16("waiting", 1);
+	fController->Queued(&stale);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kMoving; }));
+	ProcessEvents();
+	EXPECT_EQ(TransferRow::kMoving, row->TransferState());
 }
 
 

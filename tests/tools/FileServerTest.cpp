@@ -166,6 +166,72 @@ TEST_F(FileServerTest, DownloadQuirksOfRealServers)
 }
 
 
+// With a queue the server serves one download at a time: the reply says how many are
+// ahead (116), a connection whose turn has not come hears nothing, and each move of the
+// queue tells the waiting their new place (211 with 107 and 116).
+TEST_F(FileServerTest, QueueServesOneDownloadAtATimeAndTellsEachItsPlace)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.queue = true;
+	fServer.SetTransferBehaviour(behaviour);
+	uint32_t refs[3];
+	for (int i = 0; i < 3; i++) {
+		RawFrame reply = Ask(202, {Param(201, Str("a.bin"))});
+		refs[i] = Read32(*reply.Field(107));
+		EXPECT_EQ(reply.Field(116), (Bytes {0, uint8_t(i)})) << i;
+	}
+	RawClient second;
+	RawClient third;
+	OpenTransfer(&second, refs[1]);
+	OpenTransfer(&third, refs[2]);
+	Bytes received;
+	EXPECT_FALSE(second.Read(1, &received, 200));
+
+	RawClient first;
+	OpenTransfer(&first, refs[0]);
+	ASSERT_TRUE(first.Read(24 + 16 + 79 + 16 + 3, &received));
+	for (int i = 1; i < 3; i++) {
+		RawFrame moved;
+		ASSERT_TRUE(fClient.ReadFrameOfType(211, &moved));
+		EXPECT_EQ(refs[i], Read32(*moved.Field(107)));
+		EXPECT_EQ(moved.Field(116), (Bytes {0, uint8_t(i - 1)}));
+	}
+	ASSERT_TRUE(second.Read(24 + 16 + 79 + 16 + 3, &received));
+	EXPECT_EQ(Bytes({0, 1, 2}), Bytes(received.end() - 3, received.end()));
+	// The second is done at once; the third's last news is that it is first.
+	RawFrame moved;
+	ASSERT_TRUE(fClient.ReadFrameOfType(211, &moved));
+	EXPECT_EQ(refs[2], Read32(*moved.Field(107)));
+	EXPECT_EQ(moved.Field(116), (Bytes {0, 0}));
+	ASSERT_TRUE(third.Read(24 + 16 + 79 + 16 + 3, &received));
+}
+
+
+// Resume data (203) names the bytes of the data fork already held: the server sends the
+// rest, and its transfer size counts only that; one that ignores the offset sends it all.
+TEST_F(FileServerTest, ResumeSendsTheRestOrEverything)
+{
+	Bytes resume = Str("RFLT") + Bytes {0, 1} + Bytes(34, 0) + Bytes {0, 2} + Str("DATA")
+		+ Word32(1) + Bytes(8, 0) + Str("MACR") + Word32(0) + Bytes(8, 0);
+	for (bool honour : {true, false}) {
+		SCOPED_TRACE(honour ? "resuming" : "ignoring the offset");
+		TransferListener::Behaviour behaviour;
+		behaviour.honourResume = honour;
+		fServer.SetTransferBehaviour(behaviour);
+		RawFrame reply = Ask(202, {Param(201, Str("a.bin")), Param(203, resume)});
+		Bytes data = honour ? Bytes {1, 2} : Bytes {0, 1, 2};
+		size_t object = 24 + 16 + 79 + 16 + data.size();
+		EXPECT_EQ(object, Read32(*reply.Field(108)));
+		RawClient transfer;
+		OpenTransfer(&transfer, Read32(*reply.Field(107)));
+		Bytes received;
+		ASSERT_TRUE(transfer.Read(object, &received));
+		EXPECT_EQ(ForkHeader("DATA", uint32_t(data.size())) + data,
+			Bytes(received.end() - 16 - (long)data.size(), received.end()));
+	}
+}
+
+
 TEST_F(FileServerTest, UploadLandsInItsFolder)
 {
 	RawFrame reply = Ask(203, {Param(201, Str("new.txt")), Param(202, FolderPath({"Docs"})),
