@@ -23,6 +23,7 @@
 #include "BitmapLoader.h"
 #include "MainShortcuts.h"
 #include "MessageWindow.h"
+#include "UserListView.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ UserListWindow::UserListWindow(BRect frame, BLooper* target)
 	fAssetsDir(AppFolders().AssetsFolder())
 {
 	MainShortcuts::AddTo(this);
-	fUserList = new BListView("userlist", B_SINGLE_SELECTION_LIST);
+	fUserList = new UserListView("userlist", kMsgUserInvoked);
 	fUserList->SetInvocationMessage(new BMessage(kMsgUserInvoked));
 	fUserScroll = new BScrollView("userscroll", fUserList, 0, false, true, B_FANCY_BORDER);
 

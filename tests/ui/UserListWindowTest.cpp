@@ -4,6 +4,10 @@
  */
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
 #include <QObject>
 #include <QWidget>
 
@@ -245,6 +249,56 @@ TEST_F(UserListWindowTest, InvokingWithoutAUserRowSendsNothing)
 	Post(BMessage(UserListWindow::kMsgUserInvoked));
 	EXPECT_TRUE(fTarget->Take().empty()) << "a row that is not a user row";
 	List()->RemoveItem(&other);
+}
+
+// The menu a right click opened, or null.
+QMenu*
+OpenMenu()
+{
+	for (QWidget* widget : QApplication::topLevelWidgets()) {
+		QMenu* menu = qobject_cast<QMenu*>(widget);
+		if (menu != nullptr && menu->isVisible())
+			return menu;
+	}
+	return nullptr;
+}
+
+
+// A right click on a user selects the row and offers a private message with that user; on
+// no row it offers nothing.
+TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
+{
+	Add(10, 128, 0, "Ann");
+	Add(11, 129, 0, "Bob");
+	auto rightClick = [this](float y) {
+		QWidget* widget = List()->Widget();
+		QPointF point(30, y);
+		QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
+			Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+		QCoreApplication::sendEvent(widget, &press);
+		Settle(fWindow);
+	};
+
+	rightClick(RowMiddle(1));
+	EXPECT_EQ(1, List()->CurrentSelection());
+	QMenu* menu = OpenMenu();
+	ASSERT_NE(nullptr, menu);
+	ASSERT_EQ(1, menu->actions().size());
+	EXPECT_EQ(QString("Send Private Message"), menu->actions()[0]->text());
+	menu->actions()[0]->trigger();
+	menu->hide();
+	Settle(fWindow);
+	std::vector<BMessage> sent = fTarget->Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)MessageWindow::kMsgOpenPM, sent[0].what);
+	EXPECT_EQ(11, sent[0].GetUInt16("socket", 0));
+	EXPECT_STREQ("Bob", sent[0].GetString("nick", ""));
+	ProcessEvents();
+	EXPECT_EQ(nullptr, OpenMenu());
+
+	rightClick(List()->ItemFrame(1).bottom + 40);
+	EXPECT_EQ(nullptr, OpenMenu());
+	EXPECT_TRUE(fTarget->Take().empty());
 }
 
 struct DotCase {

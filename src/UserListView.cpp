@@ -1,0 +1,36 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "UserListView.h"
+
+#include <InterfaceDefs.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <PopUpMenu.h>
+#include <Window.h>
+
+
+UserListView::UserListView(const char* name, uint32 messageCommand)
+	:
+	BListView(name, B_SINGLE_SELECTION_LIST),
+	fMessageCommand(messageCommand)
+{
+}
+
+
+void
+UserListView::MouseDown(BPoint where)
+{
+	BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+	int32 buttons = current != nullptr ? current->GetInt32("buttons", 0) : 0;
+	if ((buttons & B_SECONDARY_MOUSE_BUTTON) == 0 || CurrentSelection() < 0) {
+		BListView::MouseDown(where);
+		return;
+	}
+
+	BPopUpMenu* menu = new BPopUpMenu("usermenu", false, false);
+	menu->AddItem(new BMenuItem("Send Private Message", new BMessage(fMessageCommand)));
+	menu->SetTargetForItems(Window());
+	menu->Go(ConvertToScreen(where), true, false, true);
+}

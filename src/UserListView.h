@@ -1,0 +1,23 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef USER_LIST_VIEW_H
+#define USER_LIST_VIEW_H
+
+#include <ListView.h>
+
+// The rows of the users window. A right click on a user selects the row and opens a menu
+// whose "Send Private Message" posts the given message to the window, as a double click
+// does.
+class UserListView : public BListView {
+public:
+	UserListView(const char* name, uint32 messageCommand);
+
+	void MouseDown(BPoint where) override;
+
+private:
+	uint32 fMessageCommand;
+};
+
+#endif // USER_LIST_VIEW_H
