@@ -4,6 +4,8 @@
  */
 #include "ChatWindow.h"
 
+#include <cinttypes>
+
 #include <cstring>
 #include <memory>
 
@@ -24,7 +26,8 @@ ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	fChatView(nullptr),
 	fChatScroll(nullptr),
 	fChatInput(nullptr),
-	fTarget(target)
+	fTarget(target),
+	fUnread(0)
 {
 	MainShortcuts::AddTo(this);
 	fChatView = new BTextView("chatview", B_WILL_DRAW | B_PULSE_NEEDED);
@@ -106,11 +109,37 @@ ChatWindow::_AppendChatMessage(BMessage* message)
 {
 	std::string text;
 	std::vector<ChatRun> runs;
+	int32 unread = fUnread;
 	_AddRun(message, &text, &runs);
 	std::unique_ptr<BMessage> next;
 	while (text.size() < (size_t)kMaxBatchBytes && _TakeQueuedAppend(&next))
 		_AddRun(next.get(), &text, &runs);
 	_AppendChat(text, runs);
+	if (fUnread == unread)
+		return;
+	_UpdateTitle();
+	RequestAttention();
+}
+
+
+void
+ChatWindow::WindowActivated(bool active)
+{
+	BWindow::WindowActivated(active);
+	if (!active || fUnread == 0)
+		return;
+	fUnread = 0;
+	_UpdateTitle();
+}
+
+
+void
+ChatWindow::_UpdateTitle()
+{
+	BString title("Chat");
+	if (fUnread > 0)
+		title.SetToFormat("Chat (%" PRId32 " unread)", fUnread);
+	SetTitle(title.String());
 }
 
 
@@ -122,6 +151,8 @@ ChatWindow::_AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* 
 		return;
 	runs->push_back(ChatRun{(int32)text->size(), UnpackColor(message->GetInt32("color", 0))});
 	text->append(added);
+	if (message->GetBool("incoming", false) && IsMinimized())
+		fUnread++;
 }
 
 

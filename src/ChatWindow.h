@@ -39,6 +39,7 @@ public:
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
+	void WindowActivated(bool active) override;
 
 	// Keeps a transcript within kMaxTranscriptBytes; private conversations use it too.
 	static void TrimTranscript(BTextView* transcript);
@@ -61,11 +62,14 @@ private:
 	bool _TakeQueuedAppend(std::unique_ptr<BMessage>* next);
 	void _EnableChat(BMessage* message);
 	void _AppendChat(const std::string& text, const std::vector<ChatRun>& runs);
+	void _UpdateTitle();
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fChatInput;
 	BMessenger fTarget;
+	// Lines from others that came while the window was minimised, until it is activated.
+	int32 fUnread;
 };
 
 #endif // CHAT_WINDOW_H

@@ -4,6 +4,8 @@
  */
 #include "MessageWindow.h"
 
+#include <cinttypes>
+
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
@@ -33,7 +35,8 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fInput(nullptr),
 	fTarget(target),
 	fSocket(socket),
-	fNick(nick)
+	fNick(nick),
+	fUnread(0)
 {
 	MainShortcuts::AddTo(this);
 	SetNick(nick);
@@ -98,9 +101,18 @@ void
 MessageWindow::SetNick(const char* nick)
 {
 	fNick.SetTo(nick);
-	BString title;
-	title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
-	SetTitle(title.String());
+	_UpdateTitle();
+}
+
+
+void
+MessageWindow::WindowActivated(bool active)
+{
+	BWindow::WindowActivated(active);
+	if (!active || fUnread == 0)
+		return;
+	fUnread = 0;
+	_UpdateTitle();
 }
 
 
@@ -128,6 +140,24 @@ MessageWindow::_Received(BMessage* message)
 	// the user is typing.
 	if (IsMinimized())
 		Minimize(false);
+	if (IsActive())
+		return;
+	fUnread++;
+	_UpdateTitle();
+	RequestAttention();
+}
+
+
+void
+MessageWindow::_UpdateTitle()
+{
+	BString title;
+	if (fUnread > 0) {
+		title.SetToFormat("Message \xE2\x80\x94 %s (%" PRId32 " unread)", fNick.String(),
+			fUnread);
+	} else
+		title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
+	SetTitle(title.String());
 }
 
 

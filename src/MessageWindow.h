@@ -30,6 +30,7 @@ public:
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
+	void WindowActivated(bool active) override;
 
 	uint16 Socket() const { return fSocket; }
 	void SetNick(const char* nick);
@@ -38,6 +39,7 @@ public:
 
 private:
 	void _Received(BMessage* message);
+	void _UpdateTitle();
 	void _Send();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
 
@@ -47,6 +49,8 @@ private:
 	BMessenger fTarget;
 	uint16 fSocket;
 	BString fNick;
+	// Messages that came while the window was not active, until it is activated.
+	int32 fUnread;
 };
 
 #endif // MESSAGE_WINDOW_H

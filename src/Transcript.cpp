@@ -35,11 +35,13 @@ Transcript::SetTarget(const BMessenger& chatWindow)
 
 
 void
-Transcript::Append(const char* text, rgb_color color) const
+Transcript::Append(const char* text, rgb_color color, bool incoming) const
 {
 	BMessage message(ChatWindow::kMsgAppendChat);
 	message.AddString("text", text);
 	message.AddInt32("color", ChatWindow::PackColor(color));
+	if (incoming)
+		message.AddBool("incoming", true);
 	fChatWindow.SendMessage(&message);
 }
 
@@ -53,7 +55,7 @@ Transcript::Chat(const char* text) const
 		text++;
 	BString line(text);
 	line << "\n";
-	Append(line.String(), kBlack);
+	Append(line.String(), kBlack, true);
 }
 
 

@@ -29,7 +29,8 @@ public:
 	void SetTarget(const BMessenger& chatWindow);
 
 	// The text as it is, line breaks included.
-	void Append(const char* text, rgb_color color) const;
+	// incoming marks a line someone else wrote, which counts as unread in a hidden chat.
+	void Append(const char* text, rgb_color color, bool incoming = false) const;
 
 	void Chat(const char* text) const;
 	void Connecting(const char* address, uint16 port) const;

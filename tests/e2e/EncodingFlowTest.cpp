@@ -62,7 +62,7 @@ BWindow*
 WindowTitled(const std::string& title)
 {
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
+		if (TitleIs(be_app->WindowAt(i)->Title(), title.c_str()))
 			return be_app->WindowAt(i);
 	}
 	return nullptr;

@@ -50,7 +50,7 @@ BWindow*
 WindowTitled(const char* title)
 {
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+		if (TitleIs(be_app->WindowAt(i)->Title(), title))
 			return be_app->WindowAt(i);
 	}
 	return nullptr;

@@ -214,8 +214,12 @@ Pump(const std::function<bool()>& condition)
 BWindow*
 WindowTitled(const char* title)
 {
+	// A conversation waiting to be seen has its unread count after the title.
+	size_t length = strlen(title);
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+		const char* shown = be_app->WindowAt(i)->Title();
+		if (strncmp(shown, title, length) == 0 && (shown[length] == '\0'
+				|| strstr(shown + length, " unread)") != nullptr))
 			return be_app->WindowAt(i);
 	}
 	return nullptr;

@@ -4,6 +4,9 @@
  */
 #include "UiTestSupport.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -221,4 +224,19 @@ CloseBox(BWindow* window)
 {
 	QCloseEvent event;
 	QCoreApplication::sendEvent(window->Widget(), &event);
+}
+
+bool
+TitleIs(const char* shown, const char* title)
+{
+	size_t length = strlen(title);
+	if (strncmp(shown, title, length) != 0)
+		return false;
+	const char* rest = shown + length;
+	if (rest[0] == '\0')
+		return true;
+	unsigned count = 0;
+	int used = 0;
+	return sscanf(rest, " (%u unread)%n", &count, &used) == 1 && used > 0
+		&& rest[used] == '\0';
 }

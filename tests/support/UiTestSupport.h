@@ -34,6 +34,10 @@ void ProcessEvents();
 // the application still has, letting each deletion run.
 void QuitAllWindows(BWindow* first);
 
+// True when a window's title is this one, or this one with an unread count after it, as
+// the chat and conversation windows show while they wait to be seen ("... (2 unread)").
+bool TitleIs(const char* shown, const char* title);
+
 // Paints the view or the window's content into an image, as the screen would show it.
 QImage Render(BView* view);
 QImage Render(BWindow* window);

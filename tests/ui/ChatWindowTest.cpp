@@ -40,11 +40,13 @@ protected:
 		Settle(fWindow);
 	}
 
-	void Append(const char* text, rgb_color color)
+	void Append(const char* text, rgb_color color, bool incoming = false)
 	{
 		BMessage append(ChatWindow::kMsgAppendChat);
 		append.AddString("text", text);
 		append.AddInt32("color", (int32)Pack(color));
+		if (incoming)
+			append.AddBool("incoming", true);
 		Post(append);
 	}
 
@@ -120,6 +122,26 @@ TEST_F(ChatWindowTest, EnterOnAnEmptyLineSendsNothing)
 
 	EXPECT_TRUE(fTarget->Take().empty());
 	EXPECT_EQ(Transcript()->TextLength(), 0);
+}
+
+// Lines from others while the window is minimised count in the title until it is activated;
+// the connection's own lines and lines in a window on screen do not.
+TEST_F(ChatWindowTest, IncomingLinesWhileMinimisedCountInTheTitle)
+{
+	const rgb_color black = {0, 0, 0, 255};
+	Append("Wren: seen\n", black, true);
+	EXPECT_STREQ("Chat", fWindow->Title());
+
+	fWindow->Minimize(true);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsMinimized(); }));
+	Append("Wren: one\n", black, true);
+	Append("*** Server: news ***\n", kRed);
+	Append("Tamsin: two\n", black, true);
+	EXPECT_STREQ("Chat (2 unread)", fWindow->Title());
+
+	fWindow->Minimize(false);
+	fWindow->Activate();
+	EXPECT_TRUE(RunUntil([&] { return BString(fWindow->Title()) == "Chat"; }));
 }
 
 TEST_F(ChatWindowTest, AppendedTextTakesTheColourPackedInItsFourBytes)

@@ -166,6 +166,29 @@ TEST_F(MessageWindowTest, MessageForAMinimizedWindowBringsItBack)
 	EXPECT_STREQ(Conversation()->Text(), "Ann: are you there?\n");
 }
 
+// While another window is active, each message counts in the title until this one is.
+TEST_F(MessageWindowTest, MessagesWhileInactiveCountInTheTitleUntilActivated)
+{
+	fWindow->Activate();
+	ASSERT_TRUE(RunUntil([&] { return fWindow->IsActive(); }));
+	Receive("Ann", "seen at once");
+	EXPECT_STREQ("Message — Ann", fWindow->Title());
+
+	BWindow* other = new BWindow(BRect(600, 100, 700, 200), "Other", B_TITLED_WINDOW, 0);
+	other->Show();
+	other->Activate();
+	ASSERT_TRUE(RunUntil([&] { return other->IsActive() && !fWindow->IsActive(); }));
+	Receive("Ann", "one");
+	Receive("Ann", "two");
+	EXPECT_STREQ("Message — Ann (2 unread)", fWindow->Title());
+	fWindow->SetNick("Annie");
+	EXPECT_STREQ("Message — Annie (2 unread)", fWindow->Title());
+
+	fWindow->Activate();
+	EXPECT_TRUE(RunUntil([&] { return BString(fWindow->Title()) == "Message — Annie"; }));
+	BMessenger(other).SendMessage(B_QUIT_REQUESTED);
+}
+
 TEST_F(MessageWindowTest, ClosingPostsTheClosingNoticeOnce)
 {
 	fWindow->PostMessage(B_QUIT_REQUESTED);
