@@ -6,7 +6,12 @@
 
 #include "TransferScenes.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +20,7 @@
 #include <Message.h>
 #include <Path.h>
 #include <Roster.h>
+#include <StatusBar.h>
 
 #include "ConnectWindow.h"
 #include "FileListWindow.h"
@@ -84,6 +90,29 @@ FindTransfersWindow()
 }
 
 
+// The files an earlier run of the scene left in the downloads folder, and no other: their
+// names start as the scene's do and they hold nothing but the scene's filler.
+void
+RemoveEarlierDownloads(const std::filesystem::path& folder,
+	const std::vector<std::pair<std::string, char>>& files)
+{
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+		std::string name = entry.path().filename().string();
+		for (const auto& [file, filler] : files) {
+			std::string stem = file.substr(0, file.rfind('.'));
+			if (name.rfind(stem, 0) != 0)
+				continue;
+			std::ifstream in(entry.path(), std::ios::binary);
+			std::string contents((std::istreambuf_iterator<char>(in)),
+				std::istreambuf_iterator<char>());
+			if (contents.find_first_not_of(filler) == std::string::npos)
+				std::filesystem::remove(entry.path(), error);
+		}
+	}
+}
+
+
 void
 AskForDownload(MainWindow* window, const char* name)
 {
@@ -150,15 +179,20 @@ OpenLiveTransfersScene()
 	static HotlineServer server;
 	FileTree& files = server.Files();
 	files.AddFile("", "Welcome.txt", std::string(812, 'w'));
-	files.AddFile("", "harbour.JPG", std::string(3000000, 'j'), "JPEG", "8BIM");
+	files.AddFile("", "harbour.JPG", std::string(800000, 'j'), "JPEG", "8BIM");
 	files.AddFile("", "map.tiff", std::string(2000000, 't'), "TIFF", "8BIM");
 	files.AddFile("", "Old tools.sit", std::string(1300000, 's'), "SITD", "SIT!");
 	files.AddFile("", "Manual.hqx", std::string(900000, 'h'), "TEXT", "BnHq");
+	app_info info;
+	be_app->GetAppInfo(&info);
+	RemoveEarlierDownloads(std::filesystem::path(info.ref.path).parent_path() / "Downloads",
+		{{"Welcome.txt", 'w'}, {"harbour.JPG", 'j'}, {"map.tiff", 't'}, {"Old tools.sit", 's'},
+			{"Manual.hqx", 'h'}});
 	server.SetServerName("Quillfen Demo");
 	server.SetAgreement("", HotlineServer::kAgreementNotSent);
 	TransferListener::Behaviour behaviour;
 	behaviour.queue = true;
-	behaviour.bytesPerSecond = 1200000;
+	behaviour.bytesPerSecond = 400000;
 	server.SetTransferBehaviour(behaviour);
 	server.Start();
 
@@ -189,7 +223,13 @@ OpenLiveTransfersScene()
 	AskForDownload(window, "harbour.JPG");
 	AskForDownload(window, "map.tiff");
 	AskForDownload(window, "Old tools.sit");
-	Pause(1500);
+	// Caught part-way through the fifth, with the sixth still waiting for its turn.
+	PumpUntil([&] {
+		TransferRow* moving = transfers->RowFor(5);
+		BStatusBar* bar = moving != nullptr
+			? dynamic_cast<BStatusBar*>(moving->FindView("progress")) : nullptr;
+		return bar != nullptr && bar->CurrentValue() > bar->MaxValue() * 0.4f;
+	}, 8000);
 	if (transfers->Lock()) {
 		transfers->MoveTo(120, 260);
 		transfers->ResizeTo(560, 480);
