@@ -116,24 +116,6 @@ BStatusBar::SetMaxValue(float max)
 }
 
 void
-BStatusBar::Update(float delta, const char* text, const char* trailingText)
-{
-	SetTo(fCurrent + delta, text, trailingText);
-}
-
-void
-BStatusBar::Reset(const char* label, const char* trailingLabel)
-{
-	fLabel = label;
-	fTrailingLabel = trailingLabel;
-	fText = "";
-	fTrailingText = "";
-	fCurrent = 0;
-	_UpdateTexts();
-	_UpdateBar();
-}
-
-void
 BStatusBar::SetTo(float value, const char* text, const char* trailingText)
 {
 	fCurrent = std::clamp(value, 0.0f, std::max(fMax, 0.0f));

@@ -29,11 +29,7 @@ public:
 	virtual void SetTrailingText(const char* text);
 	virtual void SetMaxValue(float max);
 
-	// Adds delta to the value and sets the texts given (null keeps a text).
-	virtual void Update(float delta, const char* text = nullptr,
-		const char* trailingText = nullptr);
-	// Back to 0, with new labels and empty texts.
-	virtual void Reset(const char* label = nullptr, const char* trailingLabel = nullptr);
+	// Sets the value and the texts given (null keeps a text).
 	virtual void SetTo(float value, const char* text = nullptr,
 		const char* trailingText = nullptr);
 

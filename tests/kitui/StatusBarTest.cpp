@@ -41,11 +41,11 @@ TEST(StatusBarTest, ValueStaysWithinItsRange)
 	BStatusBar bar("progress", "Welcome.txt", "of 4 KiB");
 	EXPECT_FLOAT_EQ(100, bar.MaxValue());
 	bar.SetMaxValue(4096);
-	bar.Update(1024, "1 KiB");
-	bar.Update(1024);
+	bar.SetTo(1024, "1 KiB");
+	bar.SetTo(2048);
 	EXPECT_FLOAT_EQ(2048, bar.CurrentValue());
 	EXPECT_STREQ("1 KiB", bar.Text());
-	bar.Update(10000);
+	bar.SetTo(10000);
 	EXPECT_FLOAT_EQ(4096, bar.CurrentValue());
 	bar.SetTo(-5, nullptr, "done");
 	EXPECT_FLOAT_EQ(0, bar.CurrentValue());
@@ -57,11 +57,8 @@ TEST(StatusBarTest, ValueStaysWithinItsRange)
 	EXPECT_EQ(QString("Welcome.txt 1 KiB"), texts[0]);
 	EXPECT_EQ(QString("3 s left of 4 KiB"), texts[1]);
 
-	bar.Reset("Other.txt");
-	EXPECT_FLOAT_EQ(0, bar.CurrentValue());
-	EXPECT_STREQ("", bar.Text());
-	EXPECT_STREQ("Other.txt", bar.Label());
-	EXPECT_STREQ("", bar.TrailingLabel());
+	EXPECT_STREQ("Welcome.txt", bar.Label());
+	EXPECT_STREQ("of 4 KiB", bar.TrailingLabel());
 }
 
 
