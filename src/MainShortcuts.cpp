@@ -25,6 +25,7 @@ const struct {
 	{'2', MainWindow::kMsgToolUsers},
 	{'3', MainWindow::kMsgToolFiles},
 	{'T', MainWindow::kMsgToolTracker},
+	{'4', MainWindow::kMsgToolTransfers},
 	{'Q', MainShortcuts::kMsgQuit}
 };
 

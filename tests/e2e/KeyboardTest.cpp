@@ -156,6 +156,7 @@ TEST(MainShortcutsTest, EachKeyBecomesTheMainWindowsCommand)
 		{Qt::Key_2, MainWindow::kMsgToolUsers},
 		{Qt::Key_3, MainWindow::kMsgToolFiles},
 		{Qt::Key_T, MainWindow::kMsgToolTracker},
+		{Qt::Key_4, MainWindow::kMsgToolTransfers},
 		{Qt::Key_Q, B_QUIT_REQUESTED},
 	};
 	// Keeps the quit request as a message instead of quitting.
