@@ -223,6 +223,11 @@ CreditsView::Draw(BRect)
 		font = _IsHeading(line) ? *be_bold_font : *be_plain_font;
 		font.SetSize(12);
 		SetFont(&font);
+		// Only whole lines: one that the band's edge would cut waits below it, or is gone.
+		font_height fontHeight;
+		font.GetHeight(&fontHeight);
+		if (y - fontHeight.ascent < 0 || y + fontHeight.descent > height)
+			continue;
 		DrawString(line, BPoint((bounds.Width() - StringWidth(line)) / 2, y));
 	}
 }

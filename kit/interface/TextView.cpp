@@ -468,8 +468,10 @@ BTextView::_UpdateInteraction()
 		return;
 	}
 	Qt::TextInteractionFlags flags = Qt::NoTextInteraction;
+	// A text the user cannot edit shows no caret, as on the platform: it is selected with
+	// the mouse only.
 	if (fSelectable)
-		flags |= Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+		flags |= Qt::TextSelectableByMouse;
 	if (fEditable)
 		flags |= Qt::TextEditable | Qt::TextSelectableByKeyboard;
 	// setReadOnly() resets the interaction flags, so it goes first.

@@ -167,6 +167,23 @@ TEST_F(CreditsTest, TwentyTicksMoveTheCreditsTenUnitsUp)
 	EXPECT_EQ(FirstDarkRow(Draw()), before - 10);
 }
 
+// Through a whole round, no line is cut by the band's top or bottom edge: the first and last
+// rows of pixels stay clear.
+TEST_F(CreditsTest, NoLineIsCutByTheEdges)
+{
+	int32 last = (int32)fCredits.Bounds().Height();
+	int32 cut = 0;
+	for (int32 tick = 0; tick < (int32)((288 + last) / 0.5f); tick += 3) {
+		Image image = Draw();
+		for (int32 x = 0; x < image.Width(); x++) {
+			if (IsDark(image.Pixel(x, 0)) || IsDark(image.Pixel(x, last)))
+				cut++;
+		}
+		Tick(3);
+	}
+	EXPECT_EQ(0, cut);
+}
+
 // Once the last line has left the top the credits start over from below.
 TEST_F(CreditsTest, TheCreditsStartOverAfterTheLastLine)
 {

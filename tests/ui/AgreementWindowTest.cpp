@@ -4,6 +4,8 @@
  */
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+
 #include <memory>
 
 #include <Button.h>
@@ -35,6 +37,11 @@ TEST_F(AgreementWindowTest, ShowsTheAgreementReadOnly)
 	EXPECT_FALSE(text->IsEditable());
 	EXPECT_TRUE(text->IsSelectable());
 	EXPECT_FALSE(text->IsStylable());
+	// No caret in a text that cannot be edited: it is selected with the mouse alone.
+	QPlainTextEdit* edit = qobject_cast<QPlainTextEdit*>(text->Widget());
+	ASSERT_NE(edit, nullptr);
+	EXPECT_EQ(0, (int)(edit->textInteractionFlags() & Qt::TextSelectableByKeyboard));
+	EXPECT_NE(0, (int)(edit->textInteractionFlags() & Qt::TextSelectableByMouse));
 	EXPECT_NE(fWindow->FindView("agreementscroll"), nullptr);
 
 	BStringView* label = dynamic_cast<BStringView*>(fWindow->FindView("label"));
