@@ -123,6 +123,15 @@ DemoListings(uint16_t demoPort)
 }
 
 
+bool
+ReadDemoFile(const std::string& path, std::string* contents)
+{
+	std::ifstream in(path, std::ios::binary);
+	contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	return !contents->empty();
+}
+
+
 // A few folders and files to browse, download and upload into.
 void
 AddDemoFiles(FileTree& files)
@@ -132,9 +141,23 @@ AddDemoFiles(FileTree& files)
 	files.AddFile("Recipes", "Lemon cake.txt", "Three lemons, butter, sugar, flour, eggs.\n");
 	files.AddFile("Recipes", "Bread.txt", "Flour, water, salt, yeast, and patience.\n");
 	files.AddFile("Recipes/Old", "Grandma's soup.txt", "Whatever is in the garden.\n");
-	files.AddFile("Pictures", "lighthouse.png", std::string(2048, '\x5A'), "PNGf", "8BIM");
-	files.AddFile("Pictures", "harbour.jpg", std::string(150000, '\x33'), "JPEG", "8BIM");
-	files.AddFile("Archives", "Old tools.sit", std::string(1300000, '\x11'), "SITD", "SIT!");
+	// Real files of their kinds, committed beside this program's source; one that cannot be
+	// read is left out.
+	const struct {
+		const char* folder;
+		const char* name;
+		const char* type;
+		const char* creator;
+	} samples[] = {
+		{"Pictures", "lighthouse.png", "PNGf", "8BIM"},
+		{"Pictures", "harbour.jpg", "JPEG", "8BIM"},
+		{"Archives", "Old tools.zip", "ZIP ", "ZIP "}
+	};
+	for (const auto& sample : samples) {
+		std::string contents;
+		if (ReadDemoFile(std::string(QF_DEMO_FILES) + "/" + sample.name, &contents))
+			files.AddFile(sample.folder, sample.name, contents, sample.type, sample.creator);
+	}
 	files.AddFolder("Uploads");
 	// A name from an older Mac server, in Mac Roman.
 	files.AddFile("Recipes", "Cr\x90pes Suzette.txt",
