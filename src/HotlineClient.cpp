@@ -410,19 +410,16 @@ HotlineClient::_RouteWhole()
 }
 
 
-// One server sends its agreement without any field and still waits for the
-// acceptance; every other transaction without payload is dropped.
+// A reply without any field still answers its request (a bare login reply
+// logs in, a bare refusal is a refusal), and one server sends its agreement
+// without any field and still waits for the acceptance; every other
+// transaction without payload is dropped.
 void
 HotlineClient::_Route()
 {
 	uint32 type = fTransaction.type;
-	if (fTransaction.payloadLength == 0) {
-		if (type == kSrvAgreement)
-			_HandleAgreement();
-		else if (type == kSrvTask)
-			_HandleEmptyReply();
+	if (fTransaction.payloadLength == 0 && type != kSrvTask && type != kSrvAgreement)
 		return;
-	}
 	switch (type) {
 		case kSrvChat:
 			_HandleChat();
@@ -1031,6 +1028,8 @@ HotlineClient::_HandleTaskError(const TaskInfo* task)
 			error = fEncoding.Decode(data, len);
 		return true;
 	});
+	if (error.IsEmpty())
+		error = "The server refused the request without giving a reason";
 	BMessage message(kHLTaskError);
 	message.AddString("error", error);
 	if (task != nullptr && task->type == kTaskDownload) {
@@ -1043,17 +1042,6 @@ HotlineClient::_HandleTaskError(const TaskInfo* task)
 
 // A reply without any field: one server lists an empty folder so. Any other such reply is
 // dropped, and its request stays pending.
-void
-HotlineClient::_HandleEmptyReply()
-{
-	if (fTransaction.error == 1)
-		return;
-	std::unique_ptr<TaskInfo> task = _TakeTask(fTransaction.trans, kTaskFileList);
-	if (task != nullptr)
-		_HandleFileList(task->path.String());
-}
-
-
 // Refusals the user has nothing to learn from are not reported. One server refuses 121
 // after a login that already carried the nickname and icon, and then never announces its
 // banner, which is asked for instead; a server without a banner refuses to send one.

@@ -166,7 +166,6 @@ private:
 			void				_HandleUserList();
 			void				_HandleServerInfo();
 			void				_HandleTaskError(const TaskInfo* task = nullptr);
-			void				_HandleEmptyReply();
 			void				_HandleRefusal(const TaskInfo* task);
 			void				_HandleFileList(const char* path);
 			void				_HandleDownload(TaskInfo* task);

@@ -270,6 +270,18 @@ TEST_F(ClientLoginTest, OldServerReplyWithoutFieldsReportsEmptyNameAndVersionZer
 }
 
 
+// A login reply without any field logs in all the same: dropped, it would leave the user
+// waiting on "logging in" for ever.
+TEST_F(ClientLoginTest, BareLoginReplyLogsIn)
+{
+	ASSERT_NO_FATAL_FAILURE(Connect());
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0)));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
+	EXPECT_EQ(Describe(fRecorder.Drain()), (std::vector<std::string> {"HLcn",
+		"HLsi serverName=\"\" version=0", "HLli"}));
+}
+
+
 TEST_F(ClientLoginTest, RefusedLoginReportsTheErrorAndKeepsTheConnection)
 {
 	ASSERT_NO_FATAL_FAILURE(Connect());
@@ -288,20 +300,6 @@ TEST_F(ClientLoginTest, RefusedLoginReportsTheErrorAndKeepsTheConnection)
 	fClient->Disconnect();
 	WireTransaction none;
 	EXPECT_FALSE(fServer.NextTransaction(&none, 500));
-}
-
-
-TEST_F(ClientLoginTest, LoginReplyWithoutPayloadIsDroppedAndTheLoginStaysPending)
-{
-	ASSERT_NO_FATAL_FAILURE(Connect());
-	WireTransaction empty = WireReply(fLogin.id, 0);
-	empty.totalSize = empty.dataSize = 2;
-	std::vector<std::string> posted = Exchange(WireEncodeAsIs(empty));
-	EXPECT_TRUE(posted.empty());
-	ASSERT_TRUE(fServer.SendTransaction(WireReply(fLogin.id, 0,
-		{WireText(kFieldServerName, "Late")})));
-	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
-	EXPECT_EQ(fRecorder.Log().Count(kHLServerInfo), 1u);
 }
 
 

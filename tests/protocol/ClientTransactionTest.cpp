@@ -15,6 +15,9 @@ namespace {
 using ByteVector = std::vector<uint8_t>;
 using Texts = std::vector<std::string>;
 
+// What a refusal says when the server gave no text.
+const char* const kNoReason = "The server refused the request without giving a reason";
+
 
 // A transaction whose payload is given byte for byte; totalSize counts it.
 ByteVector
@@ -321,14 +324,11 @@ TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
 	uint32 userInfo = NextRequest().id;
 	fClient->RequestUserList();
 	uint32 userList = NextRequest().id;
-	WireTransaction emptyUserList = WireReply(userList, 0);
-	emptyUserList.totalSize = emptyUserList.dataSize = 2;
 
 	const TransactionCase cases[] = {
 		{"unknown number", Encode(WireReply(999, 0, {UserEntry(1, 1, 1, 1, "x")})), {}},
-		{"no payload: dropped, the request stays pending", WireEncodeAsIs(emptyUserList), {}},
 		{"error 1 without text", Encode(WireReply(userInfo, 1, {WireInt16(kFieldSocket, 4)})),
-			{"HLte error=\"\""}},
+			{"HLte error=\"" + std::string(kNoReason) + "\""}},
 		{"answered request is gone", Encode(WireReply(userInfo, 1,
 			{WireText(kFieldError, "x")})), {"HLte error=\"x\""}},
 		{"error 2 handled as success", Encode(WireReply(userList, 2,
@@ -354,12 +354,18 @@ TEST_F(ClientTransactionTest, RefusedDownloadNamesItsPath)
 }
 
 
-TEST_F(ClientTransactionTest, ErrorReplyWithoutPayloadPostsNothing)
+// A reply without any field answers its request as one with fields does: a refusal is told,
+// and a bare success ends the request, so that a later reply of that number finds nothing.
+TEST_F(ClientTransactionTest, BareRepliesAnswerTheirRequests)
 {
 	fClient->GetUserInfo(4);
-	WireTransaction empty = WireReply(NextRequest().id, 1);
-	empty.totalSize = empty.dataSize = 2;
-	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
+	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 1))),
+		(Texts {"HLte error=\"" + std::string(kNoReason) + "\""}));
+
+	fClient->RequestUserList();
+	uint32 userList = NextRequest().id;
+	EXPECT_TRUE(Exchange(Encode(WireReply(userList, 0))).empty());
+	EXPECT_TRUE(Exchange(Encode(WireReply(userList, 0, {UserEntry(9, 1, 0, 3, "Eve")}))).empty());
 }
 
 
@@ -448,9 +454,8 @@ TEST_F(ClientTransactionTest, FileListingWithoutParametersIsAnEmptyFolder)
 	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
 
 	fClient->RequestFileList("Gone");
-	WireTransaction refused = WireReply(NextRequest().id, 1);
-	refused.totalSize = refused.dataSize = 2;
-	EXPECT_TRUE(Exchange(WireEncodeAsIs(refused)).empty());
+	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 1))),
+		(Texts {"HLte error=\"" + std::string(kNoReason) + "\""}));
 }
 
 
