@@ -498,6 +498,8 @@ Scenes()
 		{"connect-window", OpenConnectScene},
 		{"agreement-window", OpenAgreementScene},
 		{"users-window", OpenUserListScene},
+		{"users-menu", OpenUserMenuScene},
+		{"message-unread", OpenMessageUnreadScene},
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
 		{"transfers-window", OpenTransfersScene},

@@ -9,6 +9,11 @@
 
 #include <string>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <Application.h>
 #include <Looper.h>
 #include <ListView.h>
 #include <Message.h>
@@ -163,4 +168,45 @@ OpenUserListScene()
 	}
 	static_cast<BListView*>(window->FindView("userlist"))->Select(5);
 	window->Unlock();
+}
+
+// A right click on a user opens the menu that offers a private message.
+void
+OpenUserMenuScene()
+{
+	OpenUserListScene();
+	BWindow* window = nullptr;
+	for (int32 i = 0; window == nullptr && i < be_app->CountWindows(); i++) {
+		if (be_app->WindowAt(i)->FindView("userlist") != nullptr)
+			window = be_app->WindowAt(i);
+	}
+	if (window == nullptr || !window->Lock())
+		return;
+	BListView* list = static_cast<BListView*>(window->FindView("userlist"));
+	BRect row = list->ItemFrame(1);
+	window->Unlock();
+	QWidget* widget = list->Widget();
+	QPointF point(60, (row.top + row.bottom) / 2);
+	QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
+		Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(widget, &press);
+}
+
+// Messages that came while the conversation was behind another window: the title counts them
+// until the window is activated.
+void
+OpenMessageUnreadScene()
+{
+	MessageWindow* window = new MessageWindow(BRect(200, 200, 550, 420), SceneTarget(), 3,
+		"Ann");
+	window->Show();
+	BWindow* other = new BWindow(BRect(600, 200, 800, 300), "Elsewhere", B_TITLED_WINDOW, 0);
+	other->Show();
+	other->Activate();
+	for (const char* text : {"are you there?", "the demo has a new banner"}) {
+		BMessage received(MessageWindow::kMsgPMReceived);
+		received.AddString("nick", "Ann");
+		received.AddString("text", text);
+		window->PostMessage(&received);
+	}
 }

@@ -12,5 +12,7 @@ void OpenMessageScene();
 void OpenConnectScene();
 void OpenAgreementScene();
 void OpenUserListScene();
+void OpenUserMenuScene();
+void OpenMessageUnreadScene();
 
 #endif // WINDOW_SCENES_H
