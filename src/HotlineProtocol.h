@@ -38,20 +38,20 @@ const uint32 kFileEntryHeaderSize = 20;
 
 // The 22-byte transaction header as it lies on the wire (big-endian fields).
 struct __attribute__((packed)) HotlineHeader {
-	uint32	type;
-	uint32	trans;
-	uint32	flags;
-	uint32	totalSize;
-	uint32	dataSize;
-	uint16	paramCount;
+	uint32 type;
+	uint32 trans;
+	uint32 flags;
+	uint32 totalSize;
+	uint32 dataSize;
+	uint16 paramCount;
 };
 static_assert(sizeof(HotlineHeader) == kHeaderSize);
 
 
 // A parameter header; `len` data bytes follow it.
 struct __attribute__((packed)) HotlineParam {
-	uint16	type;
-	uint16	len;
+	uint16 type;
+	uint16 len;
 };
 static_assert(sizeof(HotlineParam) == kParamHeaderSize);
 

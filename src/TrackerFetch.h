@@ -28,9 +28,11 @@
 
 // Reports of a fetch, posted to its target.
 enum {
-	kMsgTrackerAdd		= 'trad',	// "name", "desc", "ip" strings, "port", "users" int16
-	kMsgTrackerDone		= 'trdn',	// none
-	kMsgTrackerError	= 'trer'	// "error" string
+	// "name", "desc", "ip" strings, "port", "users" int16
+	kMsgTrackerAdd = 'trad',
+	kMsgTrackerDone = 'trdn',
+	// "error" string
+	kMsgTrackerError = 'trer'
 };
 
 class TrackerFetch : public NetWorker {
