@@ -91,8 +91,10 @@ TEST_F(BitmapLoaderTest, IconFilesAreSmallPngPicturesOnly)
 	std::vector<uint8> cut(png.begin(), png.begin() + 20);
 	const IconCase cases[] = {
 		{"icon", png, true},
-		{"largest side", Encoded(128, 20, "PNG"), true},
-		{"side too long", Encoded(129, 16, "PNG"), false},
+		{"widest", Encoded(128, 20, "PNG"), true},
+		{"tallest", Encoded(20, 128, "PNG"), true},
+		{"too wide", Encoded(129, 16, "PNG"), false},
+		{"too tall", Encoded(16, 129, "PNG"), false},
 		{"file too large", PaddedPng(16, 16, 64 * 1024 + 1), false},
 		{"another format", Encoded(16, 16, "BMP"), false},
 		{"cut in its header", cut, false},
