@@ -131,7 +131,8 @@ Cases()
 			+ WireEncode(WireReply(0, 0, {})) + WireEncode(WireReply(0xFFFFFFFF, 2, {})), 0,
 			true, false, nullptr},
 		{"types_nobody_knows", Header(0xFFFFFFFF, 1, 0, 6, 1, Param(1, 0, ""))
-			+ Header(0x00020000, 1, 0, 2, 0) + Header(0x01000000 | kChat, 0, 0, 2, 0) + Send(113, {WireInt32(114, 1)}) + Send(0, {})
+			+ Header(0x00020000, 1, 0, 2, 0) + Header(0x01000000 | kChat, 0, 0, 2, 0)
+			+ Send(113, {WireInt32(114, 1)}) + Send(0, {})
 			+ Send(102, {WireText(kFieldData, "news")}), 0, true, false, nullptr},
 		{"sizes_0_1_and_2", Header(kChat, 0, 0, 0, 0) + Header(kChat, 0, 0, 1, 0, {0x41})
 			+ Header(kChat, 0, 0, 2, 0), 0, true, false, nullptr},
