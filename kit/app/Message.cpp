@@ -299,17 +299,71 @@ BMessage::AddString(const char* name, const BString& string)
 	return AddString(name, string.String());
 }
 
-status_t BMessage::AddBool(const char* n, bool v) { return _AddValue(n, B_BOOL_TYPE, v); }
-status_t BMessage::AddInt8(const char* n, int8 v) { return _AddValue(n, B_INT8_TYPE, v); }
-status_t BMessage::AddUInt8(const char* n, uint8 v) { return _AddValue(n, B_UINT8_TYPE, v); }
-status_t BMessage::AddInt16(const char* n, int16 v) { return _AddValue(n, B_INT16_TYPE, v); }
-status_t BMessage::AddUInt16(const char* n, uint16 v) { return _AddValue(n, B_UINT16_TYPE, v); }
-status_t BMessage::AddInt32(const char* n, int32 v) { return _AddValue(n, B_INT32_TYPE, v); }
-status_t BMessage::AddUInt32(const char* n, uint32 v) { return _AddValue(n, B_UINT32_TYPE, v); }
-status_t BMessage::AddInt64(const char* n, int64 v) { return _AddValue(n, B_INT64_TYPE, v); }
-status_t BMessage::AddUInt64(const char* n, uint64 v) { return _AddValue(n, B_UINT64_TYPE, v); }
-status_t BMessage::AddFloat(const char* n, float v) { return _AddValue(n, B_FLOAT_TYPE, v); }
-status_t BMessage::AddDouble(const char* n, double v) { return _AddValue(n, B_DOUBLE_TYPE, v); }
+status_t
+BMessage::AddBool(const char* name, bool value)
+{
+	return _AddValue(name, B_BOOL_TYPE, value);
+}
+
+status_t
+BMessage::AddInt8(const char* name, int8 value)
+{
+	return _AddValue(name, B_INT8_TYPE, value);
+}
+
+status_t
+BMessage::AddUInt8(const char* name, uint8 value)
+{
+	return _AddValue(name, B_UINT8_TYPE, value);
+}
+
+status_t
+BMessage::AddInt16(const char* name, int16 value)
+{
+	return _AddValue(name, B_INT16_TYPE, value);
+}
+
+status_t
+BMessage::AddUInt16(const char* name, uint16 value)
+{
+	return _AddValue(name, B_UINT16_TYPE, value);
+}
+
+status_t
+BMessage::AddInt32(const char* name, int32 value)
+{
+	return _AddValue(name, B_INT32_TYPE, value);
+}
+
+status_t
+BMessage::AddUInt32(const char* name, uint32 value)
+{
+	return _AddValue(name, B_UINT32_TYPE, value);
+}
+
+status_t
+BMessage::AddInt64(const char* name, int64 value)
+{
+	return _AddValue(name, B_INT64_TYPE, value);
+}
+
+status_t
+BMessage::AddUInt64(const char* name, uint64 value)
+{
+	return _AddValue(name, B_UINT64_TYPE, value);
+}
+
+status_t
+BMessage::AddFloat(const char* name, float value)
+{
+	return _AddValue(name, B_FLOAT_TYPE, value);
+}
+
+status_t
+BMessage::AddDouble(const char* name, double value)
+{
+	return _AddValue(name, B_DOUBLE_TYPE, value);
+}
 
 status_t
 BMessage::AddPointer(const char* name, const void* pointer)
@@ -455,15 +509,59 @@ BMessage::HasData(const char* name, type_code type, int32 index) const
 	return _Value(name, type, index) != nullptr;
 }
 
-bool BMessage::HasString(const char* n, int32 i) const { return HasData(n, B_STRING_TYPE, i); }
-bool BMessage::HasBool(const char* n, int32 i) const { return HasData(n, B_BOOL_TYPE, i); }
-bool BMessage::HasInt16(const char* n, int32 i) const { return HasData(n, B_INT16_TYPE, i); }
-bool BMessage::HasUInt16(const char* n, int32 i) const { return HasData(n, B_UINT16_TYPE, i); }
-bool BMessage::HasInt32(const char* n, int32 i) const { return HasData(n, B_INT32_TYPE, i); }
-bool BMessage::HasUInt32(const char* n, int32 i) const { return HasData(n, B_UINT32_TYPE, i); }
-bool BMessage::HasInt64(const char* n, int32 i) const { return HasData(n, B_INT64_TYPE, i); }
-bool BMessage::HasPointer(const char* n, int32 i) const { return HasData(n, B_POINTER_TYPE, i); }
-bool BMessage::HasRef(const char* n, int32 i) const { return HasData(n, B_REF_TYPE, i); }
+bool
+BMessage::HasString(const char* name, int32 index) const
+{
+	return HasData(name, B_STRING_TYPE, index);
+}
+
+bool
+BMessage::HasBool(const char* name, int32 index) const
+{
+	return HasData(name, B_BOOL_TYPE, index);
+}
+
+bool
+BMessage::HasInt16(const char* name, int32 index) const
+{
+	return HasData(name, B_INT16_TYPE, index);
+}
+
+bool
+BMessage::HasUInt16(const char* name, int32 index) const
+{
+	return HasData(name, B_UINT16_TYPE, index);
+}
+
+bool
+BMessage::HasInt32(const char* name, int32 index) const
+{
+	return HasData(name, B_INT32_TYPE, index);
+}
+
+bool
+BMessage::HasUInt32(const char* name, int32 index) const
+{
+	return HasData(name, B_UINT32_TYPE, index);
+}
+
+bool
+BMessage::HasInt64(const char* name, int32 index) const
+{
+	return HasData(name, B_INT64_TYPE, index);
+}
+
+bool
+BMessage::HasPointer(const char* name, int32 index) const
+{
+	return HasData(name, B_POINTER_TYPE, index);
+}
+
+bool
+BMessage::HasRef(const char* name, int32 index) const
+{
+	return HasData(name, B_REF_TYPE, index);
+}
 
 status_t
 BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
