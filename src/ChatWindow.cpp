@@ -4,8 +4,6 @@
  */
 #include "ChatWindow.h"
 
-#include <cinttypes>
-
 #include <cstring>
 #include <memory>
 
@@ -27,7 +25,7 @@ ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	fChatScroll(nullptr),
 	fChatInput(nullptr),
 	fTarget(target),
-	fUnread(0)
+	fUnread("Chat")
 {
 	MainShortcuts::AddTo(this);
 	fChatView = new BTextView("chatview", B_WILL_DRAW | B_PULSE_NEEDED);
@@ -109,16 +107,13 @@ ChatWindow::_AppendChatMessage(BMessage* message)
 {
 	std::string text;
 	std::vector<ChatRun> runs;
-	int32 unread = fUnread;
-	_AddRun(message, &text, &runs);
+	int32 unread = 0;
+	_AddRun(message, &text, &runs, &unread);
 	std::unique_ptr<BMessage> next;
 	while (text.size() < (size_t)kMaxBatchBytes && _TakeQueuedAppend(&next))
-		_AddRun(next.get(), &text, &runs);
+		_AddRun(next.get(), &text, &runs, &unread);
 	_AppendChat(text, runs);
-	if (fUnread == unread)
-		return;
-	_UpdateTitle();
-	RequestAttention();
+	fUnread.Add(this, unread);
 }
 
 
@@ -126,25 +121,13 @@ void
 ChatWindow::WindowActivated(bool active)
 {
 	BWindow::WindowActivated(active);
-	if (!active || fUnread == 0)
-		return;
-	fUnread = 0;
-	_UpdateTitle();
+	fUnread.Activated(this, active);
 }
 
 
 void
-ChatWindow::_UpdateTitle()
-{
-	BString title("Chat");
-	if (fUnread > 0)
-		title.SetToFormat("Chat (%" PRId32 " unread)", fUnread);
-	SetTitle(title.String());
-}
-
-
-void
-ChatWindow::_AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs)
+ChatWindow::_AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs,
+	int32* unread)
 {
 	const char* added = nullptr;
 	if (message->FindString("text", &added) != B_OK || added[0] == '\0')
@@ -152,7 +135,7 @@ ChatWindow::_AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* 
 	runs->push_back(ChatRun{(int32)text->size(), UnpackColor(message->GetInt32("color", 0))});
 	text->append(added);
 	if (message->GetBool("incoming", false) && IsMinimized())
-		fUnread++;
+		(*unread)++;
 }
 
 

@@ -13,6 +13,8 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "UnreadTitle.h"
+
 class BLooper;
 class BScrollView;
 class BTextControl;
@@ -58,18 +60,19 @@ private:
 
 	void _SendChat();
 	void _AppendChatMessage(BMessage* message);
-	void _AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs);
+	// Counts in unread a line from others that came while the window was minimised.
+	void _AddRun(BMessage* message, std::string* text, std::vector<ChatRun>* runs,
+		int32* unread);
 	bool _TakeQueuedAppend(std::unique_ptr<BMessage>* next);
 	void _EnableChat(BMessage* message);
 	void _AppendChat(const std::string& text, const std::vector<ChatRun>& runs);
-	void _UpdateTitle();
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fChatInput;
 	BMessenger fTarget;
 	// Lines from others that came while the window was minimised, until it is activated.
-	int32 fUnread;
+	UnreadTitle fUnread;
 };
 
 #endif // CHAT_WINDOW_H

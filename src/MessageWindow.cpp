@@ -4,8 +4,6 @@
  */
 #include "MessageWindow.h"
 
-#include <cinttypes>
-
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
@@ -36,7 +34,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fTarget(target),
 	fSocket(socket),
 	fNick(nick),
-	fUnread(0)
+	fUnread("Message")
 {
 	MainShortcuts::AddTo(this);
 	SetNick(nick);
@@ -101,7 +99,9 @@ void
 MessageWindow::SetNick(const char* nick)
 {
 	fNick.SetTo(nick);
-	_UpdateTitle();
+	BString title;
+	title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
+	fUnread.SetTitle(this, title.String());
 }
 
 
@@ -109,10 +109,7 @@ void
 MessageWindow::WindowActivated(bool active)
 {
 	BWindow::WindowActivated(active);
-	if (!active || fUnread == 0)
-		return;
-	fUnread = 0;
-	_UpdateTitle();
+	fUnread.Activated(this, active);
 }
 
 
@@ -140,24 +137,8 @@ MessageWindow::_Received(BMessage* message)
 	// the user is typing.
 	if (IsMinimized())
 		Minimize(false);
-	if (IsActive())
-		return;
-	fUnread++;
-	_UpdateTitle();
-	RequestAttention();
-}
-
-
-void
-MessageWindow::_UpdateTitle()
-{
-	BString title;
-	if (fUnread > 0) {
-		title.SetToFormat("Message \xE2\x80\x94 %s (%" PRId32 " unread)", fNick.String(),
-			fUnread);
-	} else
-		title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
-	SetTitle(title.String());
+	if (!IsActive())
+		fUnread.Add(this, 1);
 }
 
 

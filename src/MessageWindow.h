@@ -10,6 +10,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "UnreadTitle.h"
+
 class BLooper;
 class BScrollView;
 class BTextControl;
@@ -39,7 +41,6 @@ public:
 
 private:
 	void _Received(BMessage* message);
-	void _UpdateTitle();
 	void _Send();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
 
@@ -50,7 +51,7 @@ private:
 	uint16 fSocket;
 	BString fNick;
 	// Messages that came while the window was not active, until it is activated.
-	int32 fUnread;
+	UnreadTitle fUnread;
 };
 
 #endif // MESSAGE_WINDOW_H
