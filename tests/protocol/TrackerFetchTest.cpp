@@ -7,6 +7,7 @@
 
 #include "TrackerFetch.h"
 
+#include "TargetLooper.h"
 #include "TrackerServer.h"
 
 #include <gtest/gtest.h>
@@ -19,35 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include <Looper.h>
 #include <Message.h>
 #include <Messenger.h>
 
 namespace {
 
 const bigtime_t kShortIdle = 200000;
-
-// The fetch's target. It runs no thread: what the fetch posts waits in the queue until the
-// test takes it.
-class Inbox : public BLooper {
-public:
-	Inbox() : BLooper("inbox") {}
-
-	void MessageReceived(BMessage* message) override { fReceived.push_back(*message); }
-
-	std::vector<BMessage> Take()
-	{
-		while (_DispatchNextMessage()) {
-		}
-		std::vector<BMessage> taken;
-		taken.swap(fReceived);
-		return taken;
-	}
-
-private:
-	std::vector<BMessage> fReceived;
-};
-
 
 struct Row {
 	std::string name;
@@ -251,7 +229,7 @@ protected:
 		EXPECT_EQ(outcome.strays, 0);
 	}
 
-	Inbox fInbox;
+	TargetLooper fInbox;
 	TrackerServer fServer;
 	TrackerFetch::Limits fLimits;
 };
