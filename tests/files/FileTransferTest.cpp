@@ -24,23 +24,11 @@
 #include "LoopbackSocket.h"
 #include "TargetLooper.h"
 #include "TransferListener.h"
+#include "WaitUntil.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Polls until the condition holds or the time is up; true when it held.
-bool
-RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-	bigtime_t deadline = system_time() + (bigtime_t)timeoutMs * 1000;
-	while (!condition()) {
-		if (system_time() > deadline)
-			return false;
-		snooze(2000);
-	}
-	return true;
-}
 
 struct NameCase {
 	const char* server;
@@ -140,7 +128,7 @@ protected:
 	BMessage AwaitReport(int timeoutMs = 6000)
 	{
 		BMessage report;
-		RunUntil([&] {
+		WaitUntil([&] {
 			for (BMessage& message : fTarget.Take()) {
 				if (message.what == FileTransfer::kMsgTransferProgress)
 					fProgress.push_back(message);
@@ -475,7 +463,7 @@ TEST_P(StopTest, EndsAtOnceAndPostsNothingMore)
 		worker->SetQueued(stop.queued);
 	}
 	ASSERT_EQ(B_OK, worker->Start());
-	ASSERT_TRUE(RunUntil([&] {
+	ASSERT_TRUE(WaitUntil([&] {
 		for (BMessage& message : fTarget.Take()) {
 			if (message.what == FileTransfer::kMsgTransferProgress)
 				fProgress.push_back(message);
@@ -652,9 +640,9 @@ TEST(BannerThreadTest, OnlyTwoBannersAreFetchedAtOnce)
 	EXPECT_EQ(B_OK, banner());
 	EXPECT_EQ(B_OK, banner());
 	EXPECT_EQ(B_BUSY, banner());
-	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	EXPECT_TRUE(WaitUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
 	EXPECT_EQ(B_OK, banner());
-	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
+	EXPECT_TRUE(WaitUntil([] { return find_thread("HL:BannerDL") < 0; }, 5000));
 	banners.clear();
 	LoopbackClose(silent);
 }

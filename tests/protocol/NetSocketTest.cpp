@@ -26,6 +26,7 @@
 
 #include "NetSocket.h"
 #include "NetWorker.h"
+#include "WaitUntil.h"
 
 
 namespace {
@@ -122,19 +123,6 @@ PeerPort(const NetSocket& socket)
 	return ntohs(address.sin_port);
 }
 
-
-template<typename Condition>
-bool
-WaitUntil(Condition condition, int timeoutMs = 5000)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-	}
-	return true;
-}
 
 }	// namespace
 

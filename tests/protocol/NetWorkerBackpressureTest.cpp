@@ -16,6 +16,7 @@
 #include <Message.h>
 
 #include "NetWorker.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ protected:
 		}
 	}
 };
-
-bool
-WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(2));
-	}
-	return true;
-}
 
 }	// namespace
 
