@@ -25,7 +25,10 @@
 
 namespace {
 
+// For the cases about a tracker's silence. The others keep a long idle time, so that a
+// loopback tracker slow to answer on a loaded machine is not taken for a silent one.
 const bigtime_t kShortIdle = 200000;
+const bigtime_t kLongIdle = 10000000;
 
 struct Row {
 	std::string name;
@@ -148,7 +151,7 @@ class TrackerFetchTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		fLimits.idleTimeout = kShortIdle;
+		fLimits.idleTimeout = kLongIdle;
 	}
 
 	void StartServer() { ASSERT_TRUE(fServer.Start()); }
@@ -352,6 +355,7 @@ TEST_F(TrackerFetchTest, ATrackerThatStopsSendingEndsTheListingAfterTheIdleTime)
 	fServer.SetListings(listings);
 	fServer.SetStallAfter(threeEntries + EntrySize(listings[3]) / 2);
 	StartServer();
+	fLimits.idleTimeout = kShortIdle;
 	ExpectListing(Fetch(), RowsOf(listings, 3));
 	EXPECT_TRUE(fServer.WaitClientsClosed(1, 3000));
 }
@@ -361,6 +365,7 @@ TEST_F(TrackerFetchTest, ATrackerThatNeverAnswersFails)
 {
 	fServer.SetSilent(true);
 	StartServer();
+	fLimits.idleTimeout = kShortIdle;
 	ExpectError(Fetch(), "Failed to read tracker response");
 }
 
