@@ -44,7 +44,6 @@ public:
 
 	// Any thread: wakes whoever is blocked on the socket; every later call fails.
 	void Shutdown();
-	bool IsShutDown() const { return fShutDown; }
 	void Close();
 
 	// Applies to every later blocking send and receive (0: none).
