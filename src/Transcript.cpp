@@ -22,11 +22,6 @@ const rgb_color Transcript::kOrange = {200, 100, 0, 255};
 const rgb_color Transcript::kPrivate = {180, 0, 0, 255};
 
 
-Transcript::Transcript()
-{
-}
-
-
 void
 Transcript::SetTarget(const BMessenger& chatWindow)
 {

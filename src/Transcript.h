@@ -24,8 +24,6 @@ public:
 	// As the private-message windows write the other user's name.
 	static const rgb_color kPrivate;
 
-	Transcript();
-
 	void SetTarget(const BMessenger& chatWindow);
 
 	// The text as it is, line breaks included.

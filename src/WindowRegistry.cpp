@@ -13,11 +13,6 @@
 #include "MessageWindow.h"
 
 
-WindowRegistry::WindowRegistry()
-{
-}
-
-
 MessageWindow*
 WindowRegistry::LockMessageWindow(uint16 socket)
 {

@@ -20,8 +20,6 @@ class MessageWindow;
 // socket, the folder's path) is kept here and never read from the window.
 class WindowRegistry {
 public:
-	WindowRegistry();
-
 	// The user's private-message window, locked (the caller unlocks it), or null when there
 	// is none or it has gone; an entry whose window has gone is dropped.
 	MessageWindow* LockMessageWindow(uint16 socket);
