@@ -118,7 +118,6 @@ public:
 	// While the server queues the download, its silence is no time-out.
 	void SetQueued(bool queued);
 
-	Kind TransferKind() const { return fKind; }
 	int32 Id() const { return fId; }
 	// After Join(): whether the end report was posted, and the report itself.
 	bool Reported() const { return fReported; }

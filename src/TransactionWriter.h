@@ -35,7 +35,6 @@ public:
 
 	const uint8* Data() const { return fFrame.data(); }
 	size_t Size() const { return fFrame.size(); }
-	uint16 ParamCount() const { return fParamCount; }
 
 private:
 	uint8* _Append(uint16 type, uint16 length);
