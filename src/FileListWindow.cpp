@@ -5,6 +5,7 @@
 #include "FileListWindow.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -99,6 +100,17 @@ FileItem::FormatSize(int32 size)
 	else
 		text.SetToFormat("%.1f MB", bytes / 1048576.0);
 	return text;
+}
+
+
+void
+FileItem::Update(BView* owner, const BFont* font)
+{
+	font_height height;
+	font->GetHeight(&height);
+	SetWidth(owner->Bounds().Width());
+	SetHeight(std::ceil(height.ascent) + std::ceil(height.descent) + std::ceil(height.leading)
+		+ 4);
 }
 
 

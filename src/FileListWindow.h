@@ -36,6 +36,9 @@ public:
 	virtual ~FileItem();
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	// As tall as a string row and as wide as the list: the size column sits at the row's
+	// right edge and the list never scrolls sideways, so the name is not measured.
+	void Update(BView* owner, const BFont* font) override;
 
 	const char* FileName() const { return Text(); }
 	const char* RawName() const { return fRawName.String(); }

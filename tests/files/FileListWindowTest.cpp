@@ -5,6 +5,7 @@
 // The folder window on its own, with a stand-in for the main window as its target: rows,
 // pictures and markers, the count and title, and what each click asks for.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include <Button.h>
 #include <Entry.h>
+#include <Font.h>
 #include <ListView.h>
 #include <Messenger.h>
 #include <StringView.h>
@@ -132,6 +134,28 @@ TEST_F(FileListWindowTest, PicturesAndMarkers)
 	Fill({{"Docs", "fldr", 3}, {"b.JPG", "JPEG", 20}});
 	EXPECT_TRUE(IsNear(MarkerPixel(0), kFolderYellow, 20));
 	EXPECT_TRUE(IsNear(MarkerPixel(1), kFileBlue, 20));
+}
+
+
+// Folder rows skip measuring their names, yet stand as tall as string rows of the list's
+// font and stack without gaps, whatever the name's length.
+TEST_F(FileListWindowTest, RowsAreAsTallAsStringRows)
+{
+	Open("");
+	std::string longName(400, 'W');
+	Fill({{"Docs", "fldr", 3}, {longName.c_str(), "TEXT", 1536}, {"", "TEXT", 0}});
+	ASSERT_EQ(3, List()->CountItems());
+	BFont font;
+	List()->GetFont(&font);
+	BStringItem reference(longName.c_str());
+	reference.Update(List(), &font);
+	float height = std::ceil(reference.Height());
+	ASSERT_GT(height, 4);
+	for (int32 i = 0; i < List()->CountItems(); i++) {
+		BRect frame = List()->ItemFrame(i);
+		EXPECT_FLOAT_EQ(i * height, frame.top) << "row " << i;
+		EXPECT_FLOAT_EQ(height, frame.Height() + 1) << "row " << i;
+	}
 }
 
 
