@@ -5,7 +5,6 @@
 #include "TrackerWindow.h"
 
 #include <cinttypes>
-#include <cstring>
 
 #include <Button.h>
 #include <Font.h>
@@ -21,10 +20,10 @@
 
 #include "ConnectWindow.h"
 #include "MainShortcuts.h"
+#include "ServerItem.h"
 
 namespace {
 
-const float kTextInset = 6;
 // How long a closing window waits for its fetch to notice; a fetch still resolving a host
 // name after that finishes on its own, holding only its own data.
 const bigtime_t kStopWait = 1000000;
@@ -32,97 +31,7 @@ const bigtime_t kStopPoll = 5000;
 
 const char* const kLoading = "Loading…";
 
-
-// Copies at most size - 1 bytes, never splitting a UTF-8 character.
-void
-CopyText(char* destination, size_t size, const char* source)
-{
-	size_t length = strlen(source);
-	if (length >= size) {
-		length = size - 1;
-		while (length > 0 && (source[length] & 0xC0) == 0x80)
-			length--;
-	}
-	memcpy(destination, source, length);
-	destination[length] = '\0';
-}
-
-
-float
-LineHeight(const font_height& height)
-{
-	return height.ascent + height.descent + height.leading;
-}
-
 }	// namespace
-
-
-ServerItem::ServerItem(const char* name, const char* desc, const char* address, uint16 port,
-	uint16 users)
-	:
-	BStringItem(name),
-	fPort(port),
-	fUsers(users)
-{
-	CopyText(fAddress, sizeof(fAddress), address != nullptr ? address : "");
-	CopyText(fDesc, sizeof(fDesc), desc != nullptr ? desc : "");
-}
-
-
-void
-ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
-{
-	rgb_color background = IsSelected() ? ui_color(B_LIST_SELECTED_BACKGROUND_COLOR)
-		: owner->ViewColor();
-	if (IsSelected() || complete) {
-		owner->SetHighColor(background);
-		owner->FillRect(frame);
-	}
-	owner->SetLowColor(background);
-
-	BFont bold(be_bold_font);
-	owner->SetFont(&bold);
-	font_height height;
-	bold.GetHeight(&height);
-	float line = LineHeight(height);
-	float nameBaseline = frame.top + height.ascent + 2;
-	float descBaseline = nameBaseline + line + 1;
-	float addressBaseline = descBaseline + line;
-
-	rgb_color textColor = ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
-		: B_LIST_ITEM_TEXT_COLOR);
-	owner->SetHighColor(textColor);
-	owner->DrawString(Text(), BPoint(frame.left + kTextInset, nameBaseline));
-
-	rgb_color grey = tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_DARKEN_2_TINT);
-	BFont plain(be_plain_font);
-	owner->SetFont(&plain);
-	BString users;
-	users.SetToFormat("%u user%s", (unsigned)fUsers, fUsers == 1 ? "" : "s");
-	owner->SetHighColor(grey);
-	owner->DrawString(users.String(), BPoint(frame.right - kTextInset
-		- owner->StringWidth(users.String()), nameBaseline));
-
-	BString desc(fDesc);
-	owner->TruncateString(&desc, B_TRUNCATE_END, frame.Width() - 2 * kTextInset);
-	owner->SetHighColor(tint_color(textColor, B_LIGHTEN_1_TINT));
-	owner->DrawString(desc.String(), BPoint(frame.left + kTextInset, descBaseline));
-
-	BString address;
-	address.SetToFormat("%s:%u", fAddress, (unsigned)fPort);
-	owner->SetHighColor(grey);
-	owner->DrawString(address.String(), BPoint(frame.left + kTextInset, addressBaseline));
-}
-
-
-void
-ServerItem::Update(BView* owner, const BFont* font)
-{
-	BStringItem::Update(owner, font);
-	font_height height;
-	font->GetHeight(&height);
-	SetHeight(3 * LineHeight(height) + 8);
-}
 
 
 TrackerWindow::TrackerWindow(BRect frame, BLooper* target, const char* trackerAddress)

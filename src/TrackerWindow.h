@@ -9,7 +9,6 @@
 
 #include <Messenger.h>
 #include <OS.h>
-#include <StringItem.h>
 #include <String.h>
 #include <Window.h>
 
@@ -19,28 +18,6 @@ class BListView;
 class BLooper;
 class BScrollView;
 class BStringView;
-
-// One server of a tracker's listing: the name in bold with the user count at the right, the
-// description below it, the address and port on the third line.
-class ServerItem : public BStringItem {
-public:
-	ServerItem(const char* name, const char* desc, const char* address, uint16 port,
-		uint16 users);
-
-	const char* Address() const { return fAddress; }
-	uint16 Port() const { return fPort; }
-	uint16 Users() const { return fUsers; }
-	const char* Description() const { return fDesc; }
-
-	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
-	void Update(BView* owner, const BFont* font) override;
-
-private:
-	char fAddress[64];
-	char fDesc[256];
-	uint16 fPort;
-	uint16 fUsers;
-};
 
 // One tracker's listing, fetched on a thread of its own; a double click on a row asks the
 // main window to connect to that server.

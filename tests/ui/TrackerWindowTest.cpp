@@ -21,6 +21,7 @@
 #include <StringView.h>
 
 #include "ConnectWindow.h"
+#include "ServerItem.h"
 #include "TargetLooper.h"
 #include "TrackerServer.h"
 #include "TrackerWindow.h"
