@@ -32,6 +32,7 @@
 
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
+#include "FileItem.h"
 #include "FileListWindow.h"
 #include "HotlineProtocol.h"
 #include "HotlineServer.h"

@@ -30,6 +30,7 @@
 
 #include "BannerView.h"
 #include "ConnectWindow.h"
+#include "FileItem.h"
 #include "FileListWindow.h"
 #include "HotlineProtocol.h"
 #include "HotlineServer.h"

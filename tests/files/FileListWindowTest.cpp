@@ -26,6 +26,7 @@
 #include <Messenger.h>
 #include <StringView.h>
 
+#include "FileItem.h"
 #include "FileListWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"

@@ -22,6 +22,7 @@
 #include <Window.h>
 
 #include "ConnectWindow.h"
+#include "FileItem.h"
 #include "FileListWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"

@@ -1,0 +1,198 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "FileItem.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include <Bitmap.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <View.h>
+
+namespace {
+
+const float kPictureSize = 16;
+const float kPictureLeft = 4;
+const float kPictureGap = 6;
+const float kMarkerSize = 10;
+const float kMarkerGap = 8;
+const float kRightMargin = 6;
+const float kOutlineTint = 1.295f;
+
+const rgb_color kFolderYellow = {220, 180, 50, 255};
+const rgb_color kFileBlue = {120, 150, 200, 255};
+
+const char* const kStuffItExtensions[] = {".sit", ".sea", ".hqx"};
+const char* const kImageExtensions[] = {".jpg", ".png", ".gif", ".bmp", ".tif", ".psd",
+	".pcx", ".jpeg", ".tiff"};
+
+
+void
+CopyCode(char* code, const char* source)
+{
+	strncpy(code, source != nullptr ? source : "", 4);
+	code[4] = '\0';
+}
+
+}	// namespace
+
+
+FileItem::FileItem(const char* name, const char* type, const char* creator, int32 size,
+	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName)
+	:
+	BStringItem(name),
+	fRawName(rawName != nullptr ? rawName : name),
+	fSize(size),
+	fFolderIcon(folderIcon),
+	fStuffItIcon(stuffitIcon),
+	fImageIcon(imageIcon)
+{
+	CopyCode(fType, type);
+	CopyCode(fCreator, creator);
+}
+
+
+FileItem::~FileItem()
+{
+}
+
+
+bool
+FileItem::IsFolder() const
+{
+	return strcmp(fType, "fldr") == 0;
+}
+
+
+// Sizes of 2 GiB and more arrive as negative 32-bit values; they are shown
+// as the unsigned sizes they are.
+BString
+FileItem::FormatSize(int32 size)
+{
+	uint32 bytes = (uint32)size;
+	BString text;
+	if (bytes <= 1023)
+		text.SetToFormat("%" PRIu32 " B", bytes);
+	else if (bytes <= 1048575)
+		text.SetToFormat("%.1f KB", bytes / 1024.0);
+	else
+		text.SetToFormat("%.1f MB", bytes / 1048576.0);
+	return text;
+}
+
+
+void
+FileItem::Update(BView* owner, const BFont* font)
+{
+	font_height height;
+	font->GetHeight(&height);
+	SetWidth(owner->Bounds().Width());
+	SetHeight(std::ceil(height.ascent) + std::ceil(height.descent) + std::ceil(height.leading)
+		+ 4);
+}
+
+
+void
+FileItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+	rgb_color background = owner->ViewColor();
+	if (IsSelected())
+		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	if (IsSelected() || complete) {
+		owner->SetHighColor(background);
+		owner->FillRect(frame);
+	}
+	owner->SetLowColor(background);
+
+	BFont font(be_plain_font);
+	owner->SetFont(&font, B_FONT_ALL);
+	font_height height;
+	font.GetHeight(&height);
+	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+
+	float textLeft = _DrawPicture(owner, frame);
+	owner->SetHighColor(ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
+		: B_LIST_ITEM_TEXT_COLOR));
+	owner->DrawString(Text(), BPoint(textLeft, baseline));
+
+	BString right = IsFolder() ? BString("folder") : FormatSize(fSize);
+	owner->SetHighColor(tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), kOutlineTint));
+	float width = owner->StringWidth(right.String());
+	owner->DrawString(right.String(), BPoint(frame.right - kRightMargin - width, baseline));
+}
+
+
+float
+FileItem::_DrawPicture(BView* owner, BRect frame)
+{
+	float x = frame.left + kPictureLeft;
+	float y = frame.top + (frame.Height() - kPictureSize) / 2;
+	BRect marker(x, frame.top + (frame.Height() - kMarkerSize) / 2, x + kMarkerSize,
+		frame.top + (frame.Height() + kMarkerSize) / 2);
+
+	BBitmap* picture = nullptr;
+	if (IsFolder())
+		picture = fFolderIcon;
+	else if (_IsStuffIt() && fStuffItIcon != nullptr)
+		picture = fStuffItIcon;
+	else if (_IsImage())
+		picture = fImageIcon;
+
+	if (picture != nullptr) {
+		owner->SetDrawingMode(B_OP_ALPHA);
+		owner->DrawBitmap(picture, picture->Bounds(),
+			BRect(x, y, x + kPictureSize - 1, y + kPictureSize - 1));
+		owner->SetDrawingMode(B_OP_COPY);
+		return x + kPictureSize + kPictureGap;
+	}
+
+	rgb_color color = IsFolder() ? kFolderYellow : kFileBlue;
+	owner->SetHighColor(color);
+	if (IsFolder())
+		owner->FillRect(marker);
+	else
+		owner->FillEllipse(marker);
+	owner->SetHighColor(tint_color(color, kOutlineTint));
+	if (IsFolder())
+		owner->StrokeRect(marker);
+	else
+		owner->StrokeEllipse(marker);
+	return marker.right + kMarkerGap;
+}
+
+
+bool
+FileItem::_HasExtension(const char* extension) const
+{
+	size_t length = strlen(Text());
+	size_t extensionLength = strlen(extension);
+	return length >= 4 && length >= extensionLength
+		&& strcasecmp(Text() + length - extensionLength, extension) == 0;
+}
+
+
+bool
+FileItem::_IsStuffIt() const
+{
+	for (const char* extension : kStuffItExtensions) {
+		if (_HasExtension(extension))
+			return true;
+	}
+	return false;
+}
+
+
+bool
+FileItem::_IsImage() const
+{
+	for (const char* extension : kImageExtensions) {
+		if (_HasExtension(extension))
+			return true;
+	}
+	return false;
+}

@@ -1,0 +1,56 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef FILE_ITEM_H
+#define FILE_ITEM_H
+
+#include <StringItem.h>
+#include <String.h>
+#include <SupportDefs.h>
+
+class BBitmap;
+
+// One folder entry: a small picture for its kind, the name, and its size
+// (or "folder") at the right. The name shown is decoded; requests for the
+// entry carry the server's own bytes for it (the raw name, the shown one
+// when none is given).
+class FileItem : public BStringItem {
+public:
+	FileItem(const char* name, const char* type, const char* creator, int32 size,
+		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon,
+		const char* rawName = nullptr);
+	virtual ~FileItem();
+
+	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	// As tall as a string row and as wide as the list: the size column sits at the row's
+	// right edge and the list never scrolls sideways, so the name is not measured.
+	void Update(BView* owner, const BFont* font) override;
+
+	const char* FileName() const { return Text(); }
+	const char* RawName() const { return fRawName.String(); }
+	const char* FileType() const { return fType; }
+	const char* FileCreator() const { return fCreator; }
+	int32 FileSize() const { return fSize; }
+	bool IsFolder() const;
+
+	// The right column's text for a file of this many bytes.
+	static BString FormatSize(int32 size);
+
+private:
+	bool _IsStuffIt() const;
+	bool _IsImage() const;
+	bool _HasExtension(const char* extension) const;
+	// Draws the picture or marker; returns where the name starts.
+	float _DrawPicture(BView* owner, BRect frame);
+
+	BString fRawName;
+	char fType[5];
+	char fCreator[5];
+	int32 fSize;
+	BBitmap* fFolderIcon;
+	BBitmap* fStuffItIcon;
+	BBitmap* fImageIcon;
+};
+
+#endif // FILE_ITEM_H
