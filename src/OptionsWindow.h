@@ -5,7 +5,6 @@
 #ifndef OPTIONS_WINDOW_H
 #define OPTIONS_WINDOW_H
 
-#include <ListItem.h>
 #include <Messenger.h>
 #include <String.h>
 #include <Window.h>
@@ -16,23 +15,6 @@ class BLooper;
 class BScrollView;
 class BStringView;
 class BTextControl;
-
-// One row of the icon picker: the picture at 16 x 16, then its id.
-class IconItem : public BListItem {
-public:
-	// Takes the bitmap, which may be null.
-	IconItem(uint16 iconID, BBitmap* bitmap);
-	virtual ~IconItem();
-
-	uint16 IconID() const { return fIconID; }
-
-	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
-	void Update(BView* owner, const BFont* font) override;
-
-private:
-	uint16 fIconID;
-	BBitmap* fBitmap;
-};
 
 // Edits the nickname, the tracker address and the user icon. Save sends all three to the
 // target as kMsgOptionsSave and closes; Cancel, Escape and the close box send nothing.

@@ -26,6 +26,7 @@
 #include "HotlineServer.h"
 #include "HotlineWire.h"
 #include "MainWindow.h"
+#include "IconItem.h"
 #include "OptionsWindow.h"
 #include "UiTestSupport.h"
 

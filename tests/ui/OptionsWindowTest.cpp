@@ -23,6 +23,7 @@
 #include <StringView.h>
 #include <TextControl.h>
 
+#include "IconItem.h"
 #include "OptionsWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
