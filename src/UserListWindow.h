@@ -9,7 +9,6 @@
 #include <memory>
 
 #include <Messenger.h>
-#include <StringItem.h>
 #include <String.h>
 #include <Window.h>
 
@@ -19,33 +18,7 @@ class BListView;
 class BLooper;
 class BScrollView;
 class BStringView;
-class UserListWindow;
-
-// One user online: the icon (or a dot coloured by the flags word), then the nickname.
-class UserItem : public BStringItem {
-public:
-	UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
-		UserListWindow* owner);
-
-	uint16 Socket() const { return fSocket; }
-	uint16 Icon() const { return fIcon; }
-	uint16 Color() const { return fColor; }
-
-	void SetNick(const char* nick);
-	void SetIcon(uint16 icon);
-	void SetColor(uint16 color);
-
-	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
-
-private:
-	rgb_color _DotColor() const;
-	rgb_color _TextColor() const;
-
-	uint16 fSocket;
-	uint16 fIcon;
-	uint16 fColor;
-	UserListWindow* fOwner;
-};
+class UserItem;
 
 // The users online on the current server, fed by the main window. Closing it only
 // minimises it.

@@ -26,6 +26,7 @@
 
 #include "MessageWindow.h"
 #include "TargetLooper.h"
+#include "UserItem.h"
 #include "UserListWindow.h"
 #include "WindowTest.h"
 

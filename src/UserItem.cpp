@@ -1,0 +1,126 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "UserItem.h"
+
+#include <Bitmap.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <View.h>
+
+#include "UserListWindow.h"
+
+namespace {
+
+const float kIconSize = 16;
+const float kIconLeft = 4;
+const float kIconGap = 6;
+const float kDotSize = 12;
+
+const rgb_color kAdminRed = {200, 0, 0, 255};
+
+}	// namespace
+
+
+UserItem::UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
+	UserListWindow* owner)
+	:
+	BStringItem(nick),
+	fSocket(socket),
+	fIcon(icon),
+	fColor(color),
+	fOwner(owner)
+{
+}
+
+
+void
+UserItem::SetNick(const char* nick)
+{
+	SetText(nick);
+}
+
+
+void
+UserItem::SetIcon(uint16 icon)
+{
+	fIcon = icon;
+}
+
+
+void
+UserItem::SetColor(uint16 color)
+{
+	fColor = color;
+}
+
+
+void
+UserItem::DrawItem(BView* owner, BRect frame, bool complete)
+{
+	rgb_color background = owner->ViewColor();
+	if (IsSelected())
+		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
+	if (IsSelected() || complete) {
+		owner->SetHighColor(background);
+		owner->FillRect(frame);
+	}
+	owner->SetLowColor(background);
+
+	BFont font(be_plain_font);
+	owner->SetFont(&font);
+	font_height height;
+	font.GetHeight(&height);
+	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
+
+	float x = frame.left + kIconLeft;
+	float top = frame.top + (frame.Height() - kIconSize) / 2;
+	BBitmap* icon = fOwner != nullptr ? fOwner->IconForID(fIcon) : nullptr;
+	if (icon != nullptr) {
+		owner->SetDrawingMode(B_OP_ALPHA);
+		owner->SetBlendingMode(B_PIXEL_ALPHA, B_ALPHA_OVERLAY);
+		owner->DrawBitmap(icon, icon->Bounds(),
+			BRect(x, top, x + kIconSize - 1, top + kIconSize - 1));
+		owner->SetDrawingMode(B_OP_COPY);
+	} else {
+		BRect dot(x, frame.top + (frame.Height() - kDotSize) / 2, x + kDotSize,
+			frame.top + (frame.Height() + kDotSize) / 2);
+		rgb_color dotColor = _DotColor();
+		owner->SetHighColor(dotColor);
+		owner->FillEllipse(dot);
+		owner->SetHighColor(tint_color(dotColor, B_DARKEN_2_TINT));
+		owner->StrokeEllipse(dot);
+	}
+
+	owner->SetHighColor(_TextColor());
+	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
+}
+
+
+// The dot stands for the whole flags word; only these values have colours of their own.
+rgb_color
+UserItem::_DotColor() const
+{
+	switch (fColor) {
+		case 1:
+			return make_color(200, 0, 0, 255);
+		case 2:
+			return make_color(128, 0, 128, 255);
+		case 3:
+			return make_color(0, 128, 0, 255);
+		default:
+			return make_color(50, 100, 180, 255);
+	}
+}
+
+
+rgb_color
+UserItem::_TextColor() const
+{
+	if ((fColor & 2) != 0)
+		return kAdminRed;
+	if (IsSelected())
+		return ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR);
+	return ui_color(B_LIST_ITEM_TEXT_COLOR);
+}
