@@ -448,6 +448,8 @@ void
 BTextView::_Init(const BFont* font, rgb_color color)
 {
 	*fDefaultFormat = FormatFor(font, B_FONT_ALL, &color);
+	fText->SetBreaksLongRuns(true);
+	fEdit->SetBytes(fText.get());
 	fEdit->document()->setDefaultFont(font->ToQFont());
 	fEdit->setCurrentCharFormat(*fDefaultFormat);
 	fEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);

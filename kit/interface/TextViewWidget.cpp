@@ -4,8 +4,15 @@
  */
 #include "TextViewWidget.h"
 
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "Utf8Text.h"
+
 
 TextViewWidget::TextViewWidget()
+	:
+	fBytes(nullptr)
 {
 	// A transcript grows for a whole run; an undo history would keep every insertion.
 	setUndoRedoEnabled(false);
@@ -22,4 +29,23 @@ void
 TextViewWidget::SetInsets(int left, int top, int right, int bottom)
 {
 	setViewportMargins(left, top, right, bottom);
+}
+
+
+// A selection without the zero-width breaks of long runs copies as Qt copies it, styles and
+// all; one with them copies as its plain text, the breaks left out.
+QMimeData*
+TextViewWidget::createMimeDataFromSelection() const
+{
+	QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+	if (fBytes == nullptr)
+		return data;
+	QString shown = data->text();
+	QString text = fBytes->WithoutBreaks(textCursor().selectionStart(), shown);
+	if (text.size() == shown.size())
+		return data;
+	delete data;
+	data = new QMimeData;
+	data->setText(text);
+	return data;
 }

@@ -7,6 +7,8 @@
 
 #include <QPlainTextEdit>
 
+class Utf8Text;
+
 // The Qt side of a BTextView. A plain text edit lays out only what it shows, which keeps long
 // transcripts cheap; its characters still carry fonts and colours of their own.
 class TextViewWidget : public QPlainTextEdit {
@@ -14,6 +16,14 @@ public:
 	TextViewWidget();
 
 	void SetInsets(int left, int top, int right, int bottom);
+	// The bytes behind the document, whose zero-width breaks a copy leaves out.
+	void SetBytes(const Utf8Text* bytes) { fBytes = bytes; }
+
+protected:
+	QMimeData* createMimeDataFromSelection() const override;
+
+private:
+	const Utf8Text* fBytes;
 };
 
 #endif // _TEXT_VIEW_WIDGET_H

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include <QString>
+#include <QTextBoundaryFinder>
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kZeroWidthSpace = 0x200B;
 
 bool
 IsContinuation(uint8 byte)
@@ -73,12 +75,30 @@ AppendUtf8(std::string* bytes, char32_t value)
 	}
 }
 
+// Appends `run` to `text`, a zero-width space of width 0 between each two of its graphemes.
+void
+AppendBroken(QStringView run, const uint8* runWidths, QString* text, std::vector<uint8>* widths)
+{
+	QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, run.data(), run.size());
+	qsizetype from = 0;
+	for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
+		if (from > 0) {
+			text->append(QChar(kZeroWidthSpace));
+			widths->push_back(0);
+		}
+		text->append(run.mid(from, to - from));
+		widths->insert(widths->end(), runWidths + from, runWidths + to);
+		from = to;
+	}
+}
+
 } // namespace
 
 
 Utf8Text::Utf8Text()
 	:
-	fCheckpoints{0}
+	fCheckpoints{0},
+	fBreaksLongRuns(false)
 {
 }
 
@@ -115,6 +135,8 @@ Utf8Text::Insert(int32 offset, const char* bytes, int32 length)
 	QString text;
 	std::vector<uint8> widths;
 	_DecodeInto(bytes, length, &text, &widths);
+	if (fBreaksLongRuns)
+		_BreakLongRuns(&text, &widths);
 	int32 position = PositionOf(offset);
 	offset = OffsetOf(position);
 	fBytes.insert((size_t)offset, bytes, (size_t)length);
@@ -180,6 +202,22 @@ Utf8Text::Clear()
 }
 
 
+QString
+Utf8Text::WithoutBreaks(int32 position, const QString& shown) const
+{
+	position = std::clamp(position, (int32)0, Units());
+	qsizetype known = std::min(shown.size(), (qsizetype)(Units() - position));
+	QString text;
+	text.reserve(shown.size());
+	for (qsizetype i = 0; i < known; i++) {
+		if (fWidths[position + i] != 0 || shown[i] != QChar(kZeroWidthSpace))
+			text.append(shown[i]);
+	}
+	text.append(QStringView(shown).mid(known));
+	return text;
+}
+
+
 void
 Utf8Text::_DecodeInto(const char* bytes, int32 length, QString* text,
 	std::vector<uint8>* widths) const
@@ -236,4 +274,34 @@ Utf8Text::_RebuildCheckpoints(int32 fromUnit)
 			byte += fWidths[unit];
 		fCheckpoints.push_back(byte);
 	}
+}
+
+
+void
+Utf8Text::_BreakLongRuns(QString* text, std::vector<uint8>* widths)
+{
+	QString broken;
+	std::vector<uint8> brokenWidths;
+	qsizetype done = 0;
+	qsizetype runStart = 0;
+	qsizetype size = text->size();
+	for (qsizetype i = 0; i <= size; i++) {
+		if (i < size && !text->at(i).isSpace())
+			continue;
+		if (i - runStart > kLongRun) {
+			broken.append(QStringView(*text).mid(done, runStart - done));
+			brokenWidths.insert(brokenWidths.end(), widths->begin() + done,
+				widths->begin() + runStart);
+			AppendBroken(QStringView(*text).mid(runStart, i - runStart),
+				widths->data() + runStart, &broken, &brokenWidths);
+			done = i;
+		}
+		runStart = i + 1;
+	}
+	if (done == 0)
+		return;
+	broken.append(QStringView(*text).mid(done));
+	brokenWidths.insert(brokenWidths.end(), widths->begin() + done, widths->end());
+	text->swap(broken);
+	widths->swap(brokenWidths);
 }

@@ -19,6 +19,13 @@ class QString;
 // width 1, and a CR LF pair, which Qt keeps as one paragraph break, is one unit of width 2.
 // Checkpoints every kStride units keep both conversions short; appending at the end only
 // extends them.
+//
+// Qt lays out a paragraph in time that grows with the square of its longest stretch without
+// a break opportunity (65,000 characters take over a second). When long runs are broken, a
+// stretch of more than kLongRun units without a space gets a zero-width space of width 0
+// after each of its graphemes but the last: Qt then wraps it at the view's edge as it would
+// anywhere, in linear time, and the bytes, the offsets and a copy (WithoutBreaks()) stay
+// exactly those of the text.
 class Utf8Text {
 public:
 	Utf8Text();
@@ -42,17 +49,25 @@ public:
 	void ReplaceUnits(int32 position, int32 removed, const QString& added);
 	void Clear();
 
+	// Whether inserted text gets the zero-width breaks described above.
+	void SetBreaksLongRuns(bool breaks) { fBreaksLongRuns = breaks; }
+	// `shown`, the text Qt shows from `position` on, without the breaks this text added.
+	QString WithoutBreaks(int32 position, const QString& shown) const;
+
 private:
 	static constexpr int32 kStride = 1024;
+	static constexpr int32 kLongRun = 256;
 
 	void _DecodeInto(const char* bytes, int32 length, QString* text,
 		std::vector<uint8>* widths) const;
 	void _RebuildCheckpoints(int32 fromUnit);
+	static void _BreakLongRuns(QString* text, std::vector<uint8>* widths);
 
 	std::string fBytes;
 	std::vector<uint8> fWidths;
 	// Byte offset of unit k * kStride.
 	std::vector<int32> fCheckpoints;
+	bool fBreaksLongRuns;
 };
 
 #endif // _UTF8_TEXT_H

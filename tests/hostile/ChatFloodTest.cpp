@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <Looper.h>
@@ -145,7 +148,9 @@ TEST(ChatFlood, MemoryStaysBoundedTheWindowAnswersAndDisconnectWorksAtOnce)
 
 
 // Forty lines of 65 KB without a blank: each is wrapped (anywhere, as no word boundary is
-// there) and the window keeps answering while they arrive.
+// there) and the window keeps answering while they arrive. Qt's layout of a stretch without
+// a break opportunity grows with the square of its length, so the view hands Qt none longer
+// than a few hundred characters; the transcript and a copy of it still hold the text alone.
 TEST(ChatFlood, LongUnbrokenLinesAreWrappedAndTheWindowKeepsAnswering)
 {
 	HostileSession session;
@@ -177,9 +182,23 @@ TEST(ChatFlood, LongUnbrokenLinesAreWrappedAndTheWindowKeepsAnswering)
 	while (block.isValid() && block.text().size() < (int)kUnbroken.size())
 		block = block.previous();
 	ASSERT_TRUE(block.isValid());
+	QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
+	qsizetype longest = 0;
+	for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0;
+		from = to, to = breaks.toNextBoundary()) {
+		longest = std::max(longest, to - from);
+	}
+	EXPECT_LE(longest, 300) << "the line reaches Qt's layout in one piece";
 	ASSERT_NE(block.layout(), nullptr);
 	EXPECT_GT(block.layout()->lineCount(), 10) << "the unbroken line is not wrapped";
 	for (int i = 0; i < block.layout()->lineCount(); i++)
 		EXPECT_LE(block.layout()->lineAt(i).naturalTextWidth(), edit->viewport()->width());
+	std::string transcript = view->Text();
+	size_t at = transcript.rfind(last);
+	ASSERT_NE(at, std::string::npos);
+	view->Select((int32)at, (int32)(at + last.size() - 100 + kUnbroken.size()));
+	edit->copy();
+	EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+		std::to_string(kLines - 1) + kUnbroken);
 	EXPECT_TRUE(session.DisconnectAnswers());
 }

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QScrollBar>
 
 #include <Font.h>
@@ -242,6 +247,65 @@ TEST_F(TextViewTest, AViewThatIsNotStylableHasOneStyle)
 	EXPECT_EQ(ColorAt(10), kBlue);
 	EXPECT_EQ(ColorAt(16), kBlue);
 	EXPECT_TRUE(BoldAt(16));
+}
+
+// A server's line of 65,000 characters without a blank: Qt gets it in pieces it lays out in
+// linear time, and it still wraps at the view's edge, keeps its styles and offsets, and
+// copies as exactly its text.
+TEST_F(TextViewTest, AnUnbrokenLineWrapsAtTheEdgeAndCopiesAsItsText)
+{
+	fWindow->ShowAndWait();
+	Append("before\n", be_plain_font, kBlue);
+	int32 start = fView->TextLength();
+	std::string line = "\xC3\xA9" + std::string(65000, 'w') + "e\xCC\x81\n";
+	Append(line, be_bold_font, kRed);
+	Append("after", be_plain_font, kGreen);
+	std::string model = "before\n" + line + "after";
+	ASSERT_EQ(std::string(fView->Text()), model);
+	for (int32 offset : {start, start + 2, start + 30000, start + 65002})
+		EXPECT_EQ(ColorAt(offset), kRed) << "offset " << offset;
+	EXPECT_EQ(ColorAt(start - 1), kBlue);
+	EXPECT_EQ(ColorAt((int32)model.size() - 1), kGreen);
+	EXPECT_EQ(fView->CountLines(), 3);
+
+	QTextBlock block = Edit()->document()->findBlockByNumber(1);
+	QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
+	qsizetype longest = 0;
+	for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0;
+		from = to, to = breaks.toNextBoundary()) {
+		longest = std::max(longest, to - from);
+	}
+	EXPECT_LE(longest, 300) << "Qt is given a stretch it lays out in quadratic time";
+
+	// Each line but the last is filled to the edge, give or take a character.
+	ProcessEvents();
+	QTextLayout* layout = block.layout();
+	ASSERT_GT(layout->lineCount(), 10);
+	int width = Edit()->viewport()->width();
+	int widest = Edit()->fontMetrics().horizontalAdvance(QChar(u'w')) * 2;
+	for (int i = 0; i + 1 < layout->lineCount(); i++) {
+		EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << "line " << i;
+		EXPECT_GT(layout->lineAt(i).naturalTextWidth(), width - widest) << "line " << i;
+	}
+
+	struct Copy {
+		int32 from;
+		int32 to;
+	};
+	for (Copy copy : {Copy{0, (int32)model.size()}, Copy{start + 2, start + 40000},
+			Copy{start + 64990, (int32)model.size()}, Copy{1, 4}}) {
+		fView->Select(copy.from, copy.to);
+		Edit()->copy();
+		QString expected = QString::fromUtf8(model.data() + copy.from, copy.to - copy.from);
+		EXPECT_EQ(QApplication::clipboard()->text(), expected)
+			<< "bytes " << copy.from << " to " << copy.to;
+	}
+
+	// An edit inside the line shifts what follows exactly.
+	fView->Delete(start + 2, start + 10002);
+	model.erase(start + 2, 10000);
+	EXPECT_EQ(std::string(fView->Text()), model);
+	EXPECT_EQ(ColorAt((int32)model.size() - 1), kGreen);
 }
 
 } // namespace

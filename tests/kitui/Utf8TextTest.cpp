@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTextBoundaryFinder>
 
 #include "Utf8Text.h"
 
@@ -99,6 +100,71 @@ TEST(Utf8TextTest, ReplacedUnitsBecomeUtf8)
 	EXPECT_EQ(text.OffsetOf(4), 7);
 	text.ReplaceUnits(1, 3, QString());
 	EXPECT_EQ(text.Bytes(), "a\nb");
+}
+
+// Long runs without a space get zero-width breaks between graphemes, never inside one, and
+// the bytes, the offsets and the text without the breaks stay exactly those given.
+TEST(Utf8TextTest, LongRunsGetBreaksBetweenGraphemesOnlyAndKeepTheirOffsets)
+{
+	struct Case {
+		const char* what;
+		std::string unit;
+		int repeats;
+		bool broken;
+	};
+	const Case cases[] = {
+		{"ASCII", "w", 5000, true},
+		{"accented letters", "\xC3\xA9", 2000, true},
+		{"a base and its combining mark", "e\xCC\x81", 1000, true},
+		{"emoji, each a surrogate pair", "\xF0\x9F\x98\x80", 1000, true},
+		{"malformed bytes", "\x8E\xA9", 1000, true},
+		{"CR LF pairs", "\r\n", 1000, false},
+		{"words of a short line's length", std::string(200, 'w') + " ", 20, false},
+		{"a zero-width space of the server's own", "w\xE2\x80\x8B", 1000, true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::string model = "<";
+		for (int i = 0; i < c.repeats; i++)
+			model += c.unit;
+		model += ">";
+		Utf8Text text;
+		text.SetBreaksLongRuns(true);
+		QString shown = text.Insert(0, model.data(), (int32)model.size());
+		QString plain = QString::fromUtf8(model.data(), (qsizetype)model.size());
+		plain.replace(u"\r\n"_qs, u"\n"_qs);
+		ASSERT_EQ(text.Bytes(), model);
+		ASSERT_EQ(text.Units(), (int32)shown.size());
+		EXPECT_EQ(text.WithoutBreaks(0, shown), plain);
+		EXPECT_EQ(shown.size() > plain.size(), c.broken);
+
+		// No stretch without a break opportunity is long enough to stall Qt's layout.
+		QTextBoundaryFinder lines(QTextBoundaryFinder::Line, shown);
+		qsizetype longest = 0;
+		for (qsizetype from = 0, to = lines.toNextBoundary(); to > 0;
+			from = to, to = lines.toNextBoundary()) {
+			longest = std::max(longest, to - from);
+		}
+		EXPECT_LE(longest, 300);
+
+		// Every break stands between two graphemes.
+		QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, plain);
+		for (qsizetype i = 0; i < shown.size(); i++) {
+			if (text.OffsetOf((int32)i) == text.OffsetOf((int32)i + 1) && shown[i] == u'\u200B') {
+				graphemes.setPosition(text.WithoutBreaks(0, shown.left(i)).size());
+				ASSERT_TRUE(graphemes.isAtBoundary()) << "unit " << i;
+			}
+		}
+
+		// Each character start maps to its first unit and back; a cut offset to its start.
+		for (int32 offset = 0; offset <= (int32)model.size(); offset++) {
+			int32 position = text.PositionOf(offset);
+			int32 start = text.CharStart(offset);
+			ASSERT_LE(start, offset);
+			ASSERT_EQ(text.PositionOf(start), position) << "offset " << offset;
+			ASSERT_EQ(text.OffsetOf(position), start) << "offset " << offset;
+		}
+	}
 }
 
 } // namespace
