@@ -34,8 +34,10 @@ Lines(int count)
 	return lines;
 }
 
-// A server's longest chat text: 65,000 bytes without a blank.
+// A server's longest chat text: 65,000 bytes without a blank; a quarter of it shows how the
+// cost grows with the length (Qt's own layout of such a stretch grows with its square).
 const std::string kUnbroken = std::string(65000, 'w') + "\n";
+const std::string kUnbrokenQuarter = std::string(16250, 'w') + "\n";
 
 BMessage
 AppendMessage(const char* line = kLine)
@@ -137,6 +139,7 @@ main()
 			Case{"chat, one at a time, after 100k lines", 100000, 1, kLine, kMeasured},
 			Case{"chat, bursts of 100, after 1k lines", 1000, 100, kLine, kMeasured},
 			Case{"chat, bursts of 100, after 100k lines", 100000, 100, kLine, kMeasured},
+			Case{"chat, 16 KB lines without a blank", 1000, 1, kUnbrokenQuarter.c_str(), 40},
 			Case{"chat, 65 KB lines without a blank", 1000, 1, kUnbroken.c_str(), 40},
 			Case{"chat, 65 KB lines, 40 at once", 1000, 40, kUnbroken.c_str(), 40}}) {
 		bench::Compare(c.what, "us/line",
