@@ -18,6 +18,7 @@
 #include <View.h>
 
 #include "AboutWindow.h"
+#include "CreditsView.h"
 #include "OptionsWindow.h"
 
 namespace {

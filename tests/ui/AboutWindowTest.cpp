@@ -14,6 +14,7 @@
 #include <Messenger.h>
 
 #include "AboutWindow.h"
+#include "CreditsView.h"
 #include "WindowTest.h"
 
 namespace {
