@@ -168,7 +168,10 @@ TEST(ChatFlood, LongUnbrokenLinesAreWrappedAndTheWindowKeepsAnswering)
 	});
 	EXPECT_LT(session.AnswerTime(), kAnswerBound);
 	std::string last = std::to_string(kLines - 1) + kUnbroken.substr(0, 100);
-	EXPECT_TRUE(session.AwaitTranscript(last, 20000));
+	// The lines take some seconds to lay out in a sanitized build on a loaded machine; the
+	// window's answers above and below are what tell a stalled program, so the wait for the
+	// last line is only a backstop.
+	EXPECT_TRUE(session.AwaitTranscript(last, 60000));
 	sender.join();
 	EXPECT_LT(session.AnswerTime(), kAnswerBound);
 
