@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include <Messenger.h>
 
 #include "RecordingLooper.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -55,18 +55,6 @@ public:
 	std::atomic<int32> fSelfSent{0};
 };
 
-bool
-WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	while (!condition()) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		snooze(1000);
-	}
-	return true;
-}
-
 void
 QuitLooper(BLooper* looper)
 {
@@ -79,7 +67,7 @@ void
 FillAtTheGate(SmallLooper* looper, BMessenger& messenger)
 {
 	ASSERT_EQ(messenger.SendMessage('gate'), B_OK);
-	ASSERT_TRUE(WaitFor([&] { return looper->fAtGate.load(); }));
+	ASSERT_TRUE(WaitUntil([&] { return looper->fAtGate.load(); }));
 	BMessage fill('fill');
 	for (int32 i = 0; i < kCapacity; i++)
 		ASSERT_EQ(messenger.SendMessage(&fill, nullptr, 0), B_OK);
@@ -108,7 +96,7 @@ TEST(LooperQueueTest, AFullQueueRefusesOrDelaysSendersOnOtherThreads)
 		looper->fGateOpen = true;
 		// The gate, the fill and the post; the refused one never arrives.
 		int32 expected = kCapacity + 2;
-		EXPECT_TRUE(WaitFor([&] { return looper->fHandled == expected; }));
+		EXPECT_TRUE(WaitUntil([&] { return looper->fHandled == expected; }));
 		snooze(10000);
 		EXPECT_EQ(looper->fHandled.load(), expected);
 		QuitLooper(looper);
@@ -137,7 +125,7 @@ TEST(LooperQueueTest, AWaitingSenderGoesOnWhenThereIsRoomAndFailsWhenTheLooperGo
 		sender.join();
 		EXPECT_EQ(result.load(), quit ? (status_t)B_BAD_PORT_ID : (status_t)B_OK);
 		if (!quit) {
-			EXPECT_TRUE(WaitFor([&] { return looper->fHandled == kCapacity + 2; }));
+			EXPECT_TRUE(WaitUntil([&] { return looper->fHandled == kCapacity + 2; }));
 			QuitLooper(looper);
 		}
 	}
@@ -148,7 +136,7 @@ TEST(LooperQueueTest, TheLoopersOwnThreadNeverWaitsForRoom)
 	SmallLooper* looper = new SmallLooper;
 	looper->Run();
 	ASSERT_EQ(looper->PostMessage('self'), B_OK);
-	ASSERT_TRUE(WaitFor([&] { return looper->fHandled == 1 + kCapacity * 3; }));
+	ASSERT_TRUE(WaitUntil([&] { return looper->fHandled == 1 + kCapacity * 3; }));
 	EXPECT_EQ(looper->fSelfSent.load(), kCapacity * 3);
 	QuitLooper(looper);
 }
