@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <Bitmap.h>
 #include <Button.h>
 #include <Directory.h>
 #include <Entry.h>
-#include <Font.h>
-#include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
-#include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
 #include <Path.h>
@@ -26,10 +22,10 @@
 #include <StringView.h>
 #include <TextControl.h>
 #include <TextView.h>
-#include <View.h>
 
 #include "BitmapLoader.h"
-#include "IconItem.h"
+#include "IconCell.h"
+#include "IconGrid.h"
 #include "MainShortcuts.h"
 
 namespace {
@@ -111,7 +107,7 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE),
 	fNickField(nullptr),
 	fTrackerField(nullptr),
-	fIconList(nullptr),
+	fIconGrid(nullptr),
 	fIconScroll(nullptr),
 	fIconLabel(nullptr),
 	fTarget(target),
@@ -130,9 +126,9 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	fIconLabel = new BStringView("iconlabel", "");
 	_UpdateIconLabel();
 
-	fIconList = new BListView("iconlist", B_SINGLE_SELECTION_LIST);
-	fIconList->SetSelectionMessage(new BMessage(kMsgIconSelected));
-	fIconScroll = new BScrollView("iconscroll", fIconList, 0, false, true, B_FANCY_BORDER);
+	fIconGrid = new IconGrid("icongrid");
+	fIconGrid->SetSelectionMessage(new BMessage(kMsgIconSelected));
+	fIconScroll = new BScrollView("iconscroll", fIconGrid, 0, false, true, B_FANCY_BORDER);
 
 	BButton* saveButton = new BButton("save", "Save", new BMessage(kMsgOptionsSave));
 	BButton* cancelButton = new BButton("cancel", "Cancel", new BMessage(B_QUIT_REQUESTED));
@@ -161,12 +157,6 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 
 	_LoadIcons(assetsPath);
 	CenterOnScreen();
-}
-
-
-OptionsWindow::~OptionsWindow()
-{
-	_DeleteRows();
 }
 
 
@@ -226,27 +216,20 @@ OptionsWindow::_LoadIcons(const char* assetsPath)
 	if (files.size() > kMaxIconFiles)
 		files.resize(kMaxIconFiles);
 	for (const IconFile& file : files) {
-		if (fIconList->CountItems() >= kMaxIcons)
+		if (fIconGrid->CountIcons() >= kMaxIcons)
 			break;
 		BBitmap* bitmap = BitmapLoader::IconFile(file.path.c_str());
 		if (bitmap != nullptr)
-			fIconList->AddItem(new IconItem(file.id, bitmap));
+			fIconGrid->AddIcon(file.id, bitmap);
 	}
-	_ScrollToSelected();
+	_SelectCurrent();
 }
 
 
 void
-OptionsWindow::_ScrollToSelected()
+OptionsWindow::_SelectCurrent()
 {
-	for (int32 i = 0; i < fIconList->CountItems(); i++) {
-		IconItem* item = static_cast<IconItem*>(fIconList->ItemAt(i));
-		if (item->IconID() == fSelectedIcon) {
-			fIconList->Select(i);
-			fIconList->ScrollToSelection();
-			return;
-		}
-	}
+	fIconGrid->Select(fIconGrid->IndexOf(fSelectedIcon));
 }
 
 
@@ -262,14 +245,11 @@ OptionsWindow::_UpdateIconLabel()
 void
 OptionsWindow::_IconSelected()
 {
-	int32 selection = fIconList->CurrentSelection();
-	if (selection < 0)
+	IconCell* cell = fIconGrid->CellAt(fIconGrid->CurrentSelection());
+	if (cell == nullptr)
 		return;
-	fSelectedIcon = static_cast<IconItem*>(fIconList->ItemAt(selection))->IconID();
+	fSelectedIcon = cell->IconID();
 	_UpdateIconLabel();
-	// The first selection is made before the window is laid out, when the list cannot
-	// scroll yet; its message arrives once it can.
-	fIconList->ScrollToSelection();
 }
 
 
@@ -284,10 +264,3 @@ OptionsWindow::_Save()
 	PostMessage(B_QUIT_REQUESTED);
 }
 
-
-void
-OptionsWindow::_DeleteRows()
-{
-	for (int32 i = fIconList->CountItems() - 1; i >= 0; i--)
-		delete fIconList->RemoveItem(i);
-}

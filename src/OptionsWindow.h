@@ -9,12 +9,11 @@
 #include <String.h>
 #include <Window.h>
 
-class BBitmap;
-class BListView;
 class BLooper;
 class BScrollView;
 class BStringView;
 class BTextControl;
+class IconGrid;
 
 // Edits the nickname, the tracker address and the user icon. Save sends all three to the
 // target as kMsgOptionsSave and closes; Cancel, Escape and the close box send nothing.
@@ -29,12 +28,11 @@ public:
 
 	// The protocol carries at most this many bytes of a nickname.
 	static constexpr int32 kMaxNickBytes = 63;
-	// At most this many pictures are listed, the lowest ids first.
+	// At most this many pictures are shown, the lowest ids first.
 	static constexpr int32 kMaxIcons = 1024;
 
 	OptionsWindow(BRect frame, BLooper* target, const char* nickname, uint16 iconID,
 		const char* trackerAddress, const char* assetsPath);
-	virtual ~OptionsWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
@@ -45,15 +43,14 @@ public:
 
 private:
 	void _LoadIcons(const char* assetsPath);
-	void _ScrollToSelected();
+	void _SelectCurrent();
 	void _UpdateIconLabel();
 	void _IconSelected();
 	void _Save();
-	void _DeleteRows();
 
 	BTextControl* fNickField;
 	BTextControl* fTrackerField;
-	BListView* fIconList;
+	IconGrid* fIconGrid;
 	BScrollView* fIconScroll;
 	BStringView* fIconLabel;
 	BMessenger fTarget;

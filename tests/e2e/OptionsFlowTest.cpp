@@ -25,8 +25,8 @@
 #include "ConnectWindow.h"
 #include "HotlineServer.h"
 #include "HotlineWire.h"
+#include "IconGrid.h"
 #include "MainWindow.h"
-#include "IconItem.h"
 #include "OptionsWindow.h"
 #include "UiTestSupport.h"
 
@@ -111,11 +111,8 @@ protected:
 
 	static void PickIcon(BWindow* options, uint16 id)
 	{
-		BListView* list = static_cast<BListView*>(options->FindView("iconlist"));
-		for (int32 i = 0; i < list->CountItems(); i++) {
-			if (static_cast<IconItem*>(list->ItemAt(i))->IconID() == id)
-				list->Select(i);
-		}
+		IconGrid* grid = static_cast<IconGrid*>(options->FindView("icongrid"));
+		grid->Select(grid->IndexOf(id));
 	}
 
 	void Save(BWindow* options)

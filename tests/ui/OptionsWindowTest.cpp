@@ -15,15 +15,16 @@
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include <Button.h>
 #include <InterfaceDefs.h>
-#include <ListView.h>
 #include <Messenger.h>
 #include <StringView.h>
 #include <TextControl.h>
 
-#include "IconItem.h"
+#include "IconCell.h"
+#include "IconGrid.h"
 #include "OptionsWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
@@ -86,7 +87,7 @@ protected:
 	{
 		return dynamic_cast<BTextControl*>(fWindow->FindView(name));
 	}
-	BListView* List() { return dynamic_cast<BListView*>(fWindow->FindView("iconlist")); }
+	IconGrid* Grid() { return dynamic_cast<IconGrid*>(fWindow->FindView("icongrid")); }
 	const char* Label(const char* name)
 	{
 		return dynamic_cast<BStringView*>(fWindow->FindView(name))->Text();
@@ -94,22 +95,15 @@ protected:
 	std::vector<uint16> ListedIDs()
 	{
 		std::vector<uint16> ids;
-		for (int32 i = 0; i < List()->CountItems(); i++)
-			ids.push_back(static_cast<IconItem*>(List()->ItemAt(i))->IconID());
+		for (int32 i = 0; i < Grid()->CountIcons(); i++)
+			ids.push_back(Grid()->CellAt(i)->IconID());
 		return ids;
 	}
-	int32 RowOf(uint16 id)
-	{
-		for (int32 i = 0; i < List()->CountItems(); i++) {
-			if (static_cast<IconItem*>(List()->ItemAt(i))->IconID() == id)
-				return i;
-		}
-		return -1;
-	}
+	int32 RowOf(uint16 id) { return Grid()->IndexOf(id); }
 	void ClickRow(int32 index)
 	{
-		BRect frame = List()->ItemFrame(index);
-		ClickAt(List(), BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
+		BRect bounds = Grid()->CellAt(index)->Bounds();
+		ClickAt(Grid()->CellAt(index), BPoint(bounds.Width() / 2, bounds.Height() / 2));
 		Settle(fWindow);
 	}
 	bool Gone() { return RunUntil([&] { return !fMessenger.IsValid(); }); }
@@ -135,18 +129,19 @@ TEST_F(OptionsWindowTest, ShowsTheValuesItWasOpenedWith)
 
 	int32 row = RowOf(140);
 	ASSERT_GE(row, 0) << "the assets folder has 140.png";
-	EXPECT_EQ(List()->CurrentSelection(), row);
-	EXPECT_EQ(List()->ItemFrame(row).Height() + 1, 22);
+	EXPECT_EQ(Grid()->CurrentSelection(), row);
+	EXPECT_TRUE(Grid()->CellAt(row)->IsSelected());
+	EXPECT_EQ(Grid()->CellAt(row)->Frame(), Grid()->CellFrame(row));
 	EXPECT_NE(fWindow->FindView("iconscroll"), nullptr);
 	EXPECT_EQ(dynamic_cast<BButton*>(fWindow->FindView("save")), fWindow->DefaultButton());
 }
 
-// The current icon is scrolled into view when it lies far down the list.
+// The current icon shows in the picker when it is one of the last ones.
 TEST_F(OptionsWindowTest, TheCurrentIconIsShown)
 {
 	Open("Wren", 175, "", QF_TEST_ASSETS_DIR);
-	ASSERT_GT(List()->ItemFrame(RowOf(175)).top, List()->Bounds().Height());
-	Image image = Render(List());
+	ASSERT_GT(RowOf(175), IconGrid::kColumns);
+	Image image = Render(fWindow->FindView("iconscroll"));
 	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
 	EXPECT_TRUE(FindPixels(image, [&](rgb_color c) { return IsNear(c, selected, 2); }).found);
 }
@@ -173,8 +168,8 @@ TEST_F(OptionsWindowTest, ListsOnlyFilesThatNameAnIconByID)
 	Open("Wren", 12, "", assets.Path());
 
 	EXPECT_EQ(ListedIDs(), (std::vector<uint16>{3, 7, 8, 12, 12, 12, 42, 128}));
-	ASSERT_GE(List()->CurrentSelection(), 0);
-	EXPECT_EQ(static_cast<IconItem*>(List()->ItemAt(List()->CurrentSelection()))->IconID(), 12);
+	ASSERT_GE(Grid()->CurrentSelection(), 0);
+	EXPECT_EQ(Grid()->CellAt(Grid()->CurrentSelection())->IconID(), 12);
 }
 
 TEST_F(OptionsWindowTest, ChoosingARowAndSavingSendsTheSettings)
@@ -204,8 +199,8 @@ TEST_F(OptionsWindowTest, ChoosingARowAndSavingSendsTheSettings)
 TEST_F(OptionsWindowTest, AnIconWithoutAPictureIsKeptAsItIs)
 {
 	Open("Wren", 60001, "", QF_TEST_ASSETS_DIR);
-	EXPECT_GT(List()->CountItems(), 0);
-	EXPECT_LT(List()->CurrentSelection(), 0);
+	EXPECT_GT(Grid()->CountIcons(), 0);
+	EXPECT_LT(Grid()->CurrentSelection(), 0);
 	EXPECT_STREQ(Label("iconlabel"), "Current icon: 60001");
 
 	Field("nick")->SetText("");
@@ -221,7 +216,7 @@ TEST_F(OptionsWindowTest, AnIconWithoutAPictureIsKeptAsItIs)
 TEST_F(OptionsWindowTest, AMissingFolderLeavesThePickerEmpty)
 {
 	Open("Wren", 137, "", "/nonexistent/assets");
-	EXPECT_EQ(List()->CountItems(), 0);
+	EXPECT_EQ(Grid()->CountIcons(), 0);
 	EXPECT_STREQ(Label("iconlabel"), "Current icon: 137");
 }
 
@@ -235,11 +230,11 @@ TEST_F(OptionsWindowTest, AFolderWithThousandsOfPicturesListsTheFirstOnes)
 
 	Open("Wren", 2999, "", assets.Path());
 
-	ASSERT_EQ(List()->CountItems(), OptionsWindow::kMaxIcons);
+	ASSERT_EQ(Grid()->CountIcons(), OptionsWindow::kMaxIcons);
 	std::vector<uint16> ids = ListedIDs();
 	EXPECT_EQ(ids.front(), 1);
 	EXPECT_EQ(ids.back(), OptionsWindow::kMaxIcons);
-	EXPECT_LT(List()->CurrentSelection(), 0);
+	EXPECT_LT(Grid()->CurrentSelection(), 0);
 }
 
 enum CloseWay { kCancelButton, kEscape, kCloseBox };
@@ -275,30 +270,87 @@ TEST_P(OptionsCloseTest, ClosingWithoutSaveSendsNothing)
 INSTANTIATE_TEST_SUITE_P(Ways, OptionsCloseTest,
 	::testing::Values(kCancelButton, kEscape, kCloseBox));
 
-TEST_F(OptionsWindowTest, RowsShowTheirPictureAndTheSelection)
+// Twelve pictures make a full first row and two cells of the second; the selected one is
+// filled, and each cell names its id in its tooltip.
+TEST_F(OptionsWindowTest, TheGridShowsThePicturesInRows)
 {
 	ScratchFolder assets;
-	assets.Picture("5.png");
-	assets.Picture("6.png");
-	Open("Wren", 6, "", assets.Path());
+	for (int id = 1; id <= 12; id++)
+		assets.Picture(std::to_string(id) + ".png");
+	Open("Wren", 12, "", assets.Path());
+	ASSERT_EQ(Grid()->CountIcons(), 12);
 
-	Image image = Render(List());
-	BRect first = List()->ItemFrame(0);
-	BRect second = List()->ItemFrame(1);
-	int32 firstMiddle = (int32)((first.top + first.bottom) / 2);
-	int32 secondMiddle = (int32)((second.top + second.bottom) / 2);
-	EXPECT_TRUE(IsNear(image.Pixel(6 + 8, firstMiddle), kIconRed, 8));
-	EXPECT_TRUE(IsNear(image.Pixel(6 + 8, secondMiddle), kIconRed, 8));
-	EXPECT_FALSE(IsNear(image.Pixel(6 + 8 + 16, firstMiddle), kIconRed, 60));
+	Image image = Render(Grid());
+	auto middle = [](BRect frame) {
+		return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+	};
+	for (int32 index : {0, IconGrid::kColumns - 1, IconGrid::kColumns, 11}) {
+		BPoint center = middle(Grid()->CellFrame(index));
+		EXPECT_TRUE(IsNear(image.Pixel((int32)center.x, (int32)center.y), kIconRed, 8))
+			<< "cell " << index;
+	}
+	EXPECT_EQ(Grid()->CellFrame(IconGrid::kColumns).top, IconGrid::kCellSize);
+	EXPECT_EQ(Grid()->CellFrame(IconGrid::kColumns).left, 0);
+	BPoint empty = middle(Grid()->CellFrame(12));
+	EXPECT_FALSE(IsNear(image.Pixel((int32)empty.x, (int32)empty.y), kIconRed, 60));
 
 	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
-	EXPECT_TRUE(IsNear(image.Pixel(2, secondMiddle), selected, 2));
-	EXPECT_FALSE(IsNear(image.Pixel(2, firstMiddle), selected, 2));
-	PixelBox text = FindPixels(image,
-		[](rgb_color c) { return IsNear(c, ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR), 40); },
-		28, (int32)second.top, 60, (int32)second.bottom);
-	EXPECT_TRUE(text.found) << "the id drawn right of the picture";
+	BRect last = Grid()->CellFrame(11);
+	BRect first = Grid()->CellFrame(0);
+	EXPECT_TRUE(IsNear(image.Pixel((int32)last.left + 2, (int32)last.top + 2), selected, 2));
+	EXPECT_FALSE(IsNear(image.Pixel((int32)first.left + 2, (int32)first.top + 2), selected, 2));
+
+	for (int32 index : {0, 9, 11}) {
+		EXPECT_EQ(Grid()->CellAt(index)->Widget()->toolTip().toStdString(),
+			std::to_string(index + 1));
+	}
 }
+
+struct KeyCase {
+	uint16 start;
+	std::vector<int> keys;
+	uint16 chosen;
+};
+
+class OptionsKeyTest : public OptionsWindowTest, public ::testing::WithParamInterface<KeyCase> {
+};
+
+// In a grid of 25 pictures (rows of ten), the arrow keys move the selection and Enter saves
+// the chosen one.
+TEST_P(OptionsKeyTest, ArrowKeysMoveInTheGridAndEnterSaves)
+{
+	ScratchFolder assets;
+	for (int id = 1; id <= 25; id++)
+		assets.Picture(std::to_string(id) + ".png");
+	Open("Wren", GetParam().start, "", assets.Path());
+	Grid()->MakeFocus();
+	Settle(fWindow);
+	for (int key : GetParam().keys) {
+		PressKey(Grid(), key);
+		Settle(fWindow);
+	}
+	BString label;
+	label.SetToFormat("Current icon: %u", (unsigned)GetParam().chosen);
+	EXPECT_STREQ(Label("iconlabel"), label.String());
+
+	PressKey(Grid(), Qt::Key_Return);
+	ASSERT_TRUE(Gone());
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].GetUInt16("icon", 0), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OptionsKeyTest, ::testing::Values(
+	KeyCase{1, {Qt::Key_Right, Qt::Key_Right}, 3},
+	KeyCase{1, {Qt::Key_Down}, 11},
+	KeyCase{12, {Qt::Key_Up}, 2},
+	KeyCase{12, {Qt::Key_Left}, 11},
+	KeyCase{1, {Qt::Key_Left, Qt::Key_Up}, 1},
+	KeyCase{20, {Qt::Key_Down}, 25},
+	KeyCase{25, {Qt::Key_Right}, 25},
+	KeyCase{1, {Qt::Key_End}, 25},
+	KeyCase{25, {Qt::Key_Home}, 1},
+	KeyCase{60001, {Qt::Key_Right}, 1}));
 
 struct NicknameCase {
 	const char* given;

@@ -1,0 +1,34 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#ifndef ICON_CELL_H
+#define ICON_CELL_H
+
+#include <View.h>
+
+class BBitmap;
+
+// One picture of the icon grid, with its id as its tooltip. A click asks the grid it lies in
+// to select it; the selected cell is filled and framed.
+class IconCell : public BView {
+public:
+	// Takes the bitmap, which may be null.
+	IconCell(BRect frame, int32 index, uint16 iconID, BBitmap* bitmap);
+	virtual ~IconCell();
+
+	uint16 IconID() const { return fIconID; }
+	bool IsSelected() const { return fSelected; }
+	void SetSelected(bool selected);
+
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+
+private:
+	int32 fIndex;
+	uint16 fIconID;
+	BBitmap* fBitmap;
+	bool fSelected;
+};
+
+#endif // ICON_CELL_H
