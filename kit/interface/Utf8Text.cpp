@@ -97,6 +97,7 @@ AppendBroken(QStringView run, const uint8* runWidths, QString* text, std::vector
 
 Utf8Text::Utf8Text()
 	:
+	fUnits(0),
 	fCheckpoints{0},
 	fBreaksLongRuns(false)
 {
@@ -111,8 +112,10 @@ Utf8Text::PositionOf(int32 offset) const
 	int32 position = (int32)(checkpoint - fCheckpoints.begin()) * kStride;
 	int32 byte = *checkpoint;
 	int32 units = Units();
-	while (position < units && byte + fWidths[position] <= offset)
-		byte += fWidths[position++];
+	if (position < units && fStrides[position / kStride].empty())
+		return position + (offset - byte);
+	while (position < units && byte + _Width(position) <= offset)
+		byte += _Width(position++);
 	return position;
 }
 
@@ -123,8 +126,10 @@ Utf8Text::OffsetOf(int32 position) const
 	position = std::clamp(position, (int32)0, Units());
 	int32 unit = position / kStride * kStride;
 	int32 byte = fCheckpoints[position / kStride];
+	if (unit < Units() && fStrides[position / kStride].empty())
+		return byte + (position - unit);
 	for (; unit < position; unit++)
-		byte += fWidths[unit];
+		byte += _Width(unit);
 	return byte;
 }
 
@@ -140,8 +145,7 @@ Utf8Text::Insert(int32 offset, const char* bytes, int32 length)
 	int32 position = PositionOf(offset);
 	offset = OffsetOf(position);
 	fBytes.insert((size_t)offset, bytes, (size_t)length);
-	fWidths.insert(fWidths.begin() + position, widths.begin(), widths.end());
-	_RebuildCheckpoints(position);
+	_Splice(position, 0, widths);
 	return text;
 }
 
@@ -156,8 +160,7 @@ Utf8Text::Remove(int32 start, int32 end)
 	start = OffsetOf(first);
 	end = OffsetOf(last);
 	fBytes.erase((size_t)start, (size_t)(end - start));
-	fWidths.erase(fWidths.begin() + first, fWidths.begin() + last);
-	_RebuildCheckpoints(first);
+	_Splice(first, last - first, {});
 }
 
 
@@ -187,9 +190,7 @@ Utf8Text::ReplaceUnits(int32 position, int32 removed, const QString& added)
 	int32 start = OffsetOf(position);
 	int32 end = OffsetOf(position + removed);
 	fBytes.replace((size_t)start, (size_t)(end - start), bytes);
-	fWidths.erase(fWidths.begin() + position, fWidths.begin() + position + removed);
-	fWidths.insert(fWidths.begin() + position, widths.begin(), widths.end());
-	_RebuildCheckpoints(position);
+	_Splice(position, removed, widths);
 }
 
 
@@ -197,7 +198,8 @@ void
 Utf8Text::Clear()
 {
 	fBytes.clear();
-	fWidths.clear();
+	fUnits = 0;
+	fStrides.clear();
 	fCheckpoints.assign(1, 0);
 }
 
@@ -210,7 +212,7 @@ Utf8Text::WithoutBreaks(int32 position, const QString& shown) const
 	QString text;
 	text.reserve(shown.size());
 	for (qsizetype i = 0; i < known; i++) {
-		if (fWidths[position + i] != 0 || shown[i] != QChar(kZeroWidthSpace))
+		if (_Width((int32)(position + i)) != 0 || shown[i] != QChar(kZeroWidthSpace))
 			text.append(shown[i]);
 	}
 	text.append(QStringView(shown).mid(known));
@@ -261,19 +263,46 @@ Utf8Text::_DecodeInto(const char* bytes, int32 length, QString* text,
 }
 
 
-void
-Utf8Text::_RebuildCheckpoints(int32 fromUnit)
+uint8
+Utf8Text::_Width(int32 unit) const
 {
-	size_t kept = (size_t)(fromUnit / kStride) + 1;
-	fCheckpoints.resize(std::min(kept, fCheckpoints.size()));
-	int32 unit = (int32)(fCheckpoints.size() - 1) * kStride;
+	const std::vector<uint8>& stride = fStrides[unit / kStride];
+	return stride.empty() ? 1 : stride[unit % kStride];
+}
+
+
+// The strides from the one holding `position` on are taken apart, edited and put together
+// again; those before it and their checkpoints stay as they are.
+void
+Utf8Text::_Splice(int32 position, int32 removed, const std::vector<uint8>& added)
+{
+	size_t first = (size_t)(position / kStride);
+	int32 base = (int32)first * kStride;
+	std::vector<uint8> tail;
+	tail.reserve((size_t)(fUnits - base - removed) + added.size());
+	for (int32 unit = base; unit < position; unit++)
+		tail.push_back(_Width(unit));
+	tail.insert(tail.end(), added.begin(), added.end());
+	for (int32 unit = position + removed; unit < fUnits; unit++)
+		tail.push_back(_Width(unit));
+
+	fStrides.resize(first);
+	fCheckpoints.resize(first + 1);
 	int32 byte = fCheckpoints.back();
-	int32 units = Units();
-	while (unit + kStride <= units) {
-		for (int32 end = unit + kStride; unit < end; unit++)
-			byte += fWidths[unit];
+	for (size_t start = 0; start < tail.size(); start += kStride) {
+		size_t end = std::min(start + kStride, tail.size());
+		bool whole = end - start == (size_t)kStride;
+		bool plain = whole && std::all_of(tail.begin() + start, tail.begin() + end,
+			[](uint8 width) { return width == 1; });
+		fStrides.emplace_back(plain ? std::vector<uint8>()
+			: std::vector<uint8>(tail.begin() + start, tail.begin() + end));
+		if (!whole)
+			break;
+		for (size_t i = start; i < end; i++)
+			byte += tail[i];
 		fCheckpoints.push_back(byte);
 	}
+	fUnits = base + (int32)tail.size();
 }
 
 

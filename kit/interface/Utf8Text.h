@@ -18,7 +18,8 @@ class QString;
 // surrogate pair, 0 to the second), each byte of a malformed sequence becomes one U+FFFD of
 // width 1, and a CR LF pair, which Qt keeps as one paragraph break, is one unit of width 2.
 // Checkpoints every kStride units keep both conversions short; appending at the end only
-// extends them.
+// extends them. A whole stride of one-byte units (plain ASCII, the bulk of most chat) keeps
+// no widths at all.
 //
 // Qt lays out a paragraph in time that grows with the square of its longest stretch without
 // a break opportunity (65,000 characters take over a second). When long runs are broken, a
@@ -32,7 +33,7 @@ public:
 
 	const std::string& Bytes() const { return fBytes; }
 	int32 Length() const { return (int32)fBytes.size(); }
-	int32 Units() const { return (int32)fWidths.size(); }
+	int32 Units() const { return fUnits; }
 
 	// The position of the character holding byte `offset` (clamped to the text).
 	int32 PositionOf(int32 offset) const;
@@ -60,11 +61,15 @@ private:
 
 	void _DecodeInto(const char* bytes, int32 length, QString* text,
 		std::vector<uint8>* widths) const;
-	void _RebuildCheckpoints(int32 fromUnit);
+	uint8 _Width(int32 unit) const;
+	// `removed` units at `position` give way to units of the `added` widths.
+	void _Splice(int32 position, int32 removed, const std::vector<uint8>& added);
 	static void _BreakLongRuns(QString* text, std::vector<uint8>* widths);
 
 	std::string fBytes;
-	std::vector<uint8> fWidths;
+	int32 fUnits;
+	// The widths of the units of stride k; empty for a whole stride of one-byte units.
+	std::vector<std::vector<uint8>> fStrides;
 	// Byte offset of unit k * kStride.
 	std::vector<int32> fCheckpoints;
 	bool fBreaksLongRuns;

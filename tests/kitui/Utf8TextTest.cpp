@@ -2,6 +2,7 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -88,6 +89,48 @@ TEST(Utf8TextTest, EditsAnywhereMatchAPlainString)
 		ASSERT_EQ(text.PositionOf(offset), QtUnits(model, offset)) << "step " << step;
 	}
 	EXPECT_EQ(text.Units(), QtUnits(model, (int32)model.size()));
+}
+
+// Runs of plain ASCII long enough to fill whole strides, with wider characters put into them,
+// taken out again and appended after them: every offset and position still agrees with Qt.
+TEST(Utf8TextTest, PlainStridesAgreeWithQtThroughEdits)
+{
+	struct Edit {
+		const char* what;
+		int32 offset;
+		const char* inserted;
+		int32 removed;
+	};
+	const Edit edits[] = {
+		{"plain text", 0, "", 0},
+		{"a euro sign inside the second stride", 1500, "\xE2\x82\xAC", 0},
+		{"an e acute at a stride's start", 1024, "\xC3\xA9", 0},
+		{"the euro sign taken out again", 1502, "", 3},
+		{"an emoji at the very end", -1, "\xF0\x9F\x98\x80", 0},
+		{"two strides removed from the front", 0, "", 2048},
+	};
+	Utf8Text text;
+	std::string model(3 * 1024 + 100, 'p');
+	text.Insert(0, model.data(), (int32)model.size());
+	for (const Edit& edit : edits) {
+		int32 offset = edit.offset < 0 ? (int32)model.size() : edit.offset;
+		if (edit.removed > 0) {
+			text.Remove(offset, offset + edit.removed);
+			model.erase(offset, edit.removed);
+		}
+		text.Insert(offset, edit.inserted, (int32)strlen(edit.inserted));
+		model.insert(offset, edit.inserted);
+		ASSERT_EQ(text.Bytes(), model) << edit.what;
+		ASSERT_EQ(text.Units(), QtUnits(model, (int32)model.size())) << edit.what;
+		for (int32 at = 0; at <= (int32)model.size(); at++) {
+			int32 start = at;
+			while (start < (int32)model.size() && ((uint8)model[start] & 0xC0) == 0x80)
+				start--;
+			int32 position = QtUnits(model, start);
+			ASSERT_EQ(text.PositionOf(at), position) << edit.what << ", offset " << at;
+			ASSERT_EQ(text.OffsetOf(position), start) << edit.what << ", offset " << at;
+		}
+	}
 }
 
 TEST(Utf8TextTest, ReplacedUnitsBecomeUtf8)
