@@ -108,7 +108,7 @@ TEST(LooperQueueTest, AWaitingSenderGoesOnWhenThereIsRoomAndFailsWhenTheLooperGo
 	for (bool quit : {false, true}) {
 		SCOPED_TRACE(quit ? "the looper quits" : "the looper drains");
 		SmallLooper* looper = new SmallLooper;
-		looper->Run();
+		thread_id thread = looper->Run();
 		BMessenger messenger(looper);
 		std::atomic<bool> returned{false};
 		std::atomic<status_t> result{B_ERROR};
@@ -127,6 +127,11 @@ TEST(LooperQueueTest, AWaitingSenderGoesOnWhenThereIsRoomAndFailsWhenTheLooperGo
 		if (!quit) {
 			EXPECT_TRUE(WaitUntil([&] { return looper->fHandled == kCapacity + 2; }));
 			QuitLooper(looper);
+		} else {
+			// The looper deletes itself on its own thread: that ends before the test does,
+			// or it would still be leaving the loopers' table while the program exits.
+			status_t ignored;
+			EXPECT_EQ(wait_for_thread(thread, &ignored), B_OK);
 		}
 	}
 }
