@@ -167,6 +167,9 @@ OptionsWindow::MessageReceived(BMessage* message)
 		case kMsgIconSelected:
 			_IconSelected();
 			break;
+		case kMsgShowCurrentIcon:
+			_ShowCurrentIcon();
+			break;
 		case kMsgOptionsSave:
 			_Save();
 			break;
@@ -230,6 +233,17 @@ void
 OptionsWindow::_SelectCurrent()
 {
 	fIconGrid->Select(fIconGrid->IndexOf(fSelectedIcon));
+	// The grid scrolls once the window is laid out, when this message arrives.
+	PostMessage(kMsgShowCurrentIcon);
+}
+
+
+void
+OptionsWindow::_ShowCurrentIcon()
+{
+	int32 selection = fIconGrid->CurrentSelection();
+	if (selection >= 0)
+		fIconGrid->ScrollTo(BPoint(0, fIconGrid->CellFrame(selection).top));
 }
 
 

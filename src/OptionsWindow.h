@@ -23,6 +23,7 @@ public:
 	// "nick" (string), "tracker" (string) and "icon" (uint16).
 	enum {
 		kMsgIconSelected = 'icsl',
+		kMsgShowCurrentIcon = 'icsh',
 		kMsgOptionsSave = 'opsa'
 	};
 
@@ -44,6 +45,7 @@ public:
 private:
 	void _LoadIcons(const char* assetsPath);
 	void _SelectCurrent();
+	void _ShowCurrentIcon();
 	void _UpdateIconLabel();
 	void _IconSelected();
 	void _Save();

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <Bitmap.h>
@@ -458,6 +460,18 @@ BView::IsHidden() const
 	if (fParent != nullptr)
 		return fParent->IsHidden();
 	return fWindow == nullptr || fWindow->IsHidden();
+}
+
+void
+BView::ScrollTo(BPoint where)
+{
+	QWidget* viewport = fWidget->parentWidget();
+	QScrollArea* area = viewport != nullptr
+		? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+	if (area == nullptr || area->widget() != fWidget)
+		return;
+	area->horizontalScrollBar()->setValue((int)where.x);
+	area->verticalScrollBar()->setValue((int)where.y);
 }
 
 void

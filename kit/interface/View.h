@@ -116,6 +116,9 @@ public:
 
 	uint32 Flags() const { return fFlags; }
 	void SetFlags(uint32 flags);
+	// Scrolls the view so that where shows at the top left of its scroll view, or as near as
+	// the scroll bars go. Only the target of a BScrollView scrolls.
+	void ScrollTo(BPoint where);
 	// The text shown when the pointer rests on the view; null or "" for none.
 	void SetToolTip(const char* text);
 	bool IsHidden() const;

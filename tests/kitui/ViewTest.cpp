@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <Bitmap.h>
@@ -16,6 +18,7 @@
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
 #include <Message.h>
+#include <ScrollView.h>
 #include <View.h>
 #include <Window.h>
 
@@ -221,6 +224,37 @@ TEST(LayoutTest, ViewIsLaidOutAnewAfterInvalidateLayout)
 		EXPECT_TRUE(RunUntil([&] { return height() == (int)wanted
 			&& below->Frame().top == wanted; })) << "height " << wanted;
 	}
+	if (window->Lock())
+		window->Quit();
+}
+
+// ScrollTo moves the target of a scroll view as far as its scroll bar goes; a view in no
+// scroll view stays where it is.
+TEST(ScrollTest, ScrollToMovesTheTargetOfAScrollView)
+{
+	BWindow* window = new BWindow(BRect(100, 100, 300, 300), "scroll", B_TITLED_WINDOW, 0);
+	BView* tall = new BView("tall", B_WILL_DRAW);
+	tall->SetExplicitMinSize(BSize(100, 1000));
+	BScrollView* scroll = new BScrollView("scroll", tall, 0, false, true, B_NO_BORDER);
+	BView* plain = new BView("plain", 0);
+	BLayoutBuilder::Group<>(window, B_VERTICAL, 0)
+		.Add(scroll)
+		.Add(plain);
+	window->Show();
+	QScrollArea* area = qobject_cast<QScrollArea*>(tall->Widget()->parentWidget()->parentWidget());
+	ASSERT_NE(area, nullptr);
+	QScrollBar* bar = area->verticalScrollBar();
+	ASSERT_TRUE(RunUntil([&] { return bar->maximum() > 300; }));
+
+	tall->ScrollTo(BPoint(0, 300));
+	EXPECT_EQ(bar->value(), 300);
+	tall->ScrollTo(BPoint(0, 5000));
+	EXPECT_EQ(bar->value(), bar->maximum());
+	tall->ScrollTo(BPoint(0, 0));
+	EXPECT_EQ(bar->value(), 0);
+	BPoint where = plain->Frame().LeftTop();
+	plain->ScrollTo(BPoint(0, 40));
+	EXPECT_EQ(plain->Frame().LeftTop(), where);
 	if (window->Lock())
 		window->Quit();
 }

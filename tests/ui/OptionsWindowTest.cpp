@@ -136,14 +136,19 @@ TEST_F(OptionsWindowTest, ShowsTheValuesItWasOpenedWith)
 	EXPECT_EQ(dynamic_cast<BButton*>(fWindow->FindView("save")), fWindow->DefaultButton());
 }
 
-// The current icon shows in the picker when it is one of the last ones.
+// The current icon is scrolled into view when it lies far down the grid.
 TEST_F(OptionsWindowTest, TheCurrentIconIsShown)
 {
-	Open("Wren", 175, "", QF_TEST_ASSETS_DIR);
-	ASSERT_GT(RowOf(175), IconGrid::kColumns);
-	Image image = Render(fWindow->FindView("iconscroll"));
+	ScratchFolder assets;
+	assets.Picture("1.png");
+	for (int id = 2; id <= 200; id++)
+		fs::copy_file(assets / "1.png", assets / (std::to_string(id) + ".png"));
+	Open("Wren", 195, "", assets.Path());
+	BView* scroll = fWindow->FindView("iconscroll");
+	ASSERT_GT(Grid()->CellFrame(RowOf(195)).top, scroll->Bounds().Height());
 	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
-	EXPECT_TRUE(FindPixels(image, [&](rgb_color c) { return IsNear(c, selected, 2); }).found);
+	EXPECT_TRUE(FindPixels(Render(scroll),
+		[&](rgb_color c) { return IsNear(c, selected, 2); }).found);
 }
 
 // Only regular files named by a decimal id up to 65535 with ".png", holding a small
