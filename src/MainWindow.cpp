@@ -898,13 +898,15 @@ MainWindow::_OpenFileList(const char* path, const char* title)
 }
 
 
-// The first open window of that folder gets the listing.
+// The reply names only the folder, not the window that asked: every open window of that
+// folder gets it, so a second window of a folder is filled as the first is, and the others
+// show the folder as it is now.
 void
 MainWindow::_RouteFileList(BMessage* message)
 {
 	BMessage entries(*message);
 	entries.what = FileListWindow::kMsgFileEntry;
-	fChildWindows.SendToFileWindow(message->GetString("path", ""), &entries);
+	fChildWindows.SendToFileWindows(message->GetString("path", ""), &entries);
 }
 
 

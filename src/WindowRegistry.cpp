@@ -70,12 +70,9 @@ WindowRegistry::AddFileWindow(FileListWindow* window, const char* path)
 void
 WindowRegistry::SetFileWindowPath(const void* window, const char* path)
 {
-	for (auto entry = fFileWindows.begin(); entry != fFileWindows.end(); entry++) {
-		if (entry->window == window) {
-			FileWindowEntry moved = *entry;
-			moved.path = path;
-			fFileWindows.erase(entry);
-			fFileWindows.insert(fFileWindows.begin(), moved);
+	for (FileWindowEntry& entry : fFileWindows) {
+		if (entry.window == window) {
+			entry.path = path;
 			return;
 		}
 	}
@@ -96,14 +93,15 @@ WindowRegistry::RemoveFileWindow(const void* window)
 
 // A window that has closed while its notice is on the way is passed over.
 bool
-WindowRegistry::SendToFileWindow(const char* path, BMessage* message) const
+WindowRegistry::SendToFileWindows(const char* path, BMessage* message) const
 {
+	bool taken = false;
 	for (const FileWindowEntry& entry : fFileWindows) {
 		if (strcmp(entry.path.String(), path) == 0
 			&& entry.messenger.SendMessage(message) == B_OK)
-			return true;
+			taken = true;
 	}
-	return false;
+	return taken;
 }
 
 

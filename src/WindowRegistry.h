@@ -31,11 +31,11 @@ public:
 
 	void AddFileWindow(FileListWindow* window, const char* path);
 	void RemoveFileWindow(const void* window);
-	// A window that went to another folder gets that folder's next listing: it moves to the
-	// front, ahead of a window that shows the folder already.
+	// A window that went to another folder gets that folder's listings from now on.
 	void SetFileWindowPath(const void* window, const char* path);
-	// Hands the message to the first open window of that folder; false when none took it.
-	bool SendToFileWindow(const char* path, BMessage* message) const;
+	// Hands the message to every open window of that folder, so that each window that asked
+	// for the folder gets its listing, however many show it; false when none took it.
+	bool SendToFileWindows(const char* path, BMessage* message) const;
 	// True when a window of that folder is still open.
 	bool HasFileWindow(const char* path) const;
 

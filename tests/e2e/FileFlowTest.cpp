@@ -82,6 +82,17 @@ WindowTitled(const std::string& title)
 	return nullptr;
 }
 
+int32
+CountWindowsTitled(const std::string& title)
+{
+	int32 count = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (title == be_app->WindowAt(i)->Title())
+			count++;
+	}
+	return count;
+}
+
 BWindow*
 AwaitWindow(const std::string& title)
 {
@@ -269,7 +280,7 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	// Its parent folder in the same window, listed anew.
 	old->PostMessage(FileListWindow::kMsgParentFolder);
 	ASSERT_TRUE(RunUntil([&] { return BString(old->Title()) == "Files — Docs (2)"; }));
-	// Closed again, so that the first Docs window is the one that gets Docs' listings.
+	// Closed again, so that the first Docs window is the only one that shows Docs.
 	BMessenger oldMessenger(old);
 	CloseBox(old);
 	ASSERT_TRUE(RunUntil([&] { return !oldMessenger.IsValid(); }));
@@ -551,8 +562,8 @@ TEST_F(FileFlow, NewFolderWindowsOpenBesideTheLast)
 }
 
 
-// Listings go to the first open window of their folder; disconnecting closes them all.
-TEST_F(FileFlow, ListingsFollowTheirWindowsAndDisconnectClosesThem)
+// Every window of a folder gets its listings; disconnecting closes them all.
+TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 {
 	LogIn();
 	ASSERT_NE(nullptr, OpenRoot(3));
@@ -560,18 +571,13 @@ TEST_F(FileFlow, ListingsFollowTheirWindowsAndDisconnectClosesThem)
 	open.AddString("path", "Docs");
 	fWindow->PostMessage(&open);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
+	// A second window of the open folder is filled as the first was.
 	fWindow->PostMessage(&open);
-	for (int i = 0; i < 3; i++)
-		ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(200, 0); }));
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Files — Docs") != nullptr; }));
-	// The second Docs window stays empty: the listing went to the first.
-	BWindow* second = WindowTitled("Files — Docs");
-	ProcessEvents();
-	EXPECT_EQ(0, List(second)->CountItems());
+	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (2)") == 2; }));
 
-	// Closing the first hands later listings for Docs to the second.
+	// Once the first has closed, the one left still gets Docs' listings.
 	CloseBox(WindowTitled("Files — Docs (2)"));
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Files — Docs (2)") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (2)") == 1; }));
 	BMessage listing(kHLFileListReceived);
 	listing.AddString("path", "Docs");
 	listing.AddString("name", "late.txt");
@@ -589,6 +595,42 @@ TEST_F(FileFlow, ListingsFollowTheirWindowsAndDisconnectClosesThem)
 		}
 		return true;
 	}));
+}
+
+
+// Windows come to one folder in each way the user has: opened from a folder row while a
+// window of it is open, and gone up from a subfolder. Each gets the listing it asked for, and
+// a later listing of the folder reaches them all.
+TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
+{
+	LogIn();
+	ASSERT_NE(nullptr, OpenRoot(3));
+	BMessage openOld(FileListWindow::kMsgOpenFolder);
+	openOld.AddString("path", "Docs/Old");
+	fWindow->PostMessage(&openOld);
+	BWindow* old = AwaitWindow("Files — Docs/Old (1)");
+	ASSERT_NE(nullptr, old);
+	BMessage openDocs(FileListWindow::kMsgOpenFolder);
+	openDocs.AddString("path", "Docs");
+	fWindow->PostMessage(&openDocs);
+	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
+
+	old->PostMessage(FileListWindow::kMsgParentFolder);
+	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (2)") == 2; }));
+	fWindow->PostMessage(&openDocs);
+	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (2)") == 3; }));
+	EXPECT_EQ(0, CountWindowsTitled("Files — Docs"));
+
+	BMessage listing(kHLFileListReceived);
+	listing.AddString("path", "Docs");
+	listing.AddString("name", "late.txt");
+	listing.AddString("type", "TEXT");
+	listing.AddString("creator", "ttxt");
+	listing.AddInt32("size", 1536);
+	fWindow->PostMessage(&listing);
+	EXPECT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (1)") == 3; }));
+	// The root's window is not a window of Docs.
+	EXPECT_EQ(1, CountWindowsTitled("Files (3)"));
 }
 
 } // namespace
