@@ -74,10 +74,9 @@ FileServer()
 	return server;
 }
 
-} // namespace
-
-void
-OpenFilesScene()
+// The main window, logged in once the banner has come.
+MainWindow*
+LoggedInWindow()
 {
 	HotlineServer& server = FileServer();
 	MainWindow* window = new MainWindow();
@@ -88,7 +87,26 @@ OpenFilesScene()
 	window->PostMessage(&request);
 	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
 	Pump([&] { return banner->HasBitmap(); });
+	return window;
+}
 
+int32
+CountWindowsTitled(const char* title)
+{
+	int32 count = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
+			count++;
+	}
+	return count;
+}
+
+} // namespace
+
+void
+OpenFilesScene()
+{
+	MainWindow* window = LoggedInWindow();
 	window->PostMessage(MainWindow::kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
@@ -106,5 +124,28 @@ OpenFilesScene()
 	if (pictures != nullptr && pictures->Lock()) {
 		pictures->MoveTo(520, 330);
 		pictures->Unlock();
+	}
+}
+
+
+void
+OpenSameFolderScene()
+{
+	MainWindow* window = LoggedInWindow();
+	BMessage open(FileListWindow::kMsgOpenFolder);
+	open.AddString("path", "Recipes");
+	window->PostMessage(&open);
+	Pump([] { return CountWindowsTitled("Files — Recipes (3)") == 1; });
+	window->PostMessage(&open);
+	Pump([] { return CountWindowsTitled("Files — Recipes (3)") == 2; });
+
+	float left = 120;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		BWindow* recipes = be_app->WindowAt(i);
+		if (strcmp(recipes->Title(), "Files — Recipes (3)") != 0 || !recipes->Lock())
+			continue;
+		recipes->MoveTo(left, 330);
+		recipes->Unlock();
+		left += 400;
 	}
 }

@@ -8,5 +8,7 @@
 // A main window logged in to a loopback server with files and a banner, with the root
 // folder's window and one sub-folder's window open.
 void OpenFilesScene();
+// The same server, with two windows of one folder side by side, both filled.
+void OpenSameFolderScene();
 
 #endif // FILE_SCENES_H

@@ -502,6 +502,7 @@ Scenes()
 		{"message-unread", OpenMessageUnreadScene},
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
+		{"files-same-folder", OpenSameFolderScene},
 		{"transfers-window", OpenTransfersScene},
 		{"transfers-live", OpenLiveTransfersScene},
 		{"about-window", OpenAboutScene},
