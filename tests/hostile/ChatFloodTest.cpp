@@ -131,14 +131,15 @@ TEST(ChatFlood, MemoryStaysBoundedTheWindowAnswersAndDisconnectWorksAtOnce)
 		ASSERT_TRUE(session.TranscriptHas("flood:"));
 
 		// Disconnect, with the server still sending: the transcript says so at once, and no
-		// backlog drains after it; only what was queued for the main window at that moment
-		// (its queue's capacity at most) may still follow.
+		// backlog drains after it; only what was queued for the main window at that moment may
+		// still follow: the rest of the batch it had taken from its queue when it handled
+		// Disconnect, and what filled the queue meanwhile, a queue's capacity each at most.
 		ASSERT_TRUE(session.DisconnectAnswers());
 		RunUntil([&] { return flood.fEnded.load(); }, 2000);
 		PeakWhileRunning(100);
 		int after = LinesAfterDisconnected(session.Transcript());
 		EXPECT_GE(after, 0);
-		EXPECT_LE(after, B_LOOPER_PORT_DEFAULT_CAPACITY);
+		EXPECT_LE(after, 2 * B_LOOPER_PORT_DEFAULT_CAPACITY);
 	}
 
 	// And a new connection works at once.
