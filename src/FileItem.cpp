@@ -14,6 +14,8 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
+#include "RowBackground.h"
+
 namespace {
 
 const float kPictureSize = 16;
@@ -100,14 +102,7 @@ FileItem::Update(BView* owner, const BFont* font)
 void
 FileItem::DrawItem(BView* owner, BRect frame, bool complete)
 {
-	rgb_color background = owner->ViewColor();
-	if (IsSelected())
-		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
-	if (IsSelected() || complete) {
-		owner->SetHighColor(background);
-		owner->FillRect(frame);
-	}
-	owner->SetLowColor(background);
+	RowBackground::Draw(owner, frame, IsSelected(), complete);
 
 	BFont font(be_plain_font);
 	owner->SetFont(&font, B_FONT_ALL);

@@ -11,6 +11,8 @@
 #include <String.h>
 #include <View.h>
 
+#include "RowBackground.h"
+
 
 namespace {
 
@@ -56,13 +58,7 @@ ServerItem::ServerItem(const char* name, const char* desc, const char* address, 
 void
 ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 {
-	rgb_color background = IsSelected() ? ui_color(B_LIST_SELECTED_BACKGROUND_COLOR)
-		: owner->ViewColor();
-	if (IsSelected() || complete) {
-		owner->SetHighColor(background);
-		owner->FillRect(frame);
-	}
-	owner->SetLowColor(background);
+	RowBackground::Draw(owner, frame, IsSelected(), complete);
 
 	BFont bold(be_bold_font);
 	owner->SetFont(&bold);

@@ -9,6 +9,7 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
+#include "RowBackground.h"
 #include "UserListWindow.h"
 
 namespace {
@@ -59,14 +60,7 @@ UserItem::SetColor(uint16 color)
 void
 UserItem::DrawItem(BView* owner, BRect frame, bool complete)
 {
-	rgb_color background = owner->ViewColor();
-	if (IsSelected())
-		background = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
-	if (IsSelected() || complete) {
-		owner->SetHighColor(background);
-		owner->FillRect(frame);
-	}
-	owner->SetLowColor(background);
+	RowBackground::Draw(owner, frame, IsSelected(), complete);
 
 	BFont font(be_plain_font);
 	owner->SetFont(&font);
