@@ -3,8 +3,8 @@
  * Distributed under the terms of the MIT License.
  */
 // A folder window given a listing of 65,535 entries (the most a reply can carry), from the
-// message's arrival until the rows are listed and painted; against a bare QListWidget given
-// the same names and painted.
+// message's arrival until the rows are listed and painted; against a bare QListWidget told
+// its rows are of one height (as the folder rows are), given the same names and painted.
 
 #include <QApplication>
 #include <QListWidget>
@@ -61,6 +61,7 @@ LimitRound()
 		char* argv[] = {name, nullptr};
 		QApplication app(argc, argv);
 		QListWidget list;
+		list.setUniformItemSizes(true);
 		list.resize(360, 350);
 		list.show();
 		bench::Settle();
@@ -80,7 +81,7 @@ int
 main()
 {
 	bench::UseOffscreenByDefault();
-	bench::Compare("folder window, 65,535 entries", "ms", ProgramRound, "bare QListWidget",
-		LimitRound);
+	bench::Compare("folder window, 65,535 entries", "ms", ProgramRound,
+		"bare list, rows of one height", LimitRound);
 	return 0;
 }

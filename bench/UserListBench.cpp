@@ -2,11 +2,15 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// The users window filling with 10,000 users, as the main window feeds it after a login
-// (one add message a user), until every row is listed and the window has painted; against a
-// bare QListWidget given the same nicknames and painted.
+// The users window as 50,000 users join one at a time (a notice each, posted from another
+// thread as the connection's thread posts them, not one listing), until every row is listed
+// and the window has painted; against a bare QListWidget told its rows are of one height and
+// fed the same stream, one posted event a join. Wall time and the process's CPU time.
+
+#include <thread>
 
 #include <QApplication>
+#include <QEvent>
 #include <QListWidget>
 
 #include <Application.h>
@@ -17,7 +21,14 @@
 
 namespace {
 
-const int kUsers = 10000;
+const int kUsers = 50000;
+
+struct Figures {
+	double wall;
+	double cpu;
+};
+
+const Figures kFailed = {-1, -1};
 
 QString
 Nick(int i)
@@ -25,50 +36,77 @@ Nick(int i)
 	return QString("user %1").arg(i);
 }
 
-double
+Figures
 ProgramRound()
 {
-	return bench::InChild([] {
+	return bench::InChildOf<Figures>([] {
 		new BApplication("application/x-vnd.Quillfen-bench");
 		UserListWindow* window = new UserListWindow(BRect(660, 180, 880, 550), nullptr);
 		window->Show();
 		bench::Settle();
 		BListView* list = static_cast<BListView*>(window->FindView("userlist"));
 		double start = bench::NowMs();
-		for (int i = 0; i < kUsers; i++) {
-			BMessage user(UserListWindow::kMsgAddUser);
-			user.AddUInt16("socket", (uint16)(i + 1));
-			user.AddUInt16("icon", 128);
-			user.AddUInt16("color", (uint16)(i % 4));
-			user.AddString("nick", Nick(i).toUtf8().constData());
-			window->PostMessage(&user);
-		}
-		bench::RunUntil([&] { return window->CountQueuedMessages() == 0; });
+		double cpu = bench::CpuMs();
+		std::thread feeder([window] {
+			for (int i = 0; i < kUsers; i++) {
+				BMessage user(UserListWindow::kMsgAddUser);
+				user.AddUInt16("socket", (uint16)(i + 1));
+				user.AddUInt16("icon", 128);
+				user.AddUInt16("color", (uint16)(i % 4));
+				user.AddString("nick", Nick(i).toUtf8().constData());
+				window->PostMessage(&user);
+			}
+		});
+		bench::RunUntil([&] { return list->CountItems() == kUsers; });
+		feeder.join();
 		bench::Settle();
-		double elapsed = bench::NowMs() - start;
-		return list->CountItems() == kUsers ? elapsed : -1;
-	});
+		Figures figures = {bench::NowMs() - start, bench::CpuMs() - cpu};
+		return list->CountItems() == kUsers ? figures : kFailed;
+	}, kFailed);
 }
 
-double
+const QEvent::Type kJoin = QEvent::Type(QEvent::User + 1);
+
+class JoinEvent : public QEvent {
+public:
+	JoinEvent(QString nick) : QEvent(kJoin), fNick(std::move(nick)) {}
+	QString fNick;
+};
+
+class BareList : public QListWidget {
+protected:
+	void customEvent(QEvent* event) override
+	{
+		if (event->type() == kJoin)
+			addItem(static_cast<JoinEvent*>(event)->fNick);
+	}
+};
+
+Figures
 LimitRound()
 {
-	return bench::InChild([] {
+	return bench::InChildOf<Figures>([] {
 		int argc = 1;
 		char name[] = "bench";
 		char* argv[] = {name, nullptr};
 		QApplication app(argc, argv);
-		QListWidget list;
+		BareList list;
+		list.setUniformItemSizes(true);
 		list.resize(220, 370);
 		list.show();
 		bench::Settle();
 		double start = bench::NowMs();
-		for (int i = 0; i < kUsers; i++)
-			list.addItem(Nick(i));
+		double cpu = bench::CpuMs();
+		std::thread feeder([&list] {
+			for (int i = 0; i < kUsers; i++)
+				QCoreApplication::postEvent(&list, new JoinEvent(Nick(i)));
+		});
+		bench::RunUntil([&] { return list.count() == kUsers; });
+		feeder.join();
 		list.setWindowTitle(QString("Users Online (%1)").arg(kUsers));
 		bench::Settle();
-		return bench::NowMs() - start;
-	});
+		return Figures{bench::NowMs() - start, bench::CpuMs() - cpu};
+	}, kFailed);
 }
 
 } // namespace
@@ -77,7 +115,19 @@ int
 main()
 {
 	bench::UseOffscreenByDefault();
-	bench::Compare("users window, 10,000 users", "ms", ProgramRound, "bare QListWidget",
-		LimitRound);
+	std::vector<double> ourWall, ourCpu, bareWall, bareCpu;
+	for (int i = 0; i < 3; i++) {
+		Figures ours = ProgramRound();
+		Figures bare = LimitRound();
+		ourWall.push_back(ours.wall);
+		ourCpu.push_back(ours.cpu);
+		bareWall.push_back(bare.wall);
+		bareCpu.push_back(bare.cpu);
+	}
+	const char* limit = "bare list fed the same";
+	bench::PrintRow("users window, 50,000 joins, wall", "ms", bench::Median(ourWall), limit,
+		bench::Median(bareWall));
+	bench::PrintRow("users window, 50,000 joins, CPU", "ms", bench::Median(ourCpu), limit,
+		bench::Median(bareCpu));
 	return 0;
 }

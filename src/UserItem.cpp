@@ -4,6 +4,8 @@
  */
 #include "UserItem.h"
 
+#include <cmath>
+
 #include <Bitmap.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -54,6 +56,19 @@ void
 UserItem::SetColor(uint16 color)
 {
 	fColor = color;
+}
+
+
+// The list has no horizontal scroller: a row is as wide as the list, and its height comes
+// from the font alone, so a join measures no nickname.
+void
+UserItem::Update(BView* owner, const BFont* font)
+{
+	font_height height;
+	font->GetHeight(&height);
+	SetWidth(owner->Bounds().Width());
+	SetHeight(std::ceil(height.ascent) + std::ceil(height.descent) + std::ceil(height.leading)
+		+ 4);
 }
 
 

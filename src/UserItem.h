@@ -26,6 +26,7 @@ public:
 	void SetColor(uint16 color);
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	void Update(BView* owner, const BFont* font) override;
 
 private:
 	rgb_color _DotColor() const;

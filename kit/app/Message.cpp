@@ -29,6 +29,8 @@ bytes_of_string(const char* string)
 
 } // namespace
 
+const size_t kFieldsReserved = 8;
+
 // Shared by a message and its copies; whoever changes shared fields copies them first.
 struct BMessage::Fields {
 	std::atomic<int32> references{1};
@@ -112,6 +114,9 @@ BMessage::_Mutable()
 {
 	if (fFields == nullptr) {
 		fFields = new Fields;
+		// Most messages carry a handful of fields: room for them up front saves the
+		// vector's growing (and moving every field) as they are added.
+		fFields->list.reserve(kFieldsReserved);
 		return fFields->list;
 	}
 	// Acquire: the last other owner's reads of the fields happen before these writes.
