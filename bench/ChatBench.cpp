@@ -3,15 +3,15 @@
  * Distributed under the terms of the MIT License.
  */
 // The chat window's cost per appended line, with a short and a long transcript before it,
-// against a bare QTextEdit that appends the same lines with the same colour and scrolls to
-// the end. Lines come one at a time (a quiet chat) and in bursts (a busy one).
+// against a bare QPlainTextEdit (the widget the kit's text view is made of) that appends the
+// same lines with the same colour and scrolls to the end. Lines come one at a time (a quiet chat) and in bursts (a busy one).
 
 #include <string>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <Application.h>
 #include <TextView.h>
@@ -88,7 +88,7 @@ LimitRound(int before, int burst, const char* text, int measured)
 		char name[] = "bench";
 		char* argv[] = {name, nullptr};
 		QApplication app(argc, argv);
-		QTextEdit edit;
+		QPlainTextEdit edit;
 		edit.setReadOnly(true);
 		edit.resize(550, 340);
 		edit.show();
@@ -144,7 +144,7 @@ main()
 			Case{"chat, 65 KB lines, 40 at once", 1000, 40, kUnbroken.c_str(), 40}}) {
 		bench::Compare(c.what, "us/line",
 			[&] { return ProgramRound(c.before, c.burst, c.line, c.measured); },
-			"bare QTextEdit", [&] { return LimitRound(c.before, c.burst, c.line, c.measured); });
+			"bare QPlainTextEdit", [&] { return LimitRound(c.before, c.burst, c.line, c.measured); });
 	}
 	return 0;
 }
