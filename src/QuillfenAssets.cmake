@@ -34,6 +34,8 @@ install(FILES ${QF_ASSET_PICTURES} DESTINATION ${QF_DATA_DIR}/assets)
 install(FILES ${QF_LOGO} DESTINATION ${QF_DATA_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/quillfen.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/org.quillfen.Quillfen.metainfo.xml
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/icons/hicolor
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillfen

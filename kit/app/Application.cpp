@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QObject>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <Bitmap.h>
 #include <Font.h>
@@ -72,6 +74,11 @@ BApplication::_Init(const char* signature, status_t* error)
 		fOwnQApplication = new QApplication(argc, argv);
 	}
 	QApplication::setQuitOnLastWindowClosed(false);
+	// The program keeps nothing between runs; Qt's file dialog would keep its history in
+	// ~/.config/QtProject.conf.
+	fQtSettingsFolder = new QTemporaryDir();
+	QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fQtSettingsFolder->path());
+	QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fQtSettingsFolder->path());
 	GuiThread::Init();
 	BFont::InitSystemFonts();
 	fKeyFilter = new KeyFilter();
@@ -86,6 +93,7 @@ BApplication::~BApplication()
 	BWindow::_DeleteAll();
 	qApp->removeEventFilter(fKeyFilter);
 	delete fKeyFilter;
+	delete fQtSettingsFolder;
 	GuiThread::Shutdown();
 	be_app_messenger = BMessenger();
 	be_app = nullptr;

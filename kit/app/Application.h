@@ -15,6 +15,7 @@ class BWindow;
 class BBitmap;
 class QApplication;
 class QObject;
+class QTemporaryDir;
 
 // The application: it makes the QApplication, and its looper is drained on the GUI thread
 // (the thread that created it) once Run() has started. Run() delivers ReadyToRun() first and
@@ -59,6 +60,8 @@ private:
 	status_t fInitError;
 	QApplication* fOwnQApplication;
 	QObject* fKeyFilter;
+	// Where Qt's own settings (the file dialog's) go for the run, and are gone after it.
+	QTemporaryDir* fQtSettingsFolder;
 	std::atomic<bool> fWakePending;
 	std::atomic<bool> fRunning;
 	std::atomic<bool> fQuitting;

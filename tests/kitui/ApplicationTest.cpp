@@ -5,12 +5,15 @@
 // The application's life: Run() delivers ReadyToRun() first, then the queued messages, and
 // returns once a window's quit request has gone through QuitRequested() and Quit().
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <Application.h>
+#include <FilePanel.h>
 #include <Window.h>
 
 namespace {
@@ -82,6 +85,26 @@ TEST(ApplicationLifeTest, SignatureMustBeAnApplicationType)
 	BApplication application("text/plain", &error);
 	EXPECT_EQ(B_BAD_VALUE, error);
 	EXPECT_EQ(B_BAD_VALUE, application.InitCheck());
+}
+
+// The program keeps nothing between runs: a file panel that came and went leaves no settings
+// of Qt's in the user's configuration folder.
+TEST(ApplicationLifeTest, FilePanelLeavesNoSettingsBehind)
+{
+	char folder[] = "/tmp/kit-app-configXXXXXX";
+	ASSERT_NE(nullptr, mkdtemp(folder));
+	setenv("XDG_CONFIG_HOME", folder, 1);
+	{
+		BApplication application("application/x-vnd.Quillfen-app-test");
+		entry_ref start("/tmp");
+		BFilePanel* panel = new BFilePanel(B_OPEN_PANEL, nullptr, &start);
+		panel->Show();
+		panel->Hide();
+		delete panel;
+	}
+	std::error_code error;
+	EXPECT_TRUE(std::filesystem::is_empty(folder, error)) << folder;
+	std::filesystem::remove_all(folder, error);
 }
 
 } // namespace
