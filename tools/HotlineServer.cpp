@@ -35,6 +35,7 @@ const uint16_t kPoliteQuit = 111;
 const uint16_t kUserChange = 301;
 const uint16_t kUserLeave = 302;
 const uint16_t kUserAccess = 354;
+const uint16_t kNewsPosted = 102;
 const uint16_t kBroadcast = 355;
 const uint16_t kBannerChanged = 122;
 // A queued download's new place: 107 the reference, 116 how many are ahead.
@@ -195,6 +196,8 @@ struct HotlineServer::Session {
 	// Guarded by the server's lock.
 	bool					loggedIn = false;
 	bool					namedLogin = false;
+	std::string				login;
+	std::vector<uint8_t>	access;
 };
 
 
@@ -757,8 +760,71 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 			_HandleBanner(session, request);
 			break;
 		default:
-			_ReplyError(session, request.id, kNotSupported);
+			if (!_HandleNews(session, request))
+				_ReplyError(session, request.id, kNotSupported);
 			break;
+	}
+}
+
+
+bool
+HotlineServer::_HandleNews(const SessionPtr& session, const WireTransaction& request)
+{
+	NewsStore::Asker asker;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto user = fUsers.find(session->socket);
+		asker.nick = user != fUsers.end() ? user->second.nick : std::string();
+		asker.login = session->login;
+		asker.access = session->access;
+	}
+	NewsStore::Outcome outcome;
+	if (!fNews.Handle(request, asker, &outcome))
+		return false;
+	if (outcome.action == NewsStore::Outcome::kSilent)
+		return true;
+	if (outcome.action == NewsStore::Outcome::kDrop) {
+		DropClient(session->socket);
+		return true;
+	}
+	WireTransaction reply = outcome.errorText.empty()
+		? WireReply(request.id, 0, std::move(outcome.params))
+		: WireReply(request.id, 1, {WireText(kFieldError, outcome.errorText)});
+	WireComputeSizes(&reply);
+	if (outcome.claimedCount != 0)
+		reply.paramCount = outcome.claimedCount;
+	std::vector<SessionPtr> readers;
+	if (!outcome.post.empty()) {
+		std::lock_guard<std::mutex> lock(fLock);
+		for (const SessionPtr& reader : fSessions) {
+			if (reader->loggedIn && NewsStore::HasBit(reader->access, 20))
+				readers.push_back(reader);
+		}
+	}
+	WireTransaction post = WireRequest(kNewsPosted, {WireText(kFieldData, outcome.post)});
+	for (const SessionPtr& reader : readers) {
+		if (outcome.postBeforeReply)
+			_Send(reader, post);
+	}
+	_SendAsIs(session, reply);
+	for (const SessionPtr& reader : readers) {
+		if (!outcome.postBeforeReply)
+			_Send(reader, post);
+	}
+	return true;
+}
+
+
+void
+HotlineServer::_SendAsIs(const SessionPtr& session, const WireTransaction& transaction)
+{
+	std::vector<uint8_t> bytes = WireEncodeAsIs(transaction);
+	std::lock_guard<std::mutex> send(session->sendLock);
+	if (session->fd < 0)
+		return;
+	if (!LoopbackSendAll(session->fd, bytes.data(), bytes.size())) {
+		session->closing = true;
+		shutdown(session->fd, SHUT_RDWR);
 	}
 }
 
@@ -815,6 +881,8 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 			std::lock_guard<std::mutex> lock(fLock);
 			session->namedLogin = request.Has(kFieldNick) && request.Has(kFieldIcon);
 			session->loggedIn = true;
+			session->login = login;
+			session->access = admin ? kAccessAdmin : kAccessGuest;
 			fUsers[user.socket] = user;
 		}
 		for (WireTransaction& transaction : _LoginSequence(session, request.id, admin))

@@ -18,6 +18,7 @@
 
 #include "FileTree.h"
 #include "HotlineWire.h"
+#include "NewsStore.h"
 #include "TransferListener.h"
 
 #include <atomic>
@@ -107,6 +108,8 @@ public:
 			void			SetBanner(const std::vector<uint8_t>& bytes,
 								const std::string& kind = "PNG ");
 			size_t			CompletedUploads() const { return fTransfers.CompletedUploads(); }
+			// The board and the threaded news, and the server form they answer in.
+			NewsStore&		News() { return fNews; }
 
 			// Port 0 picks a free pair: the control port and the one above it.
 			bool			Start(uint16_t port = 0);
@@ -192,6 +195,11 @@ private:
 								const WireTransaction& request);
 			void			_HandleBanner(const SessionPtr& session,
 								const WireTransaction& request);
+			// False for a request that is not news.
+			bool			_HandleNews(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_SendAsIs(const SessionPtr& session,
+								const WireTransaction& transaction);
 			bool			_ListenPair(uint16_t port);
 			// Nothing when no banner is set.
 			std::vector<WireTransaction> _BannerAnnouncement() const;
@@ -234,6 +242,7 @@ private:
 			int				fTransferListener;
 			FileTree		fFiles;
 			TransferListener fTransfers;
+			NewsStore		fNews;
 };
 
 

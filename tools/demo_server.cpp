@@ -165,6 +165,36 @@ AddDemoFiles(FileTree& files)
 }
 
 
+// A board with a few posts, and threaded news: two bundles, three categories, a few threads.
+void
+AddDemoNews(NewsStore& news)
+{
+	news.SetBoard("From lamplighter (Jan04 21:40):\n\nThe lighthouse photos are in the Pictures "
+		"folder. Enjoy!\n\n__________________________________________\n"
+		"From admin (Jan03 09:12):\n\nWelcome to the message board. Be kind, keep it short."
+		"\n\n__________________________________________\n");
+	news.AddCategory({}, "Announcements");
+	news.AddBundle({}, "Kitchen");
+	news.AddCategory({"Kitchen"}, "Recipes");
+	news.AddCategory({"Kitchen"}, "Questions");
+	news.AddBundle({}, "Archive");
+	uint32_t welcome = news.AddArticle({"Announcements"}, 0, "Welcome to threaded news",
+		"admin", "Bundles hold categories, categories hold threads.\n\nReply to any article.");
+	news.AddArticle({"Announcements"}, welcome, "Re: Welcome to threaded news", "lamplighter",
+		"Thanks, this is lovely.");
+	news.AddArticle({"Announcements"}, 0, "Server moves on Sunday", "admin",
+		"Expect an hour without the server on Sunday morning.");
+	uint32_t cake = news.AddArticle({"Kitchen", "Recipes"}, 0, "Lemon cake, again", "baker",
+		"Three lemons, not two. The file in Recipes is right.");
+	uint32_t reply = news.AddArticle({"Kitchen", "Recipes"}, cake, "Re: Lemon cake, again",
+		"lamplighter", "Tried it: three is right.");
+	news.AddArticle({"Kitchen", "Recipes"}, reply, "Re: Re: Lemon cake, again", "baker",
+		"Told you so.");
+	news.AddArticle({"Kitchen", "Questions"}, 0, "Sourdough starter?", "gst",
+		"Does anyone have some to share?");
+}
+
+
 // The banner picture committed beside this program's source; none when it cannot be read.
 std::vector<uint8_t>
 DemoBanner()
@@ -198,6 +228,7 @@ main(int argc, char** argv)
 	server.SetAgreement(kAgreement);
 	server.AddAccount("admin", "admin", true);
 	AddDemoFiles(server.Files());
+	AddDemoNews(server.News());
 	std::vector<uint8_t> banner = DemoBanner();
 	if (!banner.empty())
 		server.SetBanner(banner, "PNG ");
