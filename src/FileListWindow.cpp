@@ -145,6 +145,9 @@ FileListWindow::MessageReceived(BMessage* message)
 		case kMsgUploadFile:
 			_UploadChosen(message);
 			break;
+		case AccessPrivileges::kMsgPrivilegesChanged:
+			_SetPrivileges(message);
+			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))
 				BWindow::MessageReceived(message);
@@ -295,14 +298,26 @@ FileListWindow::_Invoked()
 }
 
 
+// A double click asks for a download only where the button would.
 void
 FileListWindow::_RequestDownload(const FileItem* item)
 {
+	if (!fDownloadBtn->IsEnabled())
+		return;
 	BMessage download(kMsgDownloadFile);
 	download.AddString("path", fPath);
 	download.AddString("name", item->FileName());
 	download.AddString("rawname", item->RawName());
 	fTarget.SendMessage(&download);
+}
+
+
+void
+FileListWindow::_SetPrivileges(BMessage* message)
+{
+	fPrivileges = AccessPrivileges::FromMessage(message);
+	fDownloadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kDownloadFiles));
+	fUploadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kUploadFiles));
 }
 
 

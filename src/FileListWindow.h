@@ -15,6 +15,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "AccessPrivileges.h"
+
 class BBitmap;
 class BButton;
 class BFilePanel;
@@ -67,6 +69,7 @@ private:
 	void _Invoked();
 	void _RequestDownload(const FileItem* item);
 	void _UploadChosen(BMessage* message);
+	void _SetPrivileges(BMessage* message);
 
 	BListView* fFileList;
 	BScrollView* fFileScroll;
@@ -83,6 +86,7 @@ private:
 	BBitmap* fStuffItIcon;
 	BBitmap* fImageIcon;
 	BFilePanel* fFilePanel;
+	AccessPrivileges fPrivileges;
 };
 
 #endif // FILE_LIST_WINDOW_H

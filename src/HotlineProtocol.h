@@ -163,7 +163,10 @@ enum HotlineNotification : uint32 {
 	// reads otherwise), "address", "port"
 	kHLUploadReady = 'HLup',
 	kHLBannerReady = 'HLbr',		// "ref", "size", "address", "port"
-	kHLServerBanner = 'HLsb'		// none
+	kHLServerBanner = 'HLsb',		// none
+	// What the account may do (354): "access", "known", "everything", as
+	// AccessPrivileges::AddTo() gives them.
+	kHLPrivileges = 'HLpv'
 };
 
 

@@ -83,6 +83,7 @@ MainWindow::MainWindow()
 	fTransferController(fTranscript, BMessenger(this)),
 	fNextBannerId(1),
 	fLoginPending(false),
+	fLoggedIn(false),
 	fFilePlacement(BRect(200, 150, 560, 500)),
 	fMessagePlacement(BRect(200, 200, 550, 420)),
 	fBannerGrowth(0)
@@ -296,6 +297,9 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLBroadcast:
 			fTranscript.Broadcast(message->GetString("text", ""));
 			break;
+		case kHLPrivileges:
+			_SetPrivileges(AccessPrivileges::FromMessage(message));
+			break;
 		case kMsgCleanupDone:
 			_ReapCleanup(message->GetInt32("thread", -1));
 			break;
@@ -458,6 +462,7 @@ MainWindow::_CreateCompanionWindows()
 	fChatWindow->Minimize(true);
 
 	fUserListWindow = new UserListWindow(BRect(660, 180, 880, 550), this);
+	_SendPrivileges(BMessenger(fUserListWindow));
 	fUserListWindow->Show();
 	fUserListWindow->Minimize(true);
 
@@ -473,11 +478,12 @@ MainWindow::_CreateCompanionWindows()
 // #pragma mark - window updates
 
 
+// Chat is typed only where the account may send it.
 void
 MainWindow::_ChatEnable(bool enabled)
 {
 	BMessage message(ChatWindow::kMsgEnableChat);
-	message.AddBool("enabled", enabled);
+	message.AddBool("enabled", enabled && fPrivileges.May(AccessPrivileges::kSendChat));
 	fChatWindow->PostMessage(&message);
 }
 
@@ -508,11 +514,37 @@ MainWindow::_UsersClear()
 void
 MainWindow::_SetConnectionButtons(bool loggedIn)
 {
+	fLoggedIn = loggedIn;
 	fConnectBtn->SetEnabled(!loggedIn);
 	fDisconnectBtn->SetEnabled(loggedIn);
 	fChatBtn->SetEnabled(loggedIn);
 	fUsersBtn->SetEnabled(loggedIn);
 	fFilesBtn->SetEnabled(loggedIn);
+}
+
+
+// A new 354 applies at once, to the windows open and those opened later.
+void
+MainWindow::_SetPrivileges(const AccessPrivileges& privileges)
+{
+	if (privileges == fPrivileges)
+		return;
+	fPrivileges = privileges;
+	if (fLoggedIn)
+		_ChatEnable(true);
+	_SendPrivileges(BMessenger(fUserListWindow));
+	BMessage message(AccessPrivileges::kMsgPrivilegesChanged);
+	fPrivileges.AddTo(&message);
+	fChildWindows.SendToAll(&message);
+}
+
+
+void
+MainWindow::_SendPrivileges(const BMessenger& window) const
+{
+	BMessage message(AccessPrivileges::kMsgPrivilegesChanged);
+	fPrivileges.AddTo(&message);
+	window.SendMessage(&message);
 }
 
 
@@ -550,6 +582,7 @@ MainWindow::_Connect(BMessage* message)
 	const char* password = message->GetString("password", "");
 
 	_Disconnect();
+	_SetPrivileges(AccessPrivileges());
 	fClient = new HotlineClient(this);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 
@@ -694,6 +727,7 @@ MainWindow::_OpenPM(uint16 socket, const char* nick, bool takeFocus)
 		WindowPlacement::Below(fMessagePlacement.Next(), this), this, socket, nick);
 	fChildWindows.AddMessageWindow(socket, window);
 	BMessenger messenger(window);
+	_SendPrivileges(messenger);
 	if (takeFocus) {
 		window->Show();
 		return messenger;
@@ -892,6 +926,7 @@ MainWindow::_OpenFileList(const char* path, const char* title)
 		WindowPlacement::Below(fFilePlacement.Next(), this), this, path,
 		fFolders.AssetsFolder(), title);
 	fChildWindows.AddFileWindow(window, window->Path());
+	_SendPrivileges(BMessenger(window));
 	window->Show();
 	if (_IsConnected())
 		fClient->RequestFileList(path);

@@ -20,6 +20,7 @@
 #include <String.h>
 #include <Window.h>
 
+#include "AccessPrivileges.h"
 #include "AppFolders.h"
 #include "DownloadsFolder.h"
 #include "TransferController.h"
@@ -88,6 +89,10 @@ private:
 
 	// Connect on and the other four off, or the other way round.
 	void _SetConnectionButtons(bool loggedIn);
+	// The connection's privileges from now on: kept, applied to the commands of this window
+	// and posted to every other.
+	void _SetPrivileges(const AccessPrivileges& privileges);
+	void _SendPrivileges(const BMessenger& window) const;
 	void _RemoveBanner();
 	bool _IsConnected() const;
 
@@ -158,6 +163,9 @@ private:
 	std::vector<PendingUpload> fPendingUploads;
 	// The login has been sent and not yet answered.
 	bool fLoginPending;
+	bool fLoggedIn;
+	// What the account may do, as the server last said.
+	AccessPrivileges fPrivileges;
 	// The agreement window of the connection, which goes when the connection does.
 	BMessenger fAgreementWindow;
 	WindowPlacement fFilePlacement;

@@ -13,6 +13,7 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "AccessPrivileges.h"
 #include "ChatWindow.h"
 #include "MainShortcuts.h"
 
@@ -76,6 +77,10 @@ MessageWindow::MessageReceived(BMessage* message)
 			break;
 		case kMsgPMSend:
 			_Send();
+			break;
+		case AccessPrivileges::kMsgPrivilegesChanged:
+			fInput->SetEnabled(AccessPrivileges::FromMessage(message)
+				.May(AccessPrivileges::kSendMessages));
 			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))

@@ -29,8 +29,17 @@ UserListView::MouseDown(BPoint where)
 		return;
 	}
 
+	BuildMenu()->Go(ConvertToScreen(where), true, false, true);
+}
+
+
+BPopUpMenu*
+UserListView::BuildMenu() const
+{
 	BPopUpMenu* menu = new BPopUpMenu("usermenu", false, false);
-	menu->AddItem(new BMenuItem("Send Private Message", new BMessage(fMessageCommand)));
+	BMenuItem* message = new BMenuItem("Send Private Message", new BMessage(fMessageCommand));
+	message->SetEnabled(fPrivileges.May(AccessPrivileges::kSendMessages));
+	menu->AddItem(message);
 	menu->SetTargetForItems(Window());
-	menu->Go(ConvertToScreen(where), true, false, true);
+	return menu;
 }

@@ -19,6 +19,7 @@
 #include <StringView.h>
 #include <View.h>
 
+#include "AccessPrivileges.h"
 #include "AppFolders.h"
 #include "BitmapLoader.h"
 #include "MainShortcuts.h"
@@ -83,6 +84,9 @@ UserListWindow::MessageReceived(BMessage* message)
 			break;
 		case kMsgUserInvoked:
 			_UserInvoked();
+			break;
+		case AccessPrivileges::kMsgPrivilegesChanged:
+			fUserList->SetPrivileges(AccessPrivileges::FromMessage(message));
 			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))

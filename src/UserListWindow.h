@@ -19,6 +19,7 @@ class BLooper;
 class BScrollView;
 class BStringView;
 class UserItem;
+class UserListView;
 
 // The users online on the current server, fed by the main window. Closing it only
 // minimises it.
@@ -59,7 +60,7 @@ private:
 	UserItem* _FindUser(uint16 socket) const;
 	void _UpdateTitle();
 
-	BListView* fUserList;
+	UserListView* fUserList;
 	BScrollView* fUserScroll;
 	BStringView* fCountLabel;
 	BMessenger fTarget;

@@ -117,6 +117,16 @@ WindowRegistry::HasFileWindow(const char* path) const
 
 
 void
+WindowRegistry::SendToAll(BMessage* message) const
+{
+	for (const MessageWindowEntry& entry : fMessageWindows)
+		entry.messenger.SendMessage(message);
+	for (const FileWindowEntry& entry : fFileWindows)
+		entry.messenger.SendMessage(message);
+}
+
+
+void
 WindowRegistry::CloseAll()
 {
 	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++)

@@ -39,6 +39,9 @@ public:
 	// True when a window of that folder is still open.
 	bool HasFileWindow(const char* path) const;
 
+	// Hands a copy of the message to every window still open.
+	void SendToAll(BMessage* message) const;
+
 	// Asks every window to close, folder windows first, each list from the last window to
 	// the first, and forgets them all.
 	void CloseAll();

@@ -27,6 +27,7 @@
 #include <StringView.h>
 
 #include "FileItem.h"
+#include "AccessPrivileges.h"
 #include "FileListWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
@@ -399,3 +400,44 @@ TEST(FileListWindowLifetimeTest, ClosingAfterItsTargetIsGoneTouchesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The account's privileges grey out Download and Upload, and a double click asks for no
+// download where the button is greyed; the form that tells nothing keeps both.
+TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
+{
+	Open("Docs");
+	Fill({{"a.txt", "TEXT", 5}});
+	const uint8 downloadOnly[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
+	const uint8 uploadOnly[8] = {0x40, 0, 0, 0, 0, 0, 0, 0};
+	const uint8 everything[8] = {0xff, 0xf3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
+	const struct {
+		AccessPrivileges privileges;
+		bool download;
+		bool upload;
+	} cases[] = {
+		{AccessPrivileges::FromField(downloadOnly, 8), true, false},
+		{AccessPrivileges::FromField(uploadOnly, 8), false, true},
+		{AccessPrivileges::FromField(everything, 8), true, true},
+		{AccessPrivileges(), true, true}
+	};
+	for (const auto& entry : cases) {
+		BMessage changed(AccessPrivileges::kMsgPrivilegesChanged);
+		entry.privileges.AddTo(&changed);
+		fWindow->PostMessage(&changed);
+		Settle(fWindow);
+		BButton* download = dynamic_cast<BButton*>(fWindow->FindView("download"));
+		EXPECT_EQ(entry.download, download->IsEnabled());
+		EXPECT_EQ(entry.upload,
+			dynamic_cast<BButton*>(fWindow->FindView("upload"))->IsEnabled());
+
+		fTarget.Take();
+		Select(0);
+		fWindow->PostMessage(FileListWindow::kMsgFileInvoked);
+		Settle(fWindow);
+		EXPECT_EQ(entry.download ? 1u : 0u, fTarget.Take().size());
+	}
+}
+
+}	// namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <Font.h>
 #include <InterfaceDefs.h>
@@ -13,6 +14,7 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include "AccessPrivileges.h"
 #include "ChatWindow.h"
 #include "MessageWindow.h"
 #include "TargetLooper.h"
@@ -203,3 +205,21 @@ TEST_F(MessageWindowTest, ClosingPostsTheClosingNoticeOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Without the right to send private messages the input is greyed, and it comes back with it.
+TEST_F(MessageWindowTest, InputFollowsTheRightToSendMessages)
+{
+	const uint8 noMessages[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00};
+	const uint8 messages[8] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00};
+	for (const auto& [bits, enabled] : {std::pair{noMessages, false}, {messages, true}}) {
+		BMessage changed(AccessPrivileges::kMsgPrivilegesChanged);
+		AccessPrivileges::FromField(bits, 8).AddTo(&changed);
+		fWindow->PostMessage(&changed);
+		Settle(fWindow);
+		EXPECT_EQ(enabled, Input()->IsEnabled());
+	}
+}
+
+}	// namespace

@@ -18,15 +18,19 @@
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
 #include <ListView.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <Messenger.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TranslationUtils.h>
 #include <Window.h>
 
+#include "AccessPrivileges.h"
 #include "MessageWindow.h"
 #include "TargetLooper.h"
 #include "UserItem.h"
+#include "UserListView.h"
 #include "UserListWindow.h"
 #include "WindowTest.h"
 
@@ -300,6 +304,32 @@ TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
 	rightClick(List()->ItemFrame(1).bottom + 40);
 	EXPECT_EQ(nullptr, OpenMenu());
 	EXPECT_TRUE(fTarget->Take().empty());
+}
+
+// The menu's commands follow the privileges the window was last given.
+TEST_F(UserListWindowTest, ContextMenuFollowsThePrivileges)
+{
+	const uint8 noMessages[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00};
+	const uint8 everything[8] = {0xff, 0xf3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
+	const struct {
+		AccessPrivileges privileges;
+		bool message;
+	} cases[] = {
+		{AccessPrivileges::FromField(noMessages, 8), false},
+		{AccessPrivileges::FromField(everything, 8), true},
+		{AccessPrivileges(), true}
+	};
+	Add(10, 128, 0, "Ann");
+	List()->Select(0);
+	for (const auto& entry : cases) {
+		BMessage changed(AccessPrivileges::kMsgPrivilegesChanged);
+		entry.privileges.AddTo(&changed);
+		Post(changed);
+		ASSERT_TRUE(fWindow->Lock());
+		std::unique_ptr<BPopUpMenu> menu(dynamic_cast<UserListView*>(List())->BuildMenu());
+		fWindow->Unlock();
+		EXPECT_EQ(entry.message, menu->FindItem("Send Private Message")->IsEnabled());
+	}
 }
 
 struct DotCase {
