@@ -53,7 +53,7 @@ TransactionWriter::AddInt32(uint16 type, uint32 value)
 
 
 bool
-TransactionWriter::AddFolderPath(const char* path)
+TransactionWriter::AddFolderPath(const char* path, uint16 type)
 {
 	if (path == nullptr || path[0] == '\0')
 		return false;
@@ -81,7 +81,7 @@ TransactionWriter::AddFolderPath(const char* path)
 			cursor++;
 	}
 	HotlineWrite16(encoded, count);
-	AddParam(kFieldFilePath, encoded, (uint16)written);
+	AddParam(type, encoded, (uint16)written);
 	return true;
 }
 

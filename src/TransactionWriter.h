@@ -15,6 +15,8 @@
 
 #include <SupportDefs.h>
 
+#include "HotlineProtocol.h"
+
 class TransactionWriter {
 public:
 	TransactionWriter();
@@ -22,10 +24,11 @@ public:
 	void AddParam(uint16 type, const void* data, uint16 length);
 	void AddInt16(uint16 type, uint16 value);
 	void AddInt32(uint16 type, uint32 value);
-	// A folder path as the protocol nests it; false, and nothing added,
-	// for an empty path. A name longer than its one-byte length can say
-	// is cut to 255 bytes; a name that no longer fits is left out.
-	bool AddFolderPath(const char* path);
+	// A folder path as the protocol nests it, in field 202 unless another is
+	// given; false, and nothing added, for an empty path. A name longer than
+	// its one-byte length can say is cut to 255 bytes; a name that no longer
+	// fits is left out.
+	bool AddFolderPath(const char* path, uint16 type = kFieldFilePath);
 	// The header of a last parameter whose length data bytes the caller
 	// sends right behind the frame.
 	void AddTrailingParam(uint16 type, uint16 length);
