@@ -50,6 +50,7 @@ const uint16_t kFieldIcon = 104;
 const uint16_t kFieldLogin = 105;
 const uint16_t kFieldPassword = 106;
 const uint16_t kFieldAccess = 110;
+const uint16_t kFieldOption = 109;
 const uint16_t kFieldColor = 112;
 const uint16_t kFieldBannerFlag = 152;
 const uint16_t kFieldNoAgreement = 154;
@@ -208,7 +209,15 @@ HotlineServer::HotlineServer()
 	fRunning(false),
 	fListener(-1),
 	fPort(0),
-	fTransferListener(-1)
+	fTransferListener(-1),
+	fRooms([this](uint16_t socket, ChatRooms::Member* out) {
+			User user;
+			if (!_FindUser(socket, &user))
+				return false;
+			*out = ChatRooms::Member {user.socket, user.icon, user.color, user.nick};
+			return true;
+		},
+		[this](const ChatRooms::Outcome& outcome) { _DeliverRooms(outcome); })
 {
 }
 
@@ -489,8 +498,20 @@ HotlineServer::RemoveSimulatedUser(uint16_t socket)
 		fUsers.erase(found);
 	}
 	fChanged.notify_all();
+	fRooms.UserGone(socket);
 	_AnnounceLeave(socket);
 	return true;
+}
+
+
+bool
+HotlineServer::SimulatedRoomChat(uint16_t socket, uint32_t room, const std::string& text,
+	bool action)
+{
+	User user;
+	if (!_FindUser(socket, &user) || !user.simulated)
+		return false;
+	return fRooms.SimulatedSay(socket, room, _ChatLine(user.nick, text, action));
 }
 
 
@@ -681,8 +702,10 @@ HotlineServer::_EndSession(const SessionPtr& session)
 		LoopbackClose(session->fd);
 		session->fd = -1;
 	}
-	if (wasLoggedIn)
+	if (wasLoggedIn) {
+		fRooms.UserGone(session->socket);
 		_AnnounceLeave(session->socket);
+	}
 	session->done = true;
 }
 
@@ -726,6 +749,12 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 	if (!loggedIn) {
 		if (request.type == kLogin)
 			_HandleLogin(session, request);
+		return;
+	}
+	User sender;
+	if (ChatRooms::Handles(request) && _FindUser(session->socket, &sender)) {
+		fRooms.Handle(sender.socket, request, _ChatLine(sender.nick,
+			CappedText(request, kFieldData, kMaxChatLength), request.Int(kFieldOption, 0) == 1));
 		return;
 	}
 	switch (request.type) {
@@ -933,7 +962,35 @@ HotlineServer::_HandleChat(const SessionPtr& session, const WireTransaction& req
 	User sender;
 	if (text.empty() || !_FindUser(session->socket, &sender))
 		return;
+	if (request.Int(kFieldOption, 0) == 1) {
+		_SendToAll(WireRequest(kChat, {WireText(kFieldData, fRooms.ActionLine(sender.nick,
+			text))}));
+		return;
+	}
 	_RelayChat(sender.nick, text);
+}
+
+
+std::string
+HotlineServer::_ChatLine(const std::string& nick, const std::string& text, bool action) const
+{
+	if (action)
+		return fRooms.ActionLine(nick, text);
+	std::lock_guard<std::mutex> lock(fLock);
+	return FormatChatLine(fConfig.chatFormat, nick, text);
+}
+
+
+void
+HotlineServer::_DeliverRooms(const ChatRooms::Outcome& outcome)
+{
+	for (const auto& [socket, transaction] : outcome.sends) {
+		SessionPtr target = _FindSession(socket);
+		if (target != nullptr)
+			_Send(target, transaction);
+	}
+	if (outcome.drop != 0)
+		DropClient(outcome.drop);
 }
 
 

@@ -16,6 +16,7 @@
 #ifndef HOTLINE_SERVER_H
 #define HOTLINE_SERVER_H
 
+#include "ChatRooms.h"
 #include "FileTree.h"
 #include "HotlineWire.h"
 #include "NewsStore.h"
@@ -123,6 +124,11 @@ public:
 			bool			SimulatedMessage(uint16_t fromSocket, uint16_t toSocket,
 								const std::string& text);
 			bool			RemoveSimulatedUser(uint16_t socket);
+			// A line said (or, with action set, acted) in a room by a simulated member.
+			bool			SimulatedRoomChat(uint16_t socket, uint32_t room,
+								const std::string& text, bool action = false);
+			// Private chat rooms: their style, and what simulated users do in them.
+			ChatRooms&		Rooms() { return fRooms; }
 
 			void			Broadcast(const std::string& text);
 			// A message from the server (104 without 103); socket 0 for everyone.
@@ -177,6 +183,10 @@ private:
 			std::vector<WireTransaction> _LoginSequence(const SessionPtr& session,
 								uint32_t requestId, bool admin) const;
 			void			_HandleChat(const SessionPtr& session, const WireTransaction& request);
+			// The text of a chat request as the chat shows it: said, or acted (109 = 1).
+			std::string		_ChatLine(const std::string& nick, const std::string& text,
+								bool action) const;
+			void			_DeliverRooms(const ChatRooms::Outcome& outcome);
 			void			_HandleMessage(const SessionPtr& session,
 								const WireTransaction& request);
 			void			_HandleUserList(const SessionPtr& session,
@@ -243,6 +253,7 @@ private:
 			FileTree		fFiles;
 			TransferListener fTransfers;
 			NewsStore		fNews;
+			ChatRooms		fRooms;
 };
 
 
