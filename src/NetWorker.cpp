@@ -67,11 +67,14 @@ NetWorker::Run()
 }
 
 
+// The flag is raised before the lock is asked for: a post that keeps taking the lock again
+// for its next wait then sees it and lets go for good, so Stop() is not starved of the lock.
+// Once it holds the lock, no post is under way and none follows.
 void
 NetWorker::Stop()
 {
-	BAutolock lock(fPostLock);
 	fStopped = true;
+	BAutolock lock(fPostLock);
 	fSocket.Shutdown();
 }
 
