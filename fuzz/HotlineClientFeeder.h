@@ -2,21 +2,21 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// A client with no socket and no target, one request of every kind pending, whose reader is
-// given bytes in pieces as the receive loop gives them; every whole transaction is routed to
-// its handler after each piece. Requests the handlers send and notifications they post go
-// nowhere.
+// A session with no socket and no target, one request of every kind waiting, given bytes in
+// pieces as the receive loop gives them; every whole transaction is routed to its handler
+// after each piece. Requests the handlers send and notifications they post go nowhere.
 #ifndef HOTLINE_CLIENT_FEEDER_H
 #define HOTLINE_CLIENT_FEEDER_H
 
 #include <algorithm>
 
-#include "HotlineClient.h"
+#include "HotlineSender.h"
+#include "HotlineSession.h"
 
 
-class HotlineClientFeeder {
+class HotlineClientFeeder : private HotlineSender {
 public:
-	// The numbers of the pending requests, as the replies of a stream name them.
+	// The numbers of the waiting requests, as the replies of a stream name them.
 	enum {
 		kLoginTrans = 1,
 		kUserListTrans,
@@ -29,36 +29,42 @@ public:
 
 	HotlineClientFeeder()
 		:
-		fClient(nullptr)
+		fSession(*this)
 	{
-		fClient.fConnected = true;
-		fClient.fLoginTrans = kLoginTrans;
-		fClient._AddTask(kLoginTrans, HotlineClient::kTaskLogin, nullptr, nullptr);
-		fClient._AddTask(kUserListTrans, HotlineClient::kTaskUserList, nullptr, nullptr);
-		fClient._AddTask(kFileListTrans, HotlineClient::kTaskFileList, "Docs//Old/", nullptr);
-		fClient._AddTask(kUserInfoTrans, HotlineClient::kTaskUserInfo, nullptr, nullptr);
-		fClient._AddTask(kDownloadTrans, HotlineClient::kTaskDownload, "Docs/readme.txt",
-			nullptr);
-		fClient._AddTask(kUploadTrans, HotlineClient::kTaskUpload, "a.txt", "/tmp/a.txt");
-		fClient._AddTask(kBannerTrans, HotlineClient::kTaskBanner, nullptr, nullptr);
-		fClient.fTransID = kBannerTrans + 1;
+		fSession.Login("guest", "", "Fuzz", 128);
+		fSession.RequestUserList();
+		fSession.RequestFileList("Docs//Old/");
+		fSession.GetUserInfo(1);
+		fSession.RequestDownload("Docs", "readme.txt");
+		fSession.RequestUpload("", "a.txt", 10, "/tmp/a.txt");
+		fSession.RequestBanner();
 	}
 
 	void
 	Feed(const uint8* data, size_t size, size_t chunk)
 	{
-		while (size > 0 && !fClient.fReader.IsBroken()) {
-			size_t fed = fClient.fReader.Feed(data, std::min(size, chunk));
+		while (size > 0 && !fSession.IsBroken()) {
+			size_t fed = fSession.Feed(data, std::min(size, chunk));
 			data += fed;
 			size -= fed;
-			fClient._RouteWhole();
 			if (fed == 0)
 				break;
 		}
 	}
 
 private:
-	HotlineClient fClient;
+	status_t
+	SendFrame(const void*, size_t, const void*, size_t) override
+	{
+		return B_OK;
+	}
+
+	void
+	Notify(BMessage*) override
+	{
+	}
+
+	HotlineSession fSession;
 };
 
 

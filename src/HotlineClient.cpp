@@ -5,11 +5,7 @@
 #include "HotlineClient.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-#include <algorithm>
-#include <string>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,170 +17,24 @@
 
 namespace {
 
-const int32 kMaxNickLength = 63;
-const int32 kMaxServerNameLength = 255;
-const uint32 kMaxFolderNameLength = 255;
-const uint32 kUploadNameLimit = 128;
-// The information fork without its name, and the object and fork headers.
-const uint32 kUploadInfoForkFixed = 74;
-const uint32 kUploadObjectHeaders = 56;
-const uint16 kLoginVersion = 151;
 // Bytes of requests the server has not taken yet, beyond what the socket holds: a server that
 // leaves this much unread has stopped reading, and the connection is taken as broken.
 const size_t kMaxOutgoing = 1024 * 1024;
 // While requests wait to go out, the connection's thread looks at the socket this often.
 const int kOutgoingSliceMs = 50;
 
-// Sent with every download request: both forks, from their start, or the
-// data fork from the offset at kResumeDataOffset.
-const uint16 kFieldResumeInfo = 203;
-const size_t kResumeDataOffset = 46;
-const uint8 kResumeInfo[74] = {
-	'R', 'F', 'L', 'T', 0x00, 0x01,
-	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-	0, 0, 0, 0, 0, 0,
-	0x00, 0x02,
-	'D', 'A', 'T', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-	'M', 'A', 'C', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-};
-static_assert(sizeof(kResumeInfo) == 74);
-
-// The no-agreement flag: 154, or 152 as one server sends it, a single byte. A 152 of four
-// bytes is the banner's kind ("JPEG"), which a server may send beside a real agreement.
-bool
-IsAgreementFlag(uint16 type, const uint8* data, uint16 len)
-{
-	if (len < 1 || data[0] == 0)
-		return false;
-	return type == kFieldNoAgreement || (type == kFieldBannerType && len == 1);
-}
-
-
-uint16
-CappedLength(size_t length)
-{
-	return (uint16)std::min<size_t>(length, kMaxParamDataSize);
-}
-
-
-// Integer decodings; a field too short for one leaves the value as it was.
-void
-ReadWide16(const uint8* data, uint16 len, uint16* value)
-{
-	if (len >= 4)
-		*value = HotlineRead16(data + 2);
-	else if (len >= 2)
-		*value = HotlineRead16(data);
-}
-
-
-void
-ReadWide32(const uint8* data, uint16 len, uint32* value)
-{
-	if (len >= 4)
-		*value = HotlineRead32(data);
-	else if (len >= 2)
-		*value = HotlineRead16(data);
-}
-
-
-void
-ReadInt16(const uint8* data, uint16 len, uint16* value)
-{
-	if (len >= 2)
-		*value = HotlineRead16(data);
-}
-
-
-void
-ReadInt32(const uint8* data, uint16 len, uint32* value)
-{
-	if (len >= 4)
-		*value = HotlineRead32(data);
-}
-
-
-// At most maxLength bytes; a NUL among them ends the text.
-BString
-ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
-{
-	return BString(reinterpret_cast<const char*>(data), std::min<int32>((int32)len, maxLength));
-}
-
-
-// Every line end becomes a line feed: CR, and CR LF as texts saved on some systems have it,
-// which is one line break, not two. A carriage return or line feed is never part of a
-// multi-byte character in the encodings servers use.
-BString
-ReadLines(TextEncoding& encoding, const uint8* data, uint16 len)
-{
-	BString text = encoding.Decode(data, len);
-	text.ReplaceAll("\r\n", "\n");
-	text.ReplaceAll("\r", "\n");
-	return text;
-}
-
-
-// An accepted folder entry's name length, or -1 for an entry to skip.
-int32
-FileEntryNameLength(const uint8* data, uint16 len)
-{
-	if (len < kFileEntryHeaderSize)
-		return -1;
-	uint32 nameLength = std::min<uint32>(HotlineRead16(data + 18), kMaxFolderNameLength);
-	if (len < kFileEntryHeaderSize + nameLength)
-		return -1;
-	return (int32)nameLength;
-}
-
-
-// What messages and user changes say about a user.
-struct UserFields {
-	BString		nick;
-	uint16		socket = 0;
-	uint16		icon = 0;
-	uint16		color = 0;
-
-	void
-	Read(TextEncoding& encoding, uint16 type, const uint8* data, uint16 len)
-	{
-		if (type == kFieldNick)
-			nick = encoding.Decode(data, len, kMaxNickLength);
-		else if (type == kFieldSocket)
-			ReadWide16(data, len, &socket);
-		else if (type == kFieldIcon)
-			ReadWide16(data, len, &icon);
-		else if (type == kFieldColor)
-			ReadInt16(data, len, &color);
-	}
-};
-
-
-std::vector<uint8>
-EncodedCredential(const BString& text)
-{
-	std::vector<uint8> bytes(text.String(), text.String() + CappedLength(text.Length()));
-	HotlineEncodeCredential(bytes.data(), (uint32)bytes.size());
-	return bytes;
-}
-
 }	// namespace
 
 
 HotlineClient::HotlineClient(BLooper* target)
 	:
+	HotlineSession(*static_cast<HotlineSender*>(this)),
 	NetWorker(BMessenger(target)),
 	fSendLock("HL send"),
 	fConnected(false),
 	fTimeout(kDefaultTimeout),
 	fConnectPort(kDefaultPort),
-	fConnIcon(128),
-	fTransID(1),
-	fLoginTrans(0),
-	fTransaction(),
-	fServerVersion(0),
-	fPort(0),
-	fTaskLock("HL tasks")
+	fConnIcon(128)
 {
 }
 
@@ -194,7 +44,6 @@ HotlineClient::~HotlineClient()
 	fConnected = false;
 	Stop();
 	Join();
-	_DeleteTasks();
 }
 
 
@@ -232,7 +81,7 @@ HotlineClient::Disconnect()
 {
 	fConnected = false;
 	Stop();
-	_DeleteTasks();
+	DropRequests();
 }
 
 
@@ -255,7 +104,7 @@ HotlineClient::Work()
 	}
 	if (!_Publish())
 		return B_ERROR;
-	_SendLogin();
+	Login(fConnLogin.String(), fConnPassword.String(), fConnNick.String(), fConnIcon);
 	_Notify(kHLConnected);
 	return _ReceiveLoop();
 }
@@ -301,40 +150,12 @@ HotlineClient::_Handshake()
 bool
 HotlineClient::_Publish()
 {
-	fTransID = 1;
-	fAddress = fConnectAddress;
-	fPort = fConnectPort;
+	SetPeer(fConnectAddress.String(), fConnectPort);
 	fConnected = true;
 	if (!IsStopped())
 		return true;
 	fConnected = false;
 	return false;
-}
-
-
-// The login frame grows with what it carries; each text is cut to the 65535
-// bytes a parameter can hold.
-void
-HotlineClient::_SendLogin()
-{
-	TransactionWriter writer;
-	writer.AddInt16(kFieldIcon, fConnIcon);
-	std::vector<uint8> login = EncodedCredential(fConnLogin);
-	if (!login.empty())
-		writer.AddParam(kFieldLogin, login.data(), (uint16)login.size());
-	std::vector<uint8> password = EncodedCredential(fConnPassword);
-	if (!password.empty())
-		writer.AddParam(kFieldPassword, password.data(), (uint16)password.size());
-	BString nick = fEncoding.Encode(fConnNick.String(), kMaxParamDataSize);
-	if (!nick.IsEmpty())
-		writer.AddParam(kFieldNick, nick.String(), (uint16)nick.Length());
-	writer.AddInt16(kFieldVersion, kLoginVersion);
-
-	uint32 trans = fTransID.fetch_add(1);
-	writer.Finish(kCmdLogin, trans);
-	fLoginTrans = trans;
-	_AddTask(trans, kTaskLogin, nullptr, nullptr);
-	_SendFrame(writer);
 }
 
 
@@ -350,7 +171,7 @@ HotlineClient::_ReceiveLoop()
 		if (!_AwaitInput())
 			continue;
 		size_t room;
-		uint8* into = fReader.Room(&room);
+		uint8* into = Room(&room);
 		if (into == nullptr)
 			break;
 		ssize_t received = Socket().Receive(into, room);
@@ -359,8 +180,7 @@ HotlineClient::_ReceiveLoop()
 			continue;
 		if (received <= 0)
 			break;
-		fReader.Received((size_t)received);
-		_RouteWhole();
+		Received((size_t)received);
 	}
 	fConnected = false;
 	_Close();
@@ -402,69 +222,27 @@ HotlineClient::_Close()
 }
 
 
-void
-HotlineClient::_RouteWhole()
-{
-	while (fReader.Next(&fTransaction))
-		_Route();
-}
-
-
-// A reply without any field still answers its request (a bare login reply
-// logs in, a bare refusal is a refusal), and one server sends its agreement
-// without any field and still waits for the acceptance; every other
-// transaction without payload is dropped.
-void
-HotlineClient::_Route()
-{
-	uint32 type = fTransaction.type;
-	if (fTransaction.payloadLength == 0 && type != kSrvTask && type != kSrvAgreement)
-		return;
-	switch (type) {
-		case kSrvChat:
-			_HandleChat();
-			break;
-		case kSrvMsg:
-			_HandleMessage();
-			break;
-		case kSrvUserChange:
-			_HandleUserChange();
-			break;
-		case kSrvUserLeave:
-			_HandleUserLeave();
-			break;
-		case kSrvTask:
-			_HandleTask();
-			break;
-		case kSrvAgreement:
-			_HandleAgreement();
-			break;
-		case kSrvPoliteQuit:
-			_HandlePoliteQuit();
-			break;
-		case kSrvBroadcast:
-			_HandleBroadcast();
-			break;
-		case kSrvServerBanner:
-			_HandleServerBanner();
-			break;
-		case kSrvDownloadQueued:
-			_HandleDownloadQueued();
-			break;
-		default:
-			break;
-	}
-}
-
-
 // #pragma mark - encoding and sending
 
 
-void
-HotlineClient::_SendFrame(const TransactionWriter& writer)
+// The frame and its trailing bytes go out under one hold of the lock, so that
+// no other request comes between them.
+status_t
+HotlineClient::SendFrame(const void* frame, size_t size, const void* trailing,
+	size_t trailingSize)
 {
 	BAutolock lock(fSendLock);
-	_Send(writer.Data(), writer.Size());
+	status_t status = _Send(frame, size);
+	if (status == B_OK && trailingSize > 0)
+		status = _Send(trailing, trailingSize);
+	return status;
+}
+
+
+void
+HotlineClient::Notify(BMessage* notification)
+{
+	Post(notification);
 }
 
 
@@ -521,708 +299,4 @@ HotlineClient::_Break()
 	fConnected = false;
 	fOutgoing.clear();
 	Socket().Shutdown();
-}
-
-
-// #pragma mark - pending requests
-
-
-void
-HotlineClient::_AddTask(uint32 trans, uint32 type, const char* path, const char* extra)
-{
-	auto task = std::make_unique<TaskInfo>();
-	task->transID = trans;
-	task->type = type;
-	task->path.SetTo(path);
-	task->extra.SetTo(extra);
-	BAutolock lock(fTaskLock);
-	fTasks.push_back(std::move(task));
-}
-
-
-// The entry leaves the table before its handler runs, so that Disconnect()
-// on another thread cannot delete it under the handler.
-std::unique_ptr<HotlineClient::TaskInfo>
-HotlineClient::_TakeTask(uint32 trans, uint32 type)
-{
-	BAutolock lock(fTaskLock);
-	auto found = std::find_if(fTasks.begin(), fTasks.end(),
-		[trans, type](const std::unique_ptr<TaskInfo>& task) {
-			return task->transID == trans && (type == 0 || task->type == type);
-		});
-	if (found == fTasks.end())
-		return nullptr;
-	std::unique_ptr<TaskInfo> task = std::move(*found);
-	fTasks.erase(found);
-	return task;
-}
-
-
-void
-HotlineClient::_DropTasks(uint32 type)
-{
-	BAutolock lock(fTaskLock);
-	std::erase_if(fTasks,
-		[type](const std::unique_ptr<TaskInfo>& task) { return task->type == type; });
-}
-
-
-void
-HotlineClient::_DeleteTasks()
-{
-	BAutolock lock(fTaskLock);
-	while (!fTasks.empty())
-		fTasks.pop_back();
-}
-
-
-// #pragma mark - notifications
-
-
-void
-HotlineClient::_Notify(uint32 what)
-{
-	Post(what);
-}
-
-
-void
-HotlineClient::_Notify(BMessage* msg)
-{
-	Post(msg);
-}
-
-
-// #pragma mark - requests
-
-
-void
-HotlineClient::SendChat(const char* text)
-{
-	if (!fConnected || text == nullptr)
-		return;
-	TransactionWriter writer;
-	_SendWithText(&writer, kCmdSendChat, text);
-}
-
-
-void
-HotlineClient::SendPrivateMsg(uint16 socket, const char* text)
-{
-	if (!fConnected || text == nullptr)
-		return;
-	TransactionWriter writer;
-	writer.AddInt16(kFieldSocket, socket);
-	_SendWithText(&writer, kCmdSendMsg, text);
-}
-
-
-void
-HotlineClient::RequestUserList()
-{
-	TransactionWriter writer;
-	_SendRequest(&writer, kCmdGetUserList, kTaskUserList);
-}
-
-
-void
-HotlineClient::ChangeNickAndIcon(const char* nick, uint16 icon)
-{
-	if (!fConnected)
-		return;
-	TransactionWriter writer;
-	writer.AddInt16(kFieldIcon, icon);
-	_AddNick(&writer, nick);
-	_SendRequest(&writer, kCmdUserChange);
-}
-
-
-void
-HotlineClient::GetUserInfo(uint16 socket)
-{
-	TransactionWriter writer;
-	writer.AddInt16(kFieldSocket, socket);
-	_SendRequest(&writer, kCmdGetUserInfo, kTaskUserInfo);
-}
-
-
-void
-HotlineClient::SendAgreed(const char* nick, uint16 icon)
-{
-	if (!fConnected)
-		return;
-	TransactionWriter writer;
-	_AddNick(&writer, nick);
-	writer.AddInt16(kFieldIcon, icon);
-	writer.AddInt16(kFieldBan, 0);
-	_SendRequest(&writer, kCmdAgreed, kTaskAgreed);
-}
-
-
-void
-HotlineClient::RequestFileList(const char* path)
-{
-	TransactionWriter writer;
-	writer.AddFolderPath(path);
-	_SendRequest(&writer, kCmdGetFileList, kTaskFileList, path);
-}
-
-
-void
-HotlineClient::RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom)
-{
-	TransactionWriter writer;
-	if (!_StartFileRequest(&writer, dirPath, fileName))
-		return;
-	uint8 resumeInfo[sizeof(kResumeInfo)];
-	memcpy(resumeInfo, kResumeInfo, sizeof(resumeInfo));
-	HotlineWrite32(resumeInfo + kResumeDataOffset, resumeFrom);
-	writer.AddParam(kFieldResumeInfo, resumeInfo, sizeof(resumeInfo));
-
-	BString taskPath;
-	if (dirPath != nullptr && dirPath[0] != '\0')
-		taskPath.SetToFormat("%s/%s", dirPath, fileName);
-	else
-		taskPath = fileName;
-	_SendRequest(&writer, kCmdGetFile, kTaskDownload, taskPath.String());
-}
-
-
-void
-HotlineClient::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
-	const char* localPath)
-{
-	// Our own file's name, so in the server's encoding; the transfer's file
-	// object carries the same bytes.
-	BString name = fEncoding.Encode(fileName);
-	TransactionWriter writer;
-	if (!_StartFileRequest(&writer, dirPath, name.String()))
-		return;
-	uint32 transferSize = fileSize
-		+ (uint32)std::min<size_t>(name.Length(), kUploadNameLimit)
-		+ kUploadInfoForkFixed + kUploadObjectHeaders;
-	writer.AddInt32(kFieldTransferSize, transferSize);
-	_SendRequest(&writer, kCmdPutFile, kTaskUpload, name.String(), localPath);
-}
-
-
-void
-HotlineClient::RequestBanner()
-{
-	if (!fConnected)
-		return;
-	// Only the newest banner matters: a server that announces banners
-	// without end and never answers must not grow the table without end.
-	_DropTasks(kTaskBanner);
-	TransactionWriter writer;
-	_SendRequest(&writer, kCmdDownloadBanner, kTaskBanner);
-}
-
-
-// Adds the file name and the folder path of a download or upload; false when
-// the request is not to be sent: when not connected, and for a file name that
-// is missing or longer than a parameter can carry (cut, it would name another
-// file).
-bool
-HotlineClient::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
-	const char* fileName)
-{
-	if (!fConnected || fileName == nullptr || fileName[0] == '\0')
-		return false;
-	size_t nameLength = strlen(fileName);
-	if (nameLength > kMaxParamDataSize)
-		return false;
-	writer->AddParam(kFieldFileName, fileName, (uint16)nameLength);
-	writer->AddFolderPath(dirPath);
-	return true;
-}
-
-
-// In the server's encoding, cut to 63 bytes; an empty nickname adds nothing.
-void
-HotlineClient::_AddNick(TransactionWriter* writer, const char* nick)
-{
-	BString encoded = fEncoding.Encode(nick, kMaxNickLength);
-	if (!encoded.IsEmpty())
-		writer->AddParam(kFieldNick, encoded.String(), (uint16)encoded.Length());
-}
-
-
-// Writes the header of a frame whose parameters are in place, registers the
-// request when its reply is acted on (before any byte goes out, so that even
-// an immediate reply finds it), and sends the frame.
-void
-HotlineClient::_SendRequest(TransactionWriter* writer, uint32 command, uint32 task,
-	const char* path, const char* extra)
-{
-	uint32 trans = fTransID.fetch_add(1);
-	writer->Finish(command, trans);
-	if (task != 0)
-		_AddTask(trans, task, path, extra);
-	_SendFrame(*writer);
-}
-
-
-// The text, in the server's encoding and cut to what a parameter can hold,
-// goes out as a piece of its own behind the frame; both pieces are sent under
-// one hold of the lock.
-void
-HotlineClient::_SendWithText(TransactionWriter* writer, uint32 command, const char* text)
-{
-	BString encoded = fEncoding.Encode(text, kMaxParamDataSize);
-	uint16 len = (uint16)encoded.Length();
-	writer->AddTrailingParam(kFieldData, len);
-	writer->Finish(command, fTransID.fetch_add(1));
-	BAutolock lock(fSendLock);
-	if (_Send(writer->Data(), writer->Size()) == B_OK)
-		_Send(encoded.String(), len);
-}
-
-
-// #pragma mark - reply routing
-
-
-void
-HotlineClient::_HandleTask()
-{
-	uint32 trans = fTransaction.trans;
-	uint32 error = fTransaction.error;
-
-	// Number 0 is never one of ours, so a stray reply 0 cannot pass for the
-	// login reply once that has been handled.
-	if (fLoginTrans != 0 && trans == fLoginTrans) {
-		fLoginTrans = 0;
-		if (error == 0) {
-			RequestUserList();
-			_HandleServerInfo();
-			_Notify(kHLLoggedIn);
-		} else
-			_HandleTaskError();
-		_TakeTask(trans);
-		return;
-	}
-	if (error == 1) {
-		std::unique_ptr<TaskInfo> task = _TakeTask(trans);
-		_HandleRefusal(task.get());
-		return;
-	}
-	std::unique_ptr<TaskInfo> task = _TakeTask(trans);
-	if (task == nullptr)
-		return;
-	switch (task->type) {
-		case kTaskUserList:
-			_HandleUserList();
-			break;
-		case kTaskFileList:
-			_HandleFileList(task->path.String());
-			break;
-		case kTaskDownload:
-			_HandleDownload(task.get());
-			break;
-		case kTaskUpload:
-			_HandleUpload(task.get());
-			break;
-		case kTaskBanner:
-			_HandleBannerDownload(task.get());
-			break;
-		default:
-			break;
-	}
-}
-
-
-// #pragma mark - server transactions
-
-
-void
-HotlineClient::_HandleChat()
-{
-	BString text;
-	uint32 chatRef = 0;
-	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
-		if (type == kFieldData)
-			text = ReadLines(fEncoding, data, len);
-		else if (type == kFieldChatRef)
-			ReadWide32(data, len, &chatRef);
-		return true;
-	});
-	if (text.IsEmpty())
-		return;
-	BMessage message(kHLChatReceived);
-	message.AddString("text", text);
-	message.AddUInt32("chatRef", chatRef);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleMessage()
-{
-	BString text;
-	UserFields user;
-	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
-		if (type == kFieldData)
-			text = ReadLines(fEncoding, data, len);
-		else
-			user.Read(fEncoding, type, data, len);
-		return true;
-	});
-	if (text.IsEmpty())
-		return;
-	BMessage message(kHLMsgReceived);
-	message.AddString("text", text);
-	message.AddString("nick", user.nick);
-	message.AddUInt16("socket", user.socket);
-	message.AddUInt16("icon", user.icon);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleUserChange()
-{
-	UserFields user;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		user.Read(fEncoding, type, data, len);
-		return true;
-	});
-	BMessage message(kHLUserChanged);
-	message.AddUInt16("socket", user.socket);
-	message.AddUInt16("icon", user.icon);
-	message.AddUInt16("color", user.color);
-	message.AddString("nick", user.nick);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleUserLeave()
-{
-	uint16 socket = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldSocket)
-			ReadWide16(data, len, &socket);
-		return true;
-	});
-	BMessage message(kHLUserLeft);
-	message.AddUInt16("socket", socket);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleAgreement()
-{
-	BString text;
-	bool noAgreement = false;
-	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
-		if (type == kFieldData)
-			text = ReadLines(fEncoding, data, len);
-		else if (IsAgreementFlag(type, data, len))
-			noAgreement = true;
-		return true;
-	});
-	if (noAgreement || text.IsEmpty()) {
-		SendAgreed(fConnNick.String(), fConnIcon);
-		return;
-	}
-	BMessage message(kHLAgreement);
-	message.AddString("text", text);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandlePoliteQuit()
-{
-	_Notify(kHLPoliteQuit);
-}
-
-
-void
-HotlineClient::_HandleBroadcast()
-{
-	BString text;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldData)
-			text = fEncoding.Decode(data, len);
-		return true;
-	});
-	if (text.IsEmpty())
-		return;
-	BMessage message(kHLBroadcast);
-	message.AddString("text", text);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleServerBanner()
-{
-	_Notify(kHLServerBanner);
-	RequestBanner();
-}
-
-
-// #pragma mark - replies
-
-
-void
-HotlineClient::_HandleUserList()
-{
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type != kFieldUserList || len < kUserEntryHeaderSize)
-			return true;
-		// The name is cut to the bytes its parameter really holds.
-		uint32 nameLength = std::min<uint32>(HotlineRead16(data + 6),
-			len - kUserEntryHeaderSize);
-		BMessage message(kHLUserJoined);
-		message.AddUInt16("socket", HotlineRead16(data));
-		message.AddUInt16("icon", HotlineRead16(data + 2));
-		message.AddUInt16("color", HotlineRead16(data + 4));
-		message.AddString("nick", fEncoding.Decode(data + kUserEntryHeaderSize, nameLength,
-			kMaxNickLength));
-		_Notify(&message);
-		return true;
-	});
-}
-
-
-BString
-HotlineClient::ServerName() const
-{
-	BAutolock lock(fServerInfoLock);
-	return fServerName;
-}
-
-
-void
-HotlineClient::_HandleServerInfo()
-{
-	uint16 version = fServerVersion;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldVersion)
-			ReadInt16(data, len, &version);
-		else if (type == kFieldServerName) {
-			BAutolock lock(fServerInfoLock);
-			fServerName = fEncoding.Decode(data, len, kMaxServerNameLength);
-		}
-		return true;
-	});
-	fServerVersion = version;
-	BMessage message(kHLServerInfo);
-	message.AddString("serverName", fServerName);
-	message.AddUInt16("version", version);
-	_Notify(&message);
-}
-
-
-// A refused download names its kind and path, so that the transfer waiting
-// for its reply can be told.
-void
-HotlineClient::_HandleTaskError(const TaskInfo* task)
-{
-	BString error;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldError)
-			error = fEncoding.Decode(data, len);
-		return true;
-	});
-	if (error.IsEmpty())
-		error = "The server refused the request without giving a reason";
-	BMessage message(kHLTaskError);
-	message.AddString("error", error);
-	if (task != nullptr && task->type == kTaskDownload) {
-		message.AddInt32("task", task->type);
-		message.AddString("path", task->path);
-	}
-	_Notify(&message);
-}
-
-
-// A reply without any field: one server lists an empty folder so. Any other such reply is
-// dropped, and its request stays pending.
-// Refusals the user has nothing to learn from are not reported. One server refuses 121
-// after a login that already carried the nickname and icon, and then never announces its
-// banner, which is asked for instead; a server without a banner refuses to send one.
-void
-HotlineClient::_HandleRefusal(const TaskInfo* task)
-{
-	if (task != nullptr && task->type == kTaskAgreed && !fConnNick.IsEmpty()) {
-		RequestBanner();
-		return;
-	}
-	if (task != nullptr && task->type == kTaskBanner)
-		return;
-	_HandleTaskError(task);
-}
-
-
-// The names decoded for showing; when any of them reads otherwise than its
-// bytes, "rawname" holds the server's bytes of each, for the requests that
-// name the entry.
-void
-HotlineClient::_HandleFileList(const char* path)
-{
-	BMessage message(kHLFileListReceived);
-	message.AddString("path", path != nullptr ? path : "");
-	bool decoded = false;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
-		if (nameLength < 0)
-			return true;
-		const char* raw = reinterpret_cast<const char*>(data + kFileEntryHeaderSize);
-		BString name = fEncoding.Decode(raw, nameLength);
-		decoded = decoded || (size_t)name.Length() != strnlen(raw, nameLength)
-			|| memcmp(name.String(), raw, name.Length()) != 0;
-		message.AddString("name", name);
-		message.AddString("type", ReadText(data, 4));
-		message.AddString("creator", ReadText(data + 4, 4));
-		message.AddInt32("size", (int32)HotlineRead32(data + 8));
-		return true;
-	});
-	if (decoded) {
-		_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-			int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
-			if (nameLength >= 0)
-				message.AddString("rawname", ReadText(data + kFileEntryHeaderSize, nameLength));
-			return true;
-		});
-	}
-	_Notify(&message);
-}
-
-
-// Some servers send the transfer size in two bytes; it is read as a 16-bit
-// value then, not dropped. What is missing stays 0.
-void
-HotlineClient::_ReadTransfer(uint32* ref, uint32* size)
-{
-	*ref = 0;
-	*size = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldTransferRef)
-			ReadInt32(data, len, ref);
-		else if (type == kFieldTransferSize)
-			ReadWide32(data, len, size);
-		return true;
-	});
-}
-
-
-// Transfer notifications end with where the transfer connection goes.
-void
-HotlineClient::_NotifyTransfer(BMessage* message)
-{
-	message->AddString("address", fAddress);
-	message->AddUInt16("port", fPort);
-	_Notify(message);
-}
-
-
-void
-HotlineClient::_HandleDownload(TaskInfo* task)
-{
-	uint32 ref;
-	uint32 size;
-	_ReadTransfer(&ref, &size);
-	if (ref == 0) {
-		_ReportNoTransfer(task);
-		return;
-	}
-	// The server's bytes were asked for; the file is named by what they read as.
-	// A name that ends in "/" has nothing after it: the whole of it is kept, and
-	// the download makes a name fit for the folder of it.
-	BString fileName = task->path;
-	int32 slash = fileName.FindLast('/');
-	if (slash >= 0 && slash + 1 < fileName.Length())
-		fileName.Remove(0, slash + 1);
-	uint16 waiting = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldWaitingCount)
-			ReadInt16(data, len, &waiting);
-		return true;
-	});
-	BMessage message(kHLDownloadReady);
-	message.AddUInt32("ref", ref);
-	message.AddUInt32("size", size);
-	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
-	message.AddString("path", task->path);
-	message.AddUInt16("waiting", waiting);
-	_NotifyTransfer(&message);
-}
-
-
-// The user asked for the transfer and is waiting: a reply that offers nothing
-// to fetch or to send to is an answer too.
-void
-HotlineClient::_ReportNoTransfer(const TaskInfo* task)
-{
-	BMessage refused(kHLTaskError);
-	refused.AddString("error", BString("The server sent no transfer for ")
-		<< fEncoding.Decode(task->path.String(), task->path.Length()));
-	if (task->type == kTaskDownload) {
-		refused.AddInt32("task", task->type);
-		refused.AddString("path", task->path);
-	}
-	_Notify(&refused);
-}
-
-
-// A queued download's new place in the server's queue.
-void
-HotlineClient::_HandleDownloadQueued()
-{
-	uint32 ref = 0;
-	uint16 waiting = 0;
-	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
-		if (type == kFieldTransferRef)
-			ReadInt32(data, len, &ref);
-		else if (type == kFieldWaitingCount)
-			ReadInt16(data, len, &waiting);
-		return true;
-	});
-	if (ref == 0)
-		return;
-	BMessage message(kHLDownloadQueued);
-	message.AddUInt32("ref", ref);
-	message.AddUInt16("waiting", waiting);
-	_Notify(&message);
-}
-
-
-void
-HotlineClient::_HandleUpload(TaskInfo* task)
-{
-	uint32 ref;
-	uint32 size;
-	_ReadTransfer(&ref, &size);
-	if (ref == 0) {
-		_ReportNoTransfer(task);
-		return;
-	}
-	// "servername", the name as the request sent it, when it reads otherwise.
-	BString fileName = fEncoding.Decode(task->path.String(), task->path.Length());
-	BMessage message(kHLUploadReady);
-	message.AddUInt32("ref", ref);
-	message.AddString("filename", fileName);
-	message.AddString("localpath", task->extra);
-	if (fileName != task->path)
-		message.AddString("servername", task->path);
-	_NotifyTransfer(&message);
-}
-
-
-void
-HotlineClient::_HandleBannerDownload(TaskInfo*)
-{
-	uint32 ref;
-	uint32 size;
-	_ReadTransfer(&ref, &size);
-	if (ref == 0 || size == 0)
-		return;
-	BMessage message(kHLBannerReady);
-	message.AddUInt32("ref", ref);
-	message.AddUInt32("size", size);
-	_NotifyTransfer(&message);
 }

@@ -4,7 +4,7 @@
  */
 /*
  * Hotline control protocol: handshake bytes, transaction layout, command and
- * field numbers, and the notifications a HotlineClient posts to its target.
+ * field numbers, and the notifications a HotlineSession posts to its target.
  *
  * Every multi-byte integer on the wire is big-endian; texts are raw bytes
  * without a terminator and without any character-set conversion.
@@ -144,7 +144,11 @@ enum HotlineFieldID : uint16 {
 
 
 // What a HotlineClient posts to its target; the fields of each are listed
-// beside it.
+// beside it. Every one also carries "connection" (uint32, the session's
+// Connection()), and one about a reply "request" (int32, the number the
+// request method returned): the login's kHLServerInfo and kHLLoggedIn, the
+// user list's kHLUserJoined, kHLFileListReceived, kHLDownloadReady,
+// kHLUploadReady, kHLBannerReady, and kHLTaskError for a waiting request.
 enum HotlineNotification : uint32 {
 	kHLConnected = 'HLcn',			// none
 	kHLConnectFailed = 'HLcf',		// "error"

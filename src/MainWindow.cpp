@@ -119,6 +119,8 @@ MainWindow::~MainWindow()
 void
 MainWindow::MessageReceived(BMessage* message)
 {
+	if (_IsStale(message))
+		return;
 	switch (message->what) {
 		case kMsgToolConnect:
 		{
@@ -567,6 +569,18 @@ bool
 MainWindow::_IsConnected() const
 {
 	return fClient != nullptr && fClient->IsConnected();
+}
+
+
+// A notification of a connection that has been disconnected or replaced may still wait in
+// the queue behind the user's Disconnect or Connect: it is not the current connection's.
+bool
+MainWindow::_IsStale(const BMessage* message) const
+{
+	uint32 connection;
+	if (message->FindUInt32("connection", &connection) != B_OK)
+		return false;
+	return fClient == nullptr || connection != fClient->Connection();
 }
 
 

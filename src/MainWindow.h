@@ -95,6 +95,7 @@ private:
 	void _SendPrivileges(const BMessenger& window) const;
 	void _RemoveBanner();
 	bool _IsConnected() const;
+	bool _IsStale(const BMessage* message) const;
 
 	void _HandleConnectFailed(BMessage* message);
 	void _HandleTaskError(BMessage* message);

@@ -539,8 +539,8 @@ TEST_F(MainWindowFlow, ConnectionLostKeepsTitleAndConversations)
 }
 
 
-// Connecting again ends the old connection without the Disconnected line; a notification the
-// replaced client posted late is applied to the new state and does no harm.
+// Connecting again ends the old connection without the Disconnected line; notifications of
+// another connection, queued behind the new Connect, are dropped.
 TEST_F(MainWindowFlow, ConnectingWhileConnectedStartsOver)
 {
 	LogIn();
@@ -560,18 +560,20 @@ TEST_F(MainWindowFlow, ConnectingWhileConnectedStartsOver)
 	EXPECT_TRUE(ServerUserCount(1));
 
 	size_t mark = Transcript().size();
+	const uint32 kOtherConnection = 0xFFFFFFFF;
 	BMessage lateChat(kHLChatReceived);
 	lateChat.AddString("text", "late from the old server");
+	lateChat.AddUInt32("connection", kOtherConnection);
 	fWindow->PostMessage(&lateChat);
-	fWindow->PostMessage(kHLDisconnected);
-	ExpectLine("late from the old server\n", kBlack, mark);
-	ExpectLine("\n*** Connection lost ***\n", kRed, mark);
-	EXPECT_EQ(BString("Disconnected"), Status());
+	BMessage lateEnd(kHLDisconnected);
+	lateEnd.AddUInt32("connection", kOtherConnection);
+	fWindow->PostMessage(&lateEnd);
 
-	// The new attempt goes on as if nothing had happened.
 	ASSERT_TRUE(silent.AnswerHandshake());
 	ExpectLine("*** Connected — logging in ***\n", kGreen, mark);
 	EXPECT_EQ(BString("Connected — logging in…"), Status());
+	EXPECT_FALSE(TranscriptHas("late from the old server"));
+	EXPECT_FALSE(TranscriptHas("*** Connection lost ***"));
 }
 
 

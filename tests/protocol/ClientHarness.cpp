@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include <TypeConstants.h>
 
@@ -60,6 +61,14 @@ ValueText(const BMessage& message, const char* name, type_code type, int32 index
 	}
 }
 
+// Every notification names its connection and a reply its request; the tests of those numbers
+// read them on their own, the rest read what the notification says.
+bool
+IsBookkeeping(const char* name)
+{
+	return strcmp(name, "connection") == 0 || strcmp(name, "request") == 0;
+}
+
 }	// namespace
 
 
@@ -72,6 +81,8 @@ Describe(const BMessage& message)
 	int32 count = 0;
 	for (int32 field = 0; message.GetInfo(B_ANY_TYPE, field, &name, &type, &count) == B_OK;
 			field++) {
+		if (IsBookkeeping(name))
+			continue;
 		for (int32 index = 0; index < count; index++)
 			text += std::string(" ") + name + "=" + ValueText(message, name, type, index);
 	}

@@ -1,0 +1,992 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "HotlineSession.h"
+
+#include <cstring>
+
+#include <algorithm>
+
+#include <Autolock.h>
+
+#include "HotlineSender.h"
+#include "TransactionWriter.h"
+
+
+namespace {
+
+const int32 kMaxNickLength = 63;
+const int32 kMaxServerNameLength = 255;
+const uint32 kMaxFolderNameLength = 255;
+const uint32 kUploadNameLimit = 128;
+// The information fork without its name, and the object and fork headers.
+const uint32 kUploadInfoForkFixed = 74;
+const uint32 kUploadObjectHeaders = 56;
+const uint16 kLoginVersion = 151;
+// Numbers the sessions of the program are told apart by.
+std::atomic<uint32> sNextConnection(1);
+
+// Sent with every download request: both forks, from their start, or the
+// data fork from the offset at kResumeDataOffset.
+const uint16 kFieldResumeInfo = 203;
+const size_t kResumeDataOffset = 46;
+const uint8 kResumeInfo[74] = {
+	'R', 'F', 'L', 'T', 0x00, 0x01,
+	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	0, 0, 0, 0, 0, 0,
+	0x00, 0x02,
+	'D', 'A', 'T', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	'M', 'A', 'C', 'R', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+};
+static_assert(sizeof(kResumeInfo) == 74);
+
+// The no-agreement flag: 154, or 152 as one server sends it, a single byte. A 152 of four
+// bytes is the banner's kind ("JPEG"), which a server may send beside a real agreement.
+bool
+IsAgreementFlag(uint16 type, const uint8* data, uint16 len)
+{
+	if (len < 1 || data[0] == 0)
+		return false;
+	return type == kFieldNoAgreement || (type == kFieldBannerType && len == 1);
+}
+
+
+uint16
+CappedLength(size_t length)
+{
+	return (uint16)std::min<size_t>(length, kMaxParamDataSize);
+}
+
+
+// Integer decodings; a field too short for one leaves the value as it was.
+void
+ReadWide16(const uint8* data, uint16 len, uint16* value)
+{
+	if (len >= 4)
+		*value = HotlineRead16(data + 2);
+	else if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadWide32(const uint8* data, uint16 len, uint32* value)
+{
+	if (len >= 4)
+		*value = HotlineRead32(data);
+	else if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadInt16(const uint8* data, uint16 len, uint16* value)
+{
+	if (len >= 2)
+		*value = HotlineRead16(data);
+}
+
+
+void
+ReadInt32(const uint8* data, uint16 len, uint32* value)
+{
+	if (len >= 4)
+		*value = HotlineRead32(data);
+}
+
+
+// At most maxLength bytes; a NUL among them ends the text.
+BString
+ReadText(const uint8* data, uint32 len, int32 maxLength = kMaxParamDataSize)
+{
+	return BString(reinterpret_cast<const char*>(data), std::min<int32>((int32)len, maxLength));
+}
+
+
+// Every line end becomes a line feed: CR, and CR LF as texts saved on some systems have it,
+// which is one line break, not two. A carriage return or line feed is never part of a
+// multi-byte character in the encodings servers use.
+BString
+ReadLines(TextEncoding& encoding, const uint8* data, uint16 len)
+{
+	BString text = encoding.Decode(data, len);
+	text.ReplaceAll("\r\n", "\n");
+	text.ReplaceAll("\r", "\n");
+	return text;
+}
+
+
+// An accepted folder entry's name length, or -1 for an entry to skip.
+int32
+FileEntryNameLength(const uint8* data, uint16 len)
+{
+	if (len < kFileEntryHeaderSize)
+		return -1;
+	uint32 nameLength = std::min<uint32>(HotlineRead16(data + 18), kMaxFolderNameLength);
+	if (len < kFileEntryHeaderSize + nameLength)
+		return -1;
+	return (int32)nameLength;
+}
+
+
+// What messages and user changes say about a user.
+struct UserFields {
+	BString		nick;
+	uint16		socket = 0;
+	uint16		icon = 0;
+	uint16		color = 0;
+
+	void
+	Read(TextEncoding& encoding, uint16 type, const uint8* data, uint16 len)
+	{
+		if (type == kFieldNick)
+			nick = encoding.Decode(data, len, kMaxNickLength);
+		else if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		else if (type == kFieldIcon)
+			ReadWide16(data, len, &icon);
+		else if (type == kFieldColor)
+			ReadInt16(data, len, &color);
+	}
+};
+
+
+std::vector<uint8>
+EncodedCredential(const BString& text)
+{
+	std::vector<uint8> bytes(text.String(), text.String() + CappedLength(text.Length()));
+	HotlineEncodeCredential(bytes.data(), (uint32)bytes.size());
+	return bytes;
+}
+
+}	// namespace
+
+const HotlineSession::ServerHandler HotlineSession::kServerHandlers[] = {
+	{kSrvTask, &HotlineSession::_HandleReply},
+	{kSrvChat, &HotlineSession::_HandleChat},
+	{kSrvMsg, &HotlineSession::_HandleMessage},
+	{kSrvUserChange, &HotlineSession::_HandleUserChange},
+	{kSrvUserLeave, &HotlineSession::_HandleUserLeave},
+	{kSrvAgreement, &HotlineSession::_HandleAgreement},
+	{kSrvPoliteQuit, &HotlineSession::_HandlePoliteQuit},
+	{kSrvBroadcast, &HotlineSession::_HandleBroadcast},
+	{kSrvServerBanner, &HotlineSession::_HandleServerBanner},
+	{kSrvDownloadQueued, &HotlineSession::_HandleDownloadQueued}
+};
+
+
+HotlineSession::HotlineSession(HotlineSender& sender)
+	:
+	fSender(sender),
+	fConnection(sNextConnection.fetch_add(1)),
+	fNextNumber(1),
+	fIcon(0),
+	fPort(0),
+	fServerInfoLock("HL server info"),
+	fServerVersion(0),
+	fTransaction(),
+	fRequestLock("HL requests")
+{
+}
+
+
+HotlineSession::~HotlineSession()
+{
+}
+
+
+void
+HotlineSession::SetPeer(const char* address, uint16 port)
+{
+	fAddress.SetTo(address);
+	fPort = port;
+}
+
+
+BString
+HotlineSession::ServerName() const
+{
+	BAutolock lock(fServerInfoLock);
+	return fServerName;
+}
+
+
+// #pragma mark - receiving
+
+
+void
+HotlineSession::Received(size_t count)
+{
+	fReader.Received(count);
+	_RouteWhole();
+}
+
+
+size_t
+HotlineSession::Feed(const uint8* data, size_t length)
+{
+	size_t taken = fReader.Feed(data, length);
+	_RouteWhole();
+	return taken;
+}
+
+
+void
+HotlineSession::_RouteWhole()
+{
+	while (fReader.Next(&fTransaction))
+		_Route();
+}
+
+
+// A reply without any field still answers its request (a bare login reply
+// logs in, a bare refusal is a refusal), and one server sends its agreement
+// without any field and still waits for the acceptance; every other
+// transaction without payload is dropped.
+void
+HotlineSession::_Route()
+{
+	uint32 type = fTransaction.type;
+	if (fTransaction.payloadLength == 0 && type != kSrvTask && type != kSrvAgreement)
+		return;
+	for (const ServerHandler& handler : kServerHandlers) {
+		if (handler.type == type) {
+			(this->*handler.handle)();
+			return;
+		}
+	}
+}
+
+
+// #pragma mark - notifications
+
+
+void
+HotlineSession::_Notify(uint32 what)
+{
+	BMessage message(what);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_Notify(BMessage* message)
+{
+	message->AddUInt32("connection", fConnection);
+	fSender.Notify(message);
+}
+
+
+void
+HotlineSession::_NotifyReply(BMessage* message, const Request& request)
+{
+	message->AddInt32("request", (int32)request.number);
+	_Notify(message);
+}
+
+
+// #pragma mark - waiting requests
+
+
+// Writes the header of a frame whose parameters are in place, registers the
+// request (before any byte goes out, so that even an immediate reply finds it)
+// and sends the frame; a frame that does not go out leaves nothing waiting.
+uint32
+HotlineSession::_Request(TransactionWriter* writer, uint32 command, const char* what,
+	Handler reply, Handler refusal, const BMessage* context)
+{
+	uint32 number = fNextNumber.fetch_add(1);
+	writer->Finish(command, number);
+	auto request = std::make_unique<Request>();
+	request->number = number;
+	request->what = what;
+	request->reply = reply;
+	request->refusal = refusal;
+	if (context != nullptr)
+		request->context = *context;
+	{
+		BAutolock lock(fRequestLock);
+		fRequests.push_back(std::move(request));
+	}
+	if (fSender.SendFrame(writer->Data(), writer->Size(), nullptr, 0) == B_OK)
+		return number;
+	_Take(number);
+	return 0;
+}
+
+
+// A request whose reply nothing waits for; the text, in the server's encoding
+// and cut to what a parameter can hold, goes out as a piece of its own behind
+// the frame.
+uint32
+HotlineSession::_Send(TransactionWriter* writer, uint32 command, const char* text)
+{
+	BString encoded;
+	if (text != nullptr) {
+		encoded = fEncoding.Encode(text, kMaxParamDataSize);
+		writer->AddTrailingParam(kFieldData, (uint16)encoded.Length());
+	}
+	uint32 number = fNextNumber.fetch_add(1);
+	writer->Finish(command, number);
+	status_t status = fSender.SendFrame(writer->Data(), writer->Size(), encoded.String(),
+		encoded.Length());
+	return status == B_OK ? number : 0;
+}
+
+
+// The entry leaves the table before its handler runs, so that DropRequests()
+// on another thread cannot delete it under the handler.
+std::unique_ptr<HotlineSession::Request>
+HotlineSession::_Take(uint32 number)
+{
+	BAutolock lock(fRequestLock);
+	auto found = std::find_if(fRequests.begin(), fRequests.end(),
+		[number](const std::unique_ptr<Request>& request) {
+			return request->number == number;
+		});
+	if (found == fRequests.end())
+		return nullptr;
+	std::unique_ptr<Request> request = std::move(*found);
+	fRequests.erase(found);
+	return request;
+}
+
+
+void
+HotlineSession::_DropRequests(Handler reply)
+{
+	BAutolock lock(fRequestLock);
+	std::erase_if(fRequests,
+		[reply](const std::unique_ptr<Request>& request) { return request->reply == reply; });
+}
+
+
+void
+HotlineSession::DropRequests()
+{
+	BAutolock lock(fRequestLock);
+	fRequests.clear();
+}
+
+
+// #pragma mark - requests
+
+
+// The login frame grows with what it carries; each text is cut to the 65535
+// bytes a parameter can hold.
+uint32
+HotlineSession::Login(const char* login, const char* password, const char* nick, uint16 icon)
+{
+	fNick.SetTo(nick);
+	fIcon = icon;
+	TransactionWriter writer;
+	writer.AddInt16(kFieldIcon, icon);
+	std::vector<uint8> encodedLogin = EncodedCredential(BString(login));
+	if (!encodedLogin.empty())
+		writer.AddParam(kFieldLogin, encodedLogin.data(), (uint16)encodedLogin.size());
+	std::vector<uint8> encodedPassword = EncodedCredential(BString(password));
+	if (!encodedPassword.empty())
+		writer.AddParam(kFieldPassword, encodedPassword.data(), (uint16)encodedPassword.size());
+	BString encodedNick = fEncoding.Encode(nick, kMaxParamDataSize);
+	if (!encodedNick.IsEmpty())
+		writer.AddParam(kFieldNick, encodedNick.String(), (uint16)encodedNick.Length());
+	writer.AddInt16(kFieldVersion, kLoginVersion);
+	return _Request(&writer, kCmdLogin, "the login", &HotlineSession::_HandleLogin);
+}
+
+
+uint32
+HotlineSession::SendChat(const char* text)
+{
+	if (text == nullptr)
+		return 0;
+	TransactionWriter writer;
+	return _Send(&writer, kCmdSendChat, text);
+}
+
+
+uint32
+HotlineSession::SendPrivateMsg(uint16 socket, const char* text)
+{
+	if (text == nullptr)
+		return 0;
+	TransactionWriter writer;
+	writer.AddInt16(kFieldSocket, socket);
+	return _Send(&writer, kCmdSendMsg, text);
+}
+
+
+uint32
+HotlineSession::RequestUserList()
+{
+	TransactionWriter writer;
+	return _Request(&writer, kCmdGetUserList, "the list of users",
+		&HotlineSession::_HandleUserList);
+}
+
+
+uint32
+HotlineSession::ChangeNickAndIcon(const char* nick, uint16 icon)
+{
+	TransactionWriter writer;
+	writer.AddInt16(kFieldIcon, icon);
+	_AddNick(&writer, nick);
+	return _Send(&writer, kCmdUserChange);
+}
+
+
+uint32
+HotlineSession::GetUserInfo(uint16 socket)
+{
+	TransactionWriter writer;
+	writer.AddInt16(kFieldSocket, socket);
+	return _Request(&writer, kCmdGetUserInfo, "a user's information", nullptr);
+}
+
+
+uint32
+HotlineSession::SendAgreed(const char* nick, uint16 icon)
+{
+	TransactionWriter writer;
+	_AddNick(&writer, nick);
+	writer.AddInt16(kFieldIcon, icon);
+	writer.AddInt16(kFieldBan, 0);
+	return _Request(&writer, kCmdAgreed, "the acceptance of the agreement", nullptr,
+		&HotlineSession::_HandleAgreedRefusal);
+}
+
+
+uint32
+HotlineSession::RequestFileList(const char* path)
+{
+	TransactionWriter writer;
+	writer.AddFolderPath(path);
+	BMessage context;
+	context.AddString("path", path != nullptr ? path : "");
+	BString what;
+	what.SetToFormat("the list of %s", path != nullptr && path[0] != '\0' ? path : "files");
+	return _Request(&writer, kCmdGetFileList, what.String(), &HotlineSession::_HandleFileList,
+		nullptr, &context);
+}
+
+
+uint32
+HotlineSession::RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom)
+{
+	TransactionWriter writer;
+	if (!_StartFileRequest(&writer, dirPath, fileName))
+		return 0;
+	uint8 resumeInfo[sizeof(kResumeInfo)];
+	memcpy(resumeInfo, kResumeInfo, sizeof(resumeInfo));
+	HotlineWrite32(resumeInfo + kResumeDataOffset, resumeFrom);
+	writer.AddParam(kFieldResumeInfo, resumeInfo, sizeof(resumeInfo));
+
+	BString taskPath;
+	if (dirPath != nullptr && dirPath[0] != '\0')
+		taskPath.SetToFormat("%s/%s", dirPath, fileName);
+	else
+		taskPath = fileName;
+	BMessage context;
+	context.AddString("path", taskPath);
+	BString what = BString("the download of ")
+		<< fEncoding.Decode(fileName, (uint32)strlen(fileName));
+	return _Request(&writer, kCmdGetFile, what.String(), &HotlineSession::_HandleDownload,
+		nullptr, &context);
+}
+
+
+uint32
+HotlineSession::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
+	const char* localPath)
+{
+	// Our own file's name, so in the server's encoding; the transfer's file
+	// object carries the same bytes.
+	BString name = fEncoding.Encode(fileName);
+	TransactionWriter writer;
+	if (!_StartFileRequest(&writer, dirPath, name.String()))
+		return 0;
+	uint32 transferSize = fileSize
+		+ (uint32)std::min<size_t>(name.Length(), kUploadNameLimit)
+		+ kUploadInfoForkFixed + kUploadObjectHeaders;
+	writer.AddInt32(kFieldTransferSize, transferSize);
+	BMessage context;
+	context.AddString("path", name);
+	context.AddString("localpath", localPath);
+	BString what = BString("the upload of ") << fileName;
+	return _Request(&writer, kCmdPutFile, what.String(), &HotlineSession::_HandleUpload,
+		nullptr, &context);
+}
+
+
+// Only the newest banner matters: a server that announces banners without
+// end and never answers must not grow the table without end.
+uint32
+HotlineSession::RequestBanner()
+{
+	_DropRequests(&HotlineSession::_HandleBanner);
+	TransactionWriter writer;
+	return _Request(&writer, kCmdDownloadBanner, "the banner", &HotlineSession::_HandleBanner,
+		&HotlineSession::_IgnoreRefusal);
+}
+
+
+// Adds the file name and the folder path of a download or upload; false when
+// the request is not to be sent: for a file name that is missing or longer
+// than a parameter can carry (cut, it would name another file).
+bool
+HotlineSession::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
+	const char* fileName)
+{
+	if (fileName == nullptr || fileName[0] == '\0')
+		return false;
+	size_t nameLength = strlen(fileName);
+	if (nameLength > kMaxParamDataSize)
+		return false;
+	writer->AddParam(kFieldFileName, fileName, (uint16)nameLength);
+	writer->AddFolderPath(dirPath);
+	return true;
+}
+
+
+// In the server's encoding, cut to 63 bytes; an empty nickname adds nothing.
+void
+HotlineSession::_AddNick(TransactionWriter* writer, const char* nick)
+{
+	BString encoded = fEncoding.Encode(nick, kMaxNickLength);
+	if (!encoded.IsEmpty())
+		writer->AddParam(kFieldNick, encoded.String(), (uint16)encoded.Length());
+}
+
+
+// #pragma mark - replies
+
+
+// Error 1 refuses a request; a refusal of a request nothing waits for is
+// reported all the same. Any other error code is taken as success, except for
+// the login, which only 0 accepts.
+void
+HotlineSession::_HandleReply()
+{
+	std::unique_ptr<Request> request = _Take(fTransaction.trans);
+	bool isLogin = request != nullptr && request->reply == &HotlineSession::_HandleLogin;
+	if (fTransaction.error == 1 || (isLogin && fTransaction.error != 0)) {
+		if (request != nullptr && request->refusal != nullptr)
+			(this->*request->refusal)(*request);
+		else
+			_HandleTaskError(request.get());
+		return;
+	}
+	if (request != nullptr && request->reply != nullptr)
+		(this->*request->reply)(*request);
+}
+
+
+void
+HotlineSession::_HandleLogin(const Request& request)
+{
+	RequestUserList();
+	_HandleServerInfo(request);
+	BMessage loggedIn(kHLLoggedIn);
+	_NotifyReply(&loggedIn, request);
+}
+
+
+void
+HotlineSession::_HandleServerInfo(const Request& request)
+{
+	uint16 version = fServerVersion;
+	BString name;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldVersion)
+			ReadInt16(data, len, &version);
+		else if (type == kFieldServerName)
+			name = fEncoding.Decode(data, len, kMaxServerNameLength);
+		return true;
+	});
+	{
+		BAutolock lock(fServerInfoLock);
+		fServerName = name;
+	}
+	fServerVersion = version;
+	BMessage message(kHLServerInfo);
+	message.AddString("serverName", name);
+	message.AddUInt16("version", version);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleUserList(const Request& request)
+{
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type != kFieldUserList || len < kUserEntryHeaderSize)
+			return true;
+		// The name is cut to the bytes its parameter really holds.
+		uint32 nameLength = std::min<uint32>(HotlineRead16(data + 6),
+			len - kUserEntryHeaderSize);
+		BMessage message(kHLUserJoined);
+		message.AddUInt16("socket", HotlineRead16(data));
+		message.AddUInt16("icon", HotlineRead16(data + 2));
+		message.AddUInt16("color", HotlineRead16(data + 4));
+		message.AddString("nick", fEncoding.Decode(data + kUserEntryHeaderSize, nameLength,
+			kMaxNickLength));
+		_NotifyReply(&message, request);
+		return true;
+	});
+}
+
+
+// The names decoded for showing; when any of them reads otherwise than its
+// bytes, "rawname" holds the server's bytes of each, for the requests that
+// name the entry. A reply without any field lists an empty folder, as one
+// server sends it.
+void
+HotlineSession::_HandleFileList(const Request& request)
+{
+	BMessage message(kHLFileListReceived);
+	message.AddString("path", request.context.GetString("path", ""));
+	bool decoded = false;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
+		if (nameLength < 0)
+			return true;
+		const char* raw = reinterpret_cast<const char*>(data + kFileEntryHeaderSize);
+		BString name = fEncoding.Decode(raw, nameLength);
+		decoded = decoded || (size_t)name.Length() != strnlen(raw, nameLength)
+			|| memcmp(name.String(), raw, name.Length()) != 0;
+		message.AddString("name", name);
+		message.AddString("type", ReadText(data, 4));
+		message.AddString("creator", ReadText(data + 4, 4));
+		message.AddInt32("size", (int32)HotlineRead32(data + 8));
+		return true;
+	});
+	if (decoded) {
+		_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+			int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
+			if (nameLength >= 0)
+				message.AddString("rawname", ReadText(data + kFileEntryHeaderSize, nameLength));
+			return true;
+		});
+	}
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleDownload(const Request& request)
+{
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
+	if (ref == 0) {
+		_ReportNoTransfer(request);
+		return;
+	}
+	// The server's bytes were asked for; the file is named by what they read as.
+	// A name that ends in "/" has nothing after it: the whole of it is kept, and
+	// the download makes a name fit for the folder of it.
+	BString path = request.context.GetString("path", "");
+	BString fileName = path;
+	int32 slash = fileName.FindLast('/');
+	if (slash >= 0 && slash + 1 < fileName.Length())
+		fileName.Remove(0, slash + 1);
+	uint16 waiting = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldWaitingCount)
+			ReadInt16(data, len, &waiting);
+		return true;
+	});
+	BMessage message(kHLDownloadReady);
+	message.AddUInt32("ref", ref);
+	message.AddUInt32("size", size);
+	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
+	message.AddString("path", path);
+	message.AddUInt16("waiting", waiting);
+	_NotifyTransfer(&message, request);
+}
+
+
+void
+HotlineSession::_HandleUpload(const Request& request)
+{
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
+	if (ref == 0) {
+		_ReportNoTransfer(request);
+		return;
+	}
+	// "servername", the name as the request sent it, when it reads otherwise.
+	BString sent = request.context.GetString("path", "");
+	BString fileName = fEncoding.Decode(sent.String(), sent.Length());
+	BMessage message(kHLUploadReady);
+	message.AddUInt32("ref", ref);
+	message.AddString("filename", fileName);
+	message.AddString("localpath", request.context.GetString("localpath", ""));
+	if (fileName != sent)
+		message.AddString("servername", sent);
+	_NotifyTransfer(&message, request);
+}
+
+
+void
+HotlineSession::_HandleBanner(const Request& request)
+{
+	uint32 ref;
+	uint32 size;
+	_ReadTransfer(&ref, &size);
+	if (ref == 0 || size == 0)
+		return;
+	BMessage message(kHLBannerReady);
+	message.AddUInt32("ref", ref);
+	message.AddUInt32("size", size);
+	_NotifyTransfer(&message, request);
+}
+
+
+// One server refuses 121 after a login that already carried the nickname and
+// icon, and then never announces its banner, which is asked for instead.
+void
+HotlineSession::_HandleAgreedRefusal(const Request& request)
+{
+	if (fNick.IsEmpty()) {
+		_HandleTaskError(&request);
+		return;
+	}
+	RequestBanner();
+}
+
+
+// A refusal the user has nothing to learn from: a server without a banner
+// refuses to send one.
+void
+HotlineSession::_IgnoreRefusal(const Request&)
+{
+}
+
+
+// A refused download names its kind and path, so that the transfer waiting
+// for its reply can be told.
+void
+HotlineSession::_HandleTaskError(const Request* request)
+{
+	BString error;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldError)
+			error = fEncoding.Decode(data, len);
+		return true;
+	});
+	if (error.IsEmpty())
+		error = "The server refused the request without giving a reason";
+	BMessage message(kHLTaskError);
+	message.AddString("error", error);
+	if (request == nullptr) {
+		_Notify(&message);
+		return;
+	}
+	if (request->reply == &HotlineSession::_HandleDownload) {
+		message.AddInt32("task", kTaskDownload);
+		message.AddString("path", request->context.GetString("path", ""));
+	}
+	_NotifyReply(&message, *request);
+}
+
+
+// The user asked for the transfer and is waiting: a reply that offers nothing
+// to fetch or to send to is an answer too.
+void
+HotlineSession::_ReportNoTransfer(const Request& request)
+{
+	BString path = request.context.GetString("path", "");
+	BMessage refused(kHLTaskError);
+	refused.AddString("error", BString("The server sent no transfer for ")
+		<< fEncoding.Decode(path.String(), path.Length()));
+	if (request.reply == &HotlineSession::_HandleDownload) {
+		refused.AddInt32("task", kTaskDownload);
+		refused.AddString("path", path);
+	}
+	_NotifyReply(&refused, request);
+}
+
+
+// Some servers send the transfer size in two bytes; it is read as a 16-bit
+// value then, not dropped. What is missing stays 0.
+void
+HotlineSession::_ReadTransfer(uint32* ref, uint32* size)
+{
+	*ref = 0;
+	*size = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, ref);
+		else if (type == kFieldTransferSize)
+			ReadWide32(data, len, size);
+		return true;
+	});
+}
+
+
+// Transfer notifications end with where the transfer connection goes.
+void
+HotlineSession::_NotifyTransfer(BMessage* message, const Request& request)
+{
+	message->AddString("address", fAddress);
+	message->AddUInt16("port", fPort);
+	_NotifyReply(message, request);
+}
+
+
+// #pragma mark - server transactions
+
+
+void
+HotlineSession::_HandleChat()
+{
+	BString text;
+	uint32 chatRef = 0;
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(fEncoding, data, len);
+		else if (type == kFieldChatRef)
+			ReadWide32(data, len, &chatRef);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLChatReceived);
+	message.AddString("text", text);
+	message.AddUInt32("chatRef", chatRef);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleMessage()
+{
+	BString text;
+	UserFields user;
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(fEncoding, data, len);
+		else
+			user.Read(fEncoding, type, data, len);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLMsgReceived);
+	message.AddString("text", text);
+	message.AddString("nick", user.nick);
+	message.AddUInt16("socket", user.socket);
+	message.AddUInt16("icon", user.icon);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleUserChange()
+{
+	UserFields user;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		user.Read(fEncoding, type, data, len);
+		return true;
+	});
+	BMessage message(kHLUserChanged);
+	message.AddUInt16("socket", user.socket);
+	message.AddUInt16("icon", user.icon);
+	message.AddUInt16("color", user.color);
+	message.AddString("nick", user.nick);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleUserLeave()
+{
+	uint16 socket = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldSocket)
+			ReadWide16(data, len, &socket);
+		return true;
+	});
+	BMessage message(kHLUserLeft);
+	message.AddUInt16("socket", socket);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleAgreement()
+{
+	BString text;
+	bool noAgreement = false;
+	_IterateParams([&](uint16 type, uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = ReadLines(fEncoding, data, len);
+		else if (IsAgreementFlag(type, data, len))
+			noAgreement = true;
+		return true;
+	});
+	if (noAgreement || text.IsEmpty()) {
+		SendAgreed(fNick.String(), fIcon);
+		return;
+	}
+	BMessage message(kHLAgreement);
+	message.AddString("text", text);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandlePoliteQuit()
+{
+	_Notify(kHLPoliteQuit);
+}
+
+
+void
+HotlineSession::_HandleBroadcast()
+{
+	BString text;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			text = fEncoding.Decode(data, len);
+		return true;
+	});
+	if (text.IsEmpty())
+		return;
+	BMessage message(kHLBroadcast);
+	message.AddString("text", text);
+	_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleServerBanner()
+{
+	_Notify(kHLServerBanner);
+	RequestBanner();
+}
+
+
+// A queued download's new place in the server's queue.
+void
+HotlineSession::_HandleDownloadQueued()
+{
+	uint32 ref = 0;
+	uint16 waiting = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldTransferRef)
+			ReadInt32(data, len, &ref);
+		else if (type == kFieldWaitingCount)
+			ReadInt16(data, len, &waiting);
+		return true;
+	});
+	if (ref == 0)
+		return;
+	BMessage message(kHLDownloadQueued);
+	message.AddUInt32("ref", ref);
+	message.AddUInt16("waiting", waiting);
+	_Notify(&message);
+}

@@ -1,0 +1,198 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+/*
+ * The Hotline control protocol of one connection, without a socket or a
+ * thread: it encodes the requests, keeps those waiting for a reply by their
+ * transaction number, and turns the server's transactions into notifications.
+ * Frames and notifications go to a HotlineSender; the server's bytes come in
+ * through Room()/Received() or Feed(). Request methods may be called from any
+ * thread, the bytes are given on one thread only.
+ *
+ * Every request method returns the request's number (0 when it was not sent),
+ * and every notification about its reply carries that number in "request", so
+ * whoever asked matches the reply by it. Every notification carries
+ * "connection", the session's Connection(), so that one from a connection that
+ * has been replaced can be told apart and dropped.
+ *
+ * Adding a request and the handler of its reply:
+ * 1. A public request method fills a TransactionWriter and ends with
+ *        return _Request(&writer, kCmdGetNews, "the news", &HotlineSession::_HandleNews);
+ *    What the handler needs to know of the request (a folder, a file name)
+ *    goes into the context message, the last argument of _Request().
+ * 2. The handler, void _HandleNews(const Request& request), reads the reply
+ *    with _IterateParams() and posts what it found with _NotifyReply(&message,
+ *    request). A refusal is posted as kHLTaskError naming the request, unless
+ *    _Request() was given a refusal handler of its own.
+ * 3. The new notification and its fields are listed in HotlineProtocol.h.
+ * A transaction the server sends unasked gets a line in kServerHandlers, in
+ * HotlineSession.cpp, and a handler void _HandleX().
+ */
+#ifndef HOTLINE_SESSION_H
+#define HOTLINE_SESSION_H
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <Locker.h>
+#include <Message.h>
+#include <String.h>
+
+#include "HotlineProtocol.h"
+#include "TextEncoding.h"
+#include "TransactionReader.h"
+
+
+class HotlineSender;
+class TransactionWriter;
+
+
+// Chat and message texts are cut to what a 16-bit parameter length can carry.
+const uint32 kMaxParamDataSize = 65535;
+
+
+class HotlineSession {
+public:
+	HotlineSession(HotlineSender& sender);
+	virtual ~HotlineSession();
+
+	HotlineSession(const HotlineSession&) = delete;
+	HotlineSession& operator=(const HotlineSession&) = delete;
+
+	// Unique among the sessions of the program, never 0.
+	uint32 Connection() const { return fConnection; }
+
+	// Texts are read and written in it from the next one on; set it
+	// before Login() for the login's nickname. Automatic by default.
+	// File and folder names from the server are sent back as the
+	// server's own bytes, never encoded again.
+	void SetTextEncoding(TextEncoding::Choice choice) { fEncoding.SetChoice(choice); }
+	// Where the connection goes; transfer notifications name it.
+	void SetPeer(const char* address, uint16 port);
+	const char* Address() const { return fAddress.String(); }
+	uint16 Port() const { return fPort; }
+	// Set by the login reply: read them once kHLLoggedIn has arrived.
+	// Safe to ask at any time.
+	BString ServerName() const;
+	uint16 ServerVersion() const { return fServerVersion; }
+
+	uint32 Login(const char* login, const char* password, const char* nick, uint16 icon);
+	uint32 SendChat(const char* text);
+	uint32 SendPrivateMsg(uint16 socket, const char* text);
+	uint32 RequestUserList();
+	uint32 ChangeNickAndIcon(const char* nick, uint16 icon);
+	uint32 GetUserInfo(uint16 socket);
+	uint32 SendAgreed(const char* nick, uint16 icon);
+	uint32 RequestFileList(const char* path);
+	// resumeFrom: the bytes of the data fork already held.
+	uint32 RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom = 0);
+	uint32 RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
+		const char* localPath);
+	uint32 RequestBanner();
+
+	// The server's bytes: written at Room(), at most *room of them, and
+	// taken with Received(), or copied in with Feed(), which returns how
+	// many it took. Either routes every transaction that is whole.
+	uint8* Room(size_t* room) { return fReader.Room(room); }
+	void Received(size_t count);
+	size_t Feed(const uint8* data, size_t length);
+	// A stream that announced an oversized transaction; nothing more is read.
+	bool IsBroken() const { return fReader.IsBroken(); }
+
+	// Forgets every waiting request.
+	void DropRequests();
+
+	// kHLTaskError's "task" for a refused download.
+	static const int32 kTaskDownload = 5;
+
+protected:
+	void _Notify(uint32 what);
+	void _Notify(BMessage* message);
+
+private:
+	struct Request;
+	typedef void (HotlineSession::*Handler)(const Request& request);
+
+	struct Request {
+		uint32 number;
+		// What was asked, as the user reads it.
+		BString what;
+		Handler reply;
+		// Null: a refusal is posted as kHLTaskError.
+		Handler refusal;
+		// What the handlers need to know of the request.
+		BMessage context;
+	};
+
+	uint32 _Request(TransactionWriter* writer, uint32 command, const char* what,
+		Handler reply, Handler refusal = nullptr, const BMessage* context = nullptr);
+	uint32 _Send(TransactionWriter* writer, uint32 command, const char* text = nullptr);
+	std::unique_ptr<Request> _Take(uint32 number);
+	void _DropRequests(Handler reply);
+	bool _StartFileRequest(TransactionWriter* writer, const char* dirPath, const char* fileName);
+	void _AddNick(TransactionWriter* writer, const char* nick);
+
+	void _RouteWhole();
+	void _Route();
+	void _NotifyReply(BMessage* message, const Request& request);
+
+	// The parameters' bytes may be changed in place by the visitor.
+	template<typename Visitor>
+	void _IterateParams(Visitor&& visitor) { fTransaction.IterateParams(visitor); }
+
+	void _HandleReply();
+	void _HandleChat();
+	void _HandleMessage();
+	void _HandleUserChange();
+	void _HandleUserLeave();
+	void _HandleAgreement();
+	void _HandlePoliteQuit();
+	void _HandleBroadcast();
+	void _HandleServerBanner();
+	void _HandleDownloadQueued();
+
+	void _HandleLogin(const Request& request);
+	void _HandleServerInfo(const Request& request);
+	void _HandleUserList(const Request& request);
+	void _HandleFileList(const Request& request);
+	void _HandleDownload(const Request& request);
+	void _HandleUpload(const Request& request);
+	void _HandleBanner(const Request& request);
+	void _HandleAgreedRefusal(const Request& request);
+	void _IgnoreRefusal(const Request& request);
+	void _HandleTaskError(const Request* request);
+	void _ReportNoTransfer(const Request& request);
+	void _ReadTransfer(uint32* ref, uint32* size);
+	void _NotifyTransfer(BMessage* message, const Request& request);
+
+	struct ServerHandler {
+		uint32 type;
+		void (HotlineSession::*handle)();
+	};
+	static const ServerHandler kServerHandlers[];
+
+	HotlineSender& fSender;
+	const uint32 fConnection;
+	TextEncoding fEncoding;
+	std::atomic<uint32> fNextNumber;
+	BString fNick;
+	uint16 fIcon;
+	BString fAddress;
+	uint16 fPort;
+	mutable BLocker fServerInfoLock;
+	BString fServerName;
+	std::atomic<uint16> fServerVersion;
+
+	// Used on the receiving thread only: the stream and the transaction
+	// being routed.
+	TransactionReader fReader;
+	TransactionReader::Transaction fTransaction;
+
+	BLocker fRequestLock;
+	std::vector<std::unique_ptr<Request>> fRequests;
+};
+
+
+#endif	// HOTLINE_SESSION_H

@@ -1,0 +1,153 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// The session without a socket: each request's number is the one on the wire and comes back
+// in "request" with the notification of its reply, every notification names its connection,
+// and a reply is matched by its number alone.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HotlineSession.h"
+#include "HotlineWire.h"
+#include "RecordingSender.h"
+
+
+namespace {
+
+class SessionTest : public testing::Test {
+protected:
+	SessionTest()
+		:
+		fSession(fSender)
+	{
+	}
+
+	void
+	Reply(uint32 number, uint32 error, std::vector<WireParam> params = {})
+	{
+		std::vector<uint8_t> bytes = WireEncode(WireReply(number, error, std::move(params)));
+		ASSERT_EQ(fSession.Feed(bytes.data(), bytes.size()), bytes.size());
+	}
+
+	RecordingSender fSender;
+	HotlineSession fSession;
+};
+
+
+WireParam
+TransferReference(uint32 ref)
+{
+	return WireInt32(kFieldTransferRef, ref);
+}
+
+
+struct RequestCase {
+	const char* name;
+	std::function<uint32(HotlineSession&)> request;
+	uint16 command;
+	uint32 error;
+	std::vector<WireParam> reply;
+	uint32 notification;
+};
+
+
+TEST_F(SessionTest, EveryReplyCarriesItsRequestsNumberAndTheConnection)
+{
+	const RequestCase cases[] = {
+		{"login", [](HotlineSession& s) { return s.Login("", "", "Me", 1); }, kCmdLogin, 0,
+			{}, kHLLoggedIn},
+		{"refused login", [](HotlineSession& s) { return s.Login("", "", "Me", 1); },
+			kCmdLogin, 2, {}, kHLTaskError},
+		{"user list", [](HotlineSession& s) { return s.RequestUserList(); }, kCmdGetUserList,
+			0, {WireUserEntry(3, 1, 0, "Al")}, kHLUserJoined},
+		{"listing", [](HotlineSession& s) { return s.RequestFileList("Docs"); },
+			kCmdGetFileList, 0, {}, kHLFileListReceived},
+		{"download", [](HotlineSession& s) { return s.RequestDownload("Docs", "a"); },
+			kCmdGetFile, 0, {TransferReference(7)}, kHLDownloadReady},
+		{"download without a transfer",
+			[](HotlineSession& s) { return s.RequestDownload("", "a"); }, kCmdGetFile, 0, {},
+			kHLTaskError},
+		{"refused download", [](HotlineSession& s) { return s.RequestDownload("", "a"); },
+			kCmdGetFile, 1, {}, kHLTaskError},
+		{"upload", [](HotlineSession& s) { return s.RequestUpload("", "a", 1, "/tmp/a"); },
+			kCmdPutFile, 0, {TransferReference(8)}, kHLUploadReady},
+		{"banner", [](HotlineSession& s) { return s.RequestBanner(); }, kCmdDownloadBanner, 0,
+			{TransferReference(9), WireInt32(kFieldTransferSize, 10)}, kHLBannerReady},
+	};
+	for (const RequestCase& test : cases) {
+		RecordingSender sender;
+		HotlineSession session(sender);
+		// A request ahead of it, so that the number is not the first by chance.
+		session.SendChat("hello");
+		uint32 number = test.request(session);
+		ASSERT_EQ(sender.fRequests.size(), 2u) << test.name;
+		EXPECT_EQ(sender.fRequests[1].type, test.command) << test.name;
+		EXPECT_EQ(sender.fRequests[1].id, number) << test.name;
+		EXPECT_NE(number, sender.fRequests[0].id) << test.name;
+
+		std::vector<uint8_t> reply = WireEncode(WireReply(number, test.error, test.reply));
+		session.Feed(reply.data(), reply.size());
+		bool found = false;
+		for (const BMessage& notification : sender.fNotifications) {
+			EXPECT_EQ(notification.GetUInt32("connection", 0), session.Connection())
+				<< test.name;
+			if (notification.what != test.notification)
+				continue;
+			found = true;
+			EXPECT_EQ(notification.GetInt32("request", 0), (int32)number) << test.name;
+		}
+		EXPECT_TRUE(found) << test.name;
+	}
+}
+
+
+// Two listings asked for at once, answered the other way round: each reply is its own
+// request's, and a second reply of an answered number is dropped.
+TEST_F(SessionTest, RepliesAreMatchedByNumberAloneAndOnlyOnce)
+{
+	uint32 first = fSession.RequestFileList("A");
+	uint32 second = fSession.RequestFileList("B");
+	Reply(second, 0);
+	Reply(first, 0);
+	Reply(second, 0);
+	ASSERT_EQ(fSender.fNotifications.size(), 2u);
+	EXPECT_STREQ(fSender.fNotifications[0].GetString("path", ""), "B");
+	EXPECT_EQ(fSender.fNotifications[0].GetInt32("request", 0), (int32)second);
+	EXPECT_STREQ(fSender.fNotifications[1].GetString("path", ""), "A");
+	EXPECT_EQ(fSender.fNotifications[1].GetInt32("request", 0), (int32)first);
+}
+
+
+// A request that does not go out has no number, and nothing waits for it: the reply the
+// server would have given to the next number finds nothing.
+TEST_F(SessionTest, ARequestThatIsNotSentReturnsZeroAndLeavesNothingWaiting)
+{
+	uint32 sent = fSession.RequestFileList("A");
+	fSender.SetRefusing(true);
+	EXPECT_EQ(fSession.RequestFileList("B"), 0u);
+	EXPECT_EQ(fSession.RequestDownload("", ""), 0u);
+	Reply(sent + 1, 0);
+	EXPECT_TRUE(fSender.fNotifications.empty());
+}
+
+
+TEST_F(SessionTest, SessionsAreToldApartAndServerTransactionsNameTheirs)
+{
+	RecordingSender otherSender;
+	HotlineSession other(otherSender);
+	EXPECT_NE(fSession.Connection(), 0u);
+	EXPECT_NE(other.Connection(), 0u);
+	EXPECT_NE(fSession.Connection(), other.Connection());
+
+	std::vector<uint8_t> chat = WireEncode(WireRequest(kSrvChat,
+		{WireText(kFieldData, "hi")}));
+	other.Feed(chat.data(), chat.size());
+	ASSERT_EQ(otherSender.fNotifications.size(), 1u);
+	EXPECT_EQ(otherSender.fNotifications[0].GetUInt32("connection", 0), other.Connection());
+}
+
+}	// namespace
