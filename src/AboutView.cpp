@@ -13,7 +13,6 @@
 
 namespace {
 
-const rgb_color kBlack = {0, 0, 0, 255};
 const rgb_color kRuleColor = {180, 180, 180, 255};
 
 const float kTopMargin = 15;
@@ -79,7 +78,7 @@ AboutView::Draw(BRect)
 	BFont font(be_bold_font);
 	font.SetSize(14);
 	SetFont(&font);
-	SetHighColor(kBlack);
+	SetHighUIColor(B_PANEL_TEXT_COLOR);
 	DrawString(kNameLine, BPoint((width - StringWidth(kNameLine)) / 2, y));
 	y += kNameToRule;
 
@@ -90,7 +89,7 @@ AboutView::Draw(BRect)
 	font = *be_plain_font;
 	font.SetSize(12);
 	SetFont(&font);
-	SetHighColor(kBlack);
+	SetHighUIColor(B_PANEL_TEXT_COLOR);
 	for (const char* line : kAboutLines) {
 		if (line[0] == '\0') {
 			y += kEmptyLineAdvance;

@@ -17,6 +17,21 @@
 
 #include "HotlineProtocol.h"
 #include "MainShortcuts.h"
+#include "ReadableColor.h"
+
+namespace {
+
+// Plain lines come in black, the platform's text colour, and are shown in the desktop's; the
+// other kinds keep their hue, made readable on the transcript's background.
+rgb_color
+ShownColor(rgb_color color)
+{
+	if (color.red == 0 && color.green == 0 && color.blue == 0)
+		return ui_color(B_DOCUMENT_TEXT_COLOR);
+	return ReadableColor::On(color, ui_color(B_DOCUMENT_BACKGROUND_COLOR));
+}
+
+} // namespace
 
 ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	:
@@ -188,7 +203,7 @@ ChatWindow::_AppendChat(const std::string& text, const std::vector<ChatRun>& run
 	for (size_t i = 0; i < runs.size(); i++) {
 		styles->runs[i].offset = runs[i].offset;
 		styles->runs[i].font = *be_plain_font;
-		styles->runs[i].color = runs[i].color;
+		styles->runs[i].color = ShownColor(runs[i].color);
 	}
 	fChatView->Insert(fChatView->TextLength(), text.data(), (int32)text.size(), styles);
 	BTextView::FreeRunArray(styles);

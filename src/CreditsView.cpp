@@ -15,7 +15,6 @@
 
 namespace {
 
-const rgb_color kBlack = {0, 0, 0, 255};
 
 const float kCreditsLineHeight = 16;
 const float kCreditsWidth = 260;
@@ -108,7 +107,7 @@ CreditsView::Draw(BRect)
 	float height = bounds.Height();
 	float startY = height - fScrollOffset;
 	BFont font;
-	SetHighColor(kBlack);
+	SetHighUIColor(B_PANEL_TEXT_COLOR);
 	for (int32 i = 0; kCreditsLines[i] != nullptr; i++) {
 		const char* line = kCreditsLines[i];
 		float y = startY + fLineHeight * i;

@@ -14,6 +14,7 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
+#include "ReadableColor.h"
 #include "RowBackground.h"
 
 namespace {
@@ -111,12 +112,14 @@ FileItem::DrawItem(BView* owner, BRect frame, bool complete)
 	float baseline = frame.top + (frame.Height() + height.ascent - height.descent) / 2;
 
 	float textLeft = _DrawPicture(owner, frame);
-	owner->SetHighColor(ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
-		: B_LIST_ITEM_TEXT_COLOR));
+	rgb_color textColor = ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
+		: B_LIST_ITEM_TEXT_COLOR);
+	owner->SetHighColor(textColor);
 	owner->DrawString(Text(), BPoint(textLeft, baseline));
 
 	BString right = IsFolder() ? BString("folder") : FormatSize(fSize);
-	owner->SetHighColor(tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), kOutlineTint));
+	owner->SetHighColor(IsSelected() ? textColor
+		: ReadableColor::Dimmed(textColor, owner->LowColor()));
 	float width = owner->StringWidth(right.String());
 	owner->DrawString(right.String(), BPoint(frame.right - kRightMargin - width, baseline));
 }

@@ -16,6 +16,7 @@
 #include "AccessPrivileges.h"
 #include "ChatWindow.h"
 #include "MainShortcuts.h"
+#include "ReadableColor.h"
 
 namespace {
 
@@ -176,7 +177,9 @@ MessageWindow::_AppendStyled(const char* prefix, rgb_color prefixColor, const ch
 
 	int32 prefixLength = safePrefix.Length() + 2;
 	BFont bold(be_bold_font);
-	fChatView->SetFontAndColor(start, start + prefixLength, &bold, B_FONT_ALL, &prefixColor);
+	rgb_color shownPrefix = ReadableColor::On(prefixColor,
+		ui_color(B_DOCUMENT_BACKGROUND_COLOR));
+	fChatView->SetFontAndColor(start, start + prefixLength, &bold, B_FONT_ALL, &shownPrefix);
 
 	BFont plain(be_plain_font);
 	rgb_color textColor = ui_color(B_DOCUMENT_TEXT_COLOR);

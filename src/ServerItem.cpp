@@ -11,6 +11,7 @@
 #include <String.h>
 #include <View.h>
 
+#include "ReadableColor.h"
 #include "RowBackground.h"
 
 
@@ -74,7 +75,9 @@ ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 	owner->SetHighColor(textColor);
 	owner->DrawString(Text(), BPoint(frame.left + kTextInset, nameBaseline));
 
-	rgb_color grey = tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_DARKEN_2_TINT);
+	// A selected row keeps the desktop's selection colours throughout.
+	rgb_color grey = IsSelected() ? textColor
+		: ReadableColor::Dimmed(textColor, owner->LowColor());
 	BFont plain(be_plain_font);
 	owner->SetFont(&plain);
 	BString users;
@@ -85,7 +88,8 @@ ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 
 	BString desc(fDesc);
 	owner->TruncateString(&desc, B_TRUNCATE_END, frame.Width() - 2 * kTextInset);
-	owner->SetHighColor(tint_color(textColor, B_LIGHTEN_1_TINT));
+	owner->SetHighColor(IsSelected() ? textColor
+		: ReadableColor::On(tint_color(textColor, B_LIGHTEN_1_TINT), owner->LowColor()));
 	owner->DrawString(desc.String(), BPoint(frame.left + kTextInset, descBaseline));
 
 	BString address;

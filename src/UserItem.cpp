@@ -11,6 +11,7 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
+#include "ReadableColor.h"
 #include "RowBackground.h"
 #include "UserListWindow.h"
 
@@ -102,7 +103,8 @@ UserItem::DrawItem(BView* owner, BRect frame, bool complete)
 		owner->StrokeEllipse(dot);
 	}
 
-	owner->SetHighColor(_TextColor());
+	owner->SetHighColor(IsSelected() ? _TextColor()
+		: ReadableColor::On(_TextColor(), owner->LowColor()));
 	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
 }
 
@@ -127,9 +129,9 @@ UserItem::_DotColor() const
 rgb_color
 UserItem::_TextColor() const
 {
-	if ((fColor & 2) != 0)
-		return kAdminRed;
 	if (IsSelected())
 		return ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR);
+	if ((fColor & 2) != 0)
+		return kAdminRed;
 	return ui_color(B_LIST_ITEM_TEXT_COLOR);
 }

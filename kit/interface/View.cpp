@@ -255,9 +255,10 @@ BView::_Init(QWidget* widget)
 	fTopView = false;
 	fHideLevel = 0;
 	fLayout = nullptr;
-	fHighColor = make_color(0, 0, 0);
-	fLowColor = make_color(255, 255, 255);
-	fViewColor = make_color(255, 255, 255);
+	// The platform's black on white, as the desktop's palette has its document colours.
+	fHighColor = ui_color(B_DOCUMENT_TEXT_COLOR);
+	fLowColor = ui_color(B_DOCUMENT_BACKGROUND_COLOR);
+	fViewColor = fLowColor;
 	fDrawingMode = B_OP_COPY;
 	fSourceAlpha = B_PIXEL_ALPHA;
 	fAlphaFunction = B_ALPHA_OVERLAY;

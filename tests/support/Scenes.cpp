@@ -47,6 +47,7 @@
 #include "MessageWindow.h"
 #include "FileScenes.h"
 #include "OptionsScenes.h"
+#include "ReadableColor.h"
 #include "ScriptedServer.h"
 #include "TrackerServer.h"
 #include "TransferScenes.h"
@@ -117,10 +118,10 @@ public:
 		DrawString("Plain text on its baseline", BPoint(10, 45));
 		BFont bold(be_bold_font);
 		SetFont(&bold);
-		SetHighColor(0, 0, 180);
+		SetHighColor(ReadableColor::On(make_color(0, 0, 180), ViewColor()));
 		DrawString("Bold: ", BPoint(10, 45 + height.ascent + height.descent + 4));
 		SetFont(be_plain_font);
-		SetHighColor(0, 128, 0);
+		SetHighColor(ReadableColor::On(make_color(0, 128, 0), ViewColor()));
 		DrawString("then plain at the pen");
 		SetHighColor(180, 180, 180);
 		StrokeLine(BPoint(10, bounds.bottom - 8), BPoint(bounds.right - 10, bounds.bottom - 8));

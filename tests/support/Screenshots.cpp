@@ -3,7 +3,9 @@
  * Distributed under the terms of the MIT License.
  */
 // Opens the windows of a scene and saves a picture of each, and of the whole screen, into a
-// folder: quillfen-screenshots FOLDER SCENE, or --list for the scene names.
+// folder: quillfen-screenshots [--dark] FOLDER SCENE, or --list for the scene names.
+// quillfen-screenshots --check light|dark SCENE opens the scene in that palette and tells
+// every text of its windows that is too faint on its background.
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -20,6 +23,7 @@
 #include <Window.h>
 
 #include "Scenes.h"
+#include "TextContrast.h"
 
 namespace {
 
@@ -67,6 +71,35 @@ Capture(const Scene& scene, const std::string& folder)
 	return saved > 0 ? 0 : 1;
 }
 
+int
+Check(const Scene& scene)
+{
+	scene.open();
+	Settle(800);
+	int faults = 0;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		BWindow* window = be_app->WindowAt(i);
+		if (window->IsHidden())
+			continue;
+		for (const std::string& fault : TextContrastFaults(window->Widget(), 4.5f)) {
+			fprintf(stderr, "%s: %s\n", scene.name, fault.c_str());
+			faults++;
+		}
+	}
+	return faults == 0 ? 0 : 1;
+}
+
+const Scene*
+FindScene(const char* name)
+{
+	for (const Scene& scene : Scenes()) {
+		if (strcmp(scene.name, name) == 0)
+			return &scene;
+	}
+	fprintf(stderr, "no scene named %s\n", name);
+	return nullptr;
+}
+
 } // namespace
 
 int
@@ -77,16 +110,18 @@ main(int argc, char** argv)
 			printf("%s\n", scene.name);
 		return 0;
 	}
-	if (argc != 3) {
-		fprintf(stderr, "usage: %s FOLDER SCENE | --list\n", argv[0]);
+	bool check = argc == 4 && strcmp(argv[1], "--check") == 0;
+	bool darkCapture = argc == 4 && strcmp(argv[1], "--dark") == 0;
+	if (argc != 3 && !check && !darkCapture) {
+		fprintf(stderr, "usage: %s [--dark] FOLDER SCENE | --check light|dark SCENE | --list\n",
+			argv[0]);
 		return 2;
 	}
-	for (const Scene& scene : Scenes()) {
-		if (strcmp(scene.name, argv[2]) != 0)
-			continue;
-		BApplication application("application/x-vnd.Quillfen-screenshots");
-		return Capture(scene, argv[1]);
-	}
-	fprintf(stderr, "no scene named %s\n", argv[2]);
-	return 2;
+	const Scene* scene = FindScene(argv[argc - 1]);
+	if (scene == nullptr)
+		return 2;
+	BApplication application("application/x-vnd.Quillfen-screenshots");
+	if (darkCapture || (check && strcmp(argv[2], "dark") == 0))
+		QApplication::setPalette(DarkPalette());
+	return check ? Check(*scene) : Capture(*scene, argv[argc - 2]);
 }

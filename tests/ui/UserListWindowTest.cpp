@@ -362,7 +362,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, UserDotTest, ::testing::Values(
 	DotCase{4, {50, 100, 180, 255}, false},
 	DotCase{6, {50, 100, 180, 255}, true}));
 
-TEST_F(UserListWindowTest, SelectedRowKeepsARedNicknameOnTheSelectionColour)
+// A selected row is the desktop's own selection, an administrator's too: red on the
+// selection colour would not read.
+TEST_F(UserListWindowTest, SelectedRowTakesTheDesktopsSelectionColours)
 {
 	Add(1, kNoPicture, 0, "Plain");
 	Add(2, kNoPicture, 2, "Admin");
@@ -373,7 +375,8 @@ TEST_F(UserListWindowTest, SelectedRowKeepsARedNicknameOnTheSelectionColour)
 	rgb_color selected = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
 	EXPECT_EQ(image.Pixel(1, RowMiddle(1)), selected);
 	EXPECT_NE(image.Pixel(1, RowMiddle(0)), selected);
-	EXPECT_TRUE(NickHas(image, 1, kAdminRed));
+	EXPECT_TRUE(NickHas(image, 1, ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR)));
+	EXPECT_FALSE(NickHas(image, 1, kAdminRed));
 
 	List()->Select(0);
 	Settle(fWindow);
