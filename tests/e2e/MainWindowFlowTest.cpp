@@ -41,7 +41,8 @@ const rgb_color kDarkGreen = {0, 100, 0, 255};
 const rgb_color kRed = {200, 0, 0, 255};
 const rgb_color kDarkRed = {180, 0, 0, 255};
 const rgb_color kPurple = {128, 0, 128, 255};
-const rgb_color kOrange = {200, 100, 0, 255};
+// On white, the transcript's orange is a little darker than the hue itself.
+const rgb_color kOrange = {184, 92, 0, 255};
 
 const uint16 kCommandSendMessage = 108;
 const uint16 kCommandAgreed = 121;
