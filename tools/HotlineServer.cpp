@@ -217,7 +217,8 @@ HotlineServer::HotlineServer()
 			*out = ChatRooms::Member {user.socket, user.icon, user.color, user.nick};
 			return true;
 		},
-		[this](const ChatRooms::Outcome& outcome) { _DeliverRooms(outcome); })
+		[this](const ChatRooms::Outcome& outcome) { _DeliverRooms(outcome); }),
+	fFileManager(fFiles)
 {
 }
 
@@ -789,7 +790,7 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 			_HandleBanner(session, request);
 			break;
 		default:
-			if (!_HandleNews(session, request))
+			if (!_HandleNews(session, request) && !_HandleFileManagement(session, request))
 				_ReplyError(session, request.id, kNotSupported);
 			break;
 	}
@@ -840,6 +841,27 @@ HotlineServer::_HandleNews(const SessionPtr& session, const WireTransaction& req
 		if (!outcome.postBeforeReply)
 			_Send(reader, post);
 	}
+	return true;
+}
+
+
+bool
+HotlineServer::_HandleFileManagement(const SessionPtr& session, const WireTransaction& request)
+{
+	std::vector<uint8_t> access;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		access = session->access;
+	}
+	FileManager::Outcome outcome;
+	if (!fFileManager.Handle(request, access, &outcome))
+		return false;
+	if (outcome.silent)
+		return true;
+	if (outcome.errorText.empty())
+		_Reply(session, request.id, std::move(outcome.params));
+	else
+		_ReplyError(session, request.id, outcome.errorText);
 	return true;
 }
 

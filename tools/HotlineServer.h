@@ -17,6 +17,7 @@
 #define HOTLINE_SERVER_H
 
 #include "ChatRooms.h"
+#include "FileManager.h"
 #include "FileTree.h"
 #include "HotlineWire.h"
 #include "NewsStore.h"
@@ -111,6 +112,9 @@ public:
 			size_t			CompletedUploads() const { return fTransfers.CompletedUploads(); }
 			// The board and the threaded news, and the server form they answer in.
 			NewsStore&		News() { return fNews; }
+			// Info, rename, comment, new folder, delete, move and alias on Files(), and
+			// the server form they answer in.
+			FileManager&	FileManagement() { return fFileManager; }
 
 			// Port 0 picks a free pair: the control port and the one above it.
 			bool			Start(uint16_t port = 0);
@@ -208,6 +212,9 @@ private:
 			// False for a request that is not news.
 			bool			_HandleNews(const SessionPtr& session,
 								const WireTransaction& request);
+			// False for a request that does not manage files.
+			bool			_HandleFileManagement(const SessionPtr& session,
+								const WireTransaction& request);
 			void			_SendAsIs(const SessionPtr& session,
 								const WireTransaction& transaction);
 			bool			_ListenPair(uint16_t port);
@@ -254,6 +261,7 @@ private:
 			TransferListener fTransfers;
 			NewsStore		fNews;
 			ChatRooms		fRooms;
+			FileManager		fFileManager;
 };
 
 
