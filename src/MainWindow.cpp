@@ -305,6 +305,10 @@ MainWindow::MessageReceived(BMessage* message)
 		case kMsgCleanupDone:
 			_ReapCleanup(message->GetInt32("thread", -1));
 			break;
+		case QuitPrompt::kMsgAnswer:
+			if (fQuitPrompt.Answered(message))
+				PostMessage(B_QUIT_REQUESTED);
+			break;
 		default:
 			BWindow::MessageReceived(message);
 			break;
@@ -315,6 +319,8 @@ MainWindow::MessageReceived(BMessage* message)
 bool
 MainWindow::QuitRequested()
 {
+	if (!fQuitPrompt.Allows(fTransferController.CountRunning(), _IsConnected(), this))
+		return false;
 	if (fClient != nullptr)
 		fClient->Disconnect();
 	be_app->PostMessage(B_QUIT_REQUESTED);

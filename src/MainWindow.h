@@ -23,6 +23,7 @@
 #include "AccessPrivileges.h"
 #include "AppFolders.h"
 #include "DownloadsFolder.h"
+#include "QuitPrompt.h"
 #include "TransferController.h"
 #include "Transcript.h"
 #include "WindowPlacement.h"
@@ -150,6 +151,7 @@ private:
 	DownloadsFolder fDownloads;
 	// Its workers are stopped and joined with the window.
 	TransferController fTransferController;
+	QuitPrompt fQuitPrompt;
 	// The banners being fetched by id; each is joined when its end report comes, and stopped
 	// and joined with the window.
 	std::map<int32, std::unique_ptr<FileTransfer>> fBanners;

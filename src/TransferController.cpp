@@ -365,6 +365,18 @@ TransferController::Resume(BMessage* message, HotlineClient* client)
 
 
 int32
+TransferController::CountRunning() const
+{
+	int32 count = (int32)fPending.size();
+	for (const auto& [id, entry] : fEntries) {
+		if (entry.worker != nullptr)
+			count++;
+	}
+	return count;
+}
+
+
+int32
 TransferController::_AddRow(bool upload, const char* name, uint64 total)
 {
 	int32 id = fNextId++;

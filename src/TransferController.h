@@ -52,6 +52,9 @@ public:
 	// client: null when not connected.
 	void Resume(BMessage* message, HotlineClient* client);
 
+	// The transfers asked for or moving, that quitting would cut off.
+	int32 CountRunning() const;
+
 private:
 	struct Entry {
 		std::unique_ptr<FileTransfer> worker;

@@ -47,6 +47,7 @@
 #include "MessageWindow.h"
 #include "FileScenes.h"
 #include "OptionsScenes.h"
+#include "QuitPrompt.h"
 #include "ReadableColor.h"
 #include "ScriptedServer.h"
 #include "TrackerServer.h"
@@ -478,6 +479,14 @@ OpenTrackerWindow()
 	}
 }
 
+// The question a user meets on quitting while two transfers run.
+void
+OpenQuitPrompt()
+{
+	static QuitPrompt prompt;
+	prompt.Allows(2, true, be_app);
+}
+
 } // namespace
 
 const std::vector<Scene>&
@@ -510,6 +519,7 @@ Scenes()
 		{"tracker-window", OpenTrackerWindow},
 		{"encodings-chat", OpenEncodingChatScene},
 		{"encodings-files", OpenEncodingFilesScene},
+		{"quit-prompt", OpenQuitPrompt},
 	};
 	return scenes;
 }
