@@ -40,6 +40,9 @@ const uint16_t kBroadcast = 355;
 const uint16_t kBannerChanged = 122;
 // A queued download's new place: 107 the reference, 116 how many are ahead.
 const uint16_t kDownloadQueued = 211;
+const uint16_t kKick = 110;
+const uint16_t kBroadcastSend = 355;
+const uint16_t kKeepAlive = 500;
 
 // Fields.
 const uint16_t kFieldError = 100;
@@ -52,6 +55,10 @@ const uint16_t kFieldPassword = 106;
 const uint16_t kFieldAccess = 110;
 const uint16_t kFieldOption = 109;
 const uint16_t kFieldColor = 112;
+const uint16_t kFieldOptions = 109;
+const uint16_t kFieldBan = 113;
+const uint16_t kFieldAutoReply = 215;
+const uint16_t kFieldUserEntry = 300;
 const uint16_t kFieldBannerFlag = 152;
 const uint16_t kFieldNoAgreement = 154;
 const uint16_t kFieldVersion = 160;
@@ -76,6 +83,16 @@ const uint16_t kColorAdmin = 0x0002;
 
 const std::vector<uint8_t> kAccessAdmin(8, 0xFF);
 const std::vector<uint8_t> kAccessGuest = {0x60, 0x70, 0x0C, 0x20, 0x03, 0x80, 0x00, 0x00};
+// Form A's 354 for every account.
+const std::vector<uint8_t> kAccessEverything = {0xFF, 0xF3, 0xCF, 0xEF, 0xFF, 0x80, 0x00, 0x00};
+const int kBitDisconnect = 22;
+const int kBitCannotBeDisconnected = 23;
+const int kBitUserInfo = 24;
+const int kBitBroadcast = 32;
+const uint16_t kRefuseMessages = 0x0001;
+const uint16_t kRefuseChat = 0x0002;
+const uint16_t kAutoReply = 0x0004;
+const char kBannedB[] = "You are temporarily banned on this server";
 const char kHandshakeMagic[] = "TRTPHOTL";
 const char kIncorrectLogin[] = "Incorrect login.";
 const char kRejected[] = "Transaction rejected. (Unknown or non-authorised)";
@@ -199,6 +216,10 @@ struct HotlineServer::Session {
 	bool					namedLogin = false;
 	std::string				login;
 	std::vector<uint8_t>	access;
+	// The version the login gave (160), the refusal flags (113) and the automatic reply.
+	uint16_t				clientVersion = 0;
+	uint16_t				refusals = 0;
+	std::string				autoReply;
 };
 
 
@@ -220,6 +241,7 @@ HotlineServer::HotlineServer()
 		[this](const ChatRooms::Outcome& outcome) { _DeliverRooms(outcome); }),
 	fFileManager(fFiles)
 {
+	fConfig.guestAccess = kAccessGuest;
 }
 
 
@@ -273,8 +295,28 @@ HotlineServer::SetGuestAllowed(bool allowed)
 void
 HotlineServer::AddAccount(const std::string& login, const std::string& password, bool admin)
 {
+	std::vector<uint8_t> access;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		access = admin ? kAccessAdmin : fConfig.guestAccess;
+	}
+	fAccounts.Add(AccountBook::Account {login, password, login, access});
+}
+
+
+void
+HotlineServer::SetAdminForm(AccountBook::Form form)
+{
 	std::lock_guard<std::mutex> lock(fLock);
-	fConfig.accounts[login] = Account {password, admin};
+	fConfig.adminForm = form;
+}
+
+
+void
+HotlineServer::SetGuestAccess(const std::vector<uint8_t>& access)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.guestAccess = access;
 }
 
 
@@ -790,7 +832,8 @@ HotlineServer::_Dispatch(const SessionPtr& session, const WireTransaction& reque
 			_HandleBanner(session, request);
 			break;
 		default:
-			if (!_HandleNews(session, request) && !_HandleFileManagement(session, request))
+			if (!_HandleNews(session, request) && !_HandleFileManagement(session, request)
+				&& !_HandleAdmin(session, request))
 				_ReplyError(session, request.id, kNotSupported);
 			break;
 	}
@@ -866,6 +909,209 @@ HotlineServer::_HandleFileManagement(const SessionPtr& session, const WireTransa
 }
 
 
+bool
+HotlineServer::_HandleAdmin(const SessionPtr& session, const WireTransaction& request)
+{
+	AccountBook::Form form;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		form = fConfig.adminForm;
+	}
+	switch (request.type) {
+		case kKick:
+			_HandleKick(session, request, form);
+			return true;
+		case kBroadcastSend:
+			_HandleBroadcast(session, request, form);
+			return true;
+		case kKeepAlive:
+			_HandleKeepAlive(session, request, form);
+			return true;
+		default:
+			break;
+	}
+	AccountBook::Outcome outcome;
+	if (!fAccounts.Handle(request, _AccessOf(session), form, &outcome))
+		return false;
+	if (outcome.silent)
+		return true;
+	if (!outcome.errorText.empty())
+		_ReplyError(session, request.id, outcome.errorText);
+	else
+		_Reply(session, request.id, std::move(outcome.params));
+	std::vector<SessionPtr> affected;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (const SessionPtr& other : fSessions) {
+			const std::string& login = other->login;
+			if (other->loggedIn && !login.empty()
+				&& (login == outcome.closeLogin || login == outcome.changedLogin))
+				affected.push_back(other);
+		}
+	}
+	for (const SessionPtr& other : affected) {
+		if (other->login == outcome.closeLogin) {
+			_CloseSession(other);
+			continue;
+		}
+		_SendAccess(other);
+	}
+	return true;
+}
+
+
+// A modified account's sessions take its new bits; everyone sees the user's new admin mark.
+void
+HotlineServer::_SendAccess(const SessionPtr& session)
+{
+	AccountBook::Account account;
+	if (!fAccounts.Find(session->login, &account))
+		return;
+	User user;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		session->access = account.access;
+		auto found = fUsers.find(session->socket);
+		if (found == fUsers.end())
+			return;
+		found->second.color = static_cast<uint16_t>((found->second.color & ~kColorAdmin)
+			| (AccountBook::HasBit(account.access, kBitDisconnect) ? kColorAdmin : 0));
+		user = found->second;
+	}
+	_Send(session, WireRequest(kUserAccess, {WireBytes(kFieldAccess, account.access)}));
+	_SendToAll(_UserChangeTransaction(user));
+}
+
+
+// Form A tells everyone in the chat and closes; form B closes without a word to the user
+// (a banned one is told first) and sends 302 twice.
+void
+HotlineServer::_HandleKick(const SessionPtr& session, const WireTransaction& request,
+	AccountBook::Form form)
+{
+	bool formA = form == AccountBook::kFormA;
+	if (!AccountBook::HasBit(_AccessOf(session), kBitDisconnect)) {
+		_ReplyError(session, request.id, formA ? AccountBook::kGateText
+			: "You are not allowed to disconnect users.");
+		return;
+	}
+	uint16_t socket = static_cast<uint16_t>(request.Int(kFieldSocket, 0));
+	User target;
+	User kicker;
+	_FindUser(session->socket, &kicker);
+	if (!_FindUser(socket, &target)) {
+		if (formA)
+			_ReplyError(session, request.id,
+				"Cannot kick the specified client because it does not exist.");
+		else
+			DropClient(session->socket);
+		return;
+	}
+	SessionPtr targetSession = _FindSession(socket);
+	if (targetSession != nullptr
+		&& AccountBook::HasBit(_AccessOf(targetSession), kBitCannotBeDisconnected)) {
+		_ReplyError(session, request.id, formA ? target.nick + " cannot be disconnected"
+			: targetSession->login + " is not allowed to be disconnected.");
+		return;
+	}
+	bool ban = request.Int(kFieldBan, 0) != 0;
+	if (ban && targetSession != nullptr) {
+		std::lock_guard<std::mutex> lock(fLock);
+		fBanned.insert(targetSession->login + "\n" + target.nick);
+	}
+	_Reply(session, request.id);
+	if (targetSession == nullptr) {
+		RemoveSimulatedUser(socket);
+		return;
+	}
+	if (formA) {
+		std::string line = "\r<" + target.nick + (ban ? " has been banned by " :
+			" has been kicked by ") + kicker.nick + ">";
+		_SendToAll(WireRequest(kChat, {WireText(kFieldData, line),
+			WireInt16(kFieldSocket, kicker.socket)}));
+	} else {
+		if (ban) {
+			_Send(targetSession, WireRequest(kMessage, {WireText(kFieldData, kBannedB),
+				WireInt16(kFieldOptions, 0)}));
+		}
+		_AnnounceLeave(socket);
+	}
+	_CloseSession(targetSession);
+}
+
+
+void
+HotlineServer::_HandleBroadcast(const SessionPtr& session, const WireTransaction& request,
+	AccountBook::Form form)
+{
+	bool formA = form == AccountBook::kFormA;
+	if (!AccountBook::HasBit(_AccessOf(session), kBitBroadcast)) {
+		_ReplyError(session, request.id, formA ? AccountBook::kGateText
+			: "You are not allowed to send broadcast messages.");
+		return;
+	}
+	std::string text = CappedText(request, kFieldData, kMaxChatLength);
+	User sender;
+	_FindUser(session->socket, &sender);
+	_Reply(session, request.id);
+	if (formA) {
+		_SendToAll(WireRequest(kBroadcast, {WireInt16(kFieldSocket, sender.socket),
+			WireText(kFieldData, text), WireText(kFieldNick, sender.nick)}));
+		return;
+	}
+	WireParam option;
+	option.type = kFieldOptions;
+	option.data = {0};
+	_SendToAll(WireRequest(kMessage, {WireText(kFieldData, text), option}));
+}
+
+
+void
+HotlineServer::_HandleKeepAlive(const SessionPtr& session, const WireTransaction& request,
+	AccountBook::Form form)
+{
+	if (form == AccountBook::kFormA && session->clientVersion < 150) {
+		_ReplyError(session, request.id, AccountBook::kGateText);
+		return;
+	}
+	_Reply(session, request.id);
+}
+
+
+// Form B shows refusals as user flags bits 2 and 3; form A ignores them. With the lock held.
+void
+HotlineServer::_TakeRefusals(const SessionPtr& session, const WireTransaction& request,
+	User* user)
+{
+	if (fConfig.adminForm != AccountBook::kFormB || !request.Has(kFieldBan))
+		return;
+	session->refusals = static_cast<uint16_t>(request.Int(kFieldBan, 0));
+	session->autoReply = (session->refusals & kAutoReply) != 0
+		? CappedText(request, kFieldAutoReply, kMaxChatLength) : std::string();
+	user->color = static_cast<uint16_t>((user->color & ~0x000C)
+		| ((session->refusals & (kRefuseMessages | kRefuseChat)) << 2));
+}
+
+
+std::vector<uint8_t>
+HotlineServer::_AccessOf(const SessionPtr& session) const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return session->access;
+}
+
+
+// What is on its way still goes out; the session's thread then ends it.
+void
+HotlineServer::_CloseSession(const SessionPtr& session)
+{
+	std::lock_guard<std::mutex> send(session->sendLock);
+	session->closing = true;
+	if (session->fd >= 0)
+		shutdown(session->fd, SHUT_WR);
+}
+
+
 void
 HotlineServer::_SendAsIs(const SessionPtr& session, const WireTransaction& transaction)
 {
@@ -889,18 +1135,28 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 	std::string password = passwordField != nullptr ? WireDecodeCredential(*passwordField) : "";
 
 	bool accepted;
-	bool admin = false;
 	bool silent;
+	bool banned;
+	AccountBook::Form form;
+	AccountBook::Account account;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		silent = fConfig.silentRefusal;
-		auto account = fConfig.accounts.find(login);
-		if (login.empty())
-			accepted = fConfig.guestAllowed;
-		else {
-			accepted = account != fConfig.accounts.end() && account->second.password == password;
-			admin = accepted && account->second.admin;
-		}
+		form = fConfig.adminForm;
+		account.access = fConfig.guestAccess;
+		accepted = login.empty() ? fConfig.guestAllowed : false;
+		banned = fBanned.count(login + "\n" + request.Text(kFieldNick)) != 0;
+	}
+	if (!login.empty())
+		accepted = fAccounts.Check(login, password, &account);
+	bool admin = AccountBook::HasBit(account.access, kBitDisconnect);
+	if (accepted && banned) {
+		if (form == AccountBook::kFormB)
+			_Send(session, WireRequest(kMessage, {WireText(kFieldData, kBannedB)}));
+		else
+			_ReplyError(session, request.id, "You are banned on this server.");
+		_CloseSession(session);
+		return;
 	}
 	if (!accepted) {
 		if (!silent)
@@ -933,10 +1189,11 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 			session->namedLogin = request.Has(kFieldNick) && request.Has(kFieldIcon);
 			session->loggedIn = true;
 			session->login = login;
-			session->access = admin ? kAccessAdmin : kAccessGuest;
+			session->access = account.access;
+			session->clientVersion = static_cast<uint16_t>(request.Int(kFieldVersion, 0));
 			fUsers[user.socket] = user;
 		}
-		for (WireTransaction& transaction : _LoginSequence(session, request.id, admin))
+		for (WireTransaction& transaction : _LoginSequence(session, request.id))
 			_SendLocked(session, std::move(transaction));
 	}
 	fChanged.notify_all();
@@ -947,7 +1204,7 @@ HotlineServer::_HandleLogin(const SessionPtr& session, const WireTransaction& re
 
 
 std::vector<WireTransaction>
-HotlineServer::_LoginSequence(const SessionPtr& session, uint32_t requestId, bool admin) const
+HotlineServer::_LoginSequence(const SessionPtr& session, uint32_t requestId) const
 {
 	Config config;
 	{
@@ -962,8 +1219,14 @@ HotlineServer::_LoginSequence(const SessionPtr& session, uint32_t requestId, boo
 	if (config.sendOwnSocket)
 		info.push_back(WireInt16(kFieldSocket, session->socket));
 	WireTransaction reply = WireReply(requestId, 0, std::move(info));
-	WireTransaction access = WireRequest(kUserAccess,
-		{WireBytes(kFieldAccess, admin ? kAccessAdmin : kAccessGuest)});
+	std::vector<WireParam> accessFields = {WireBytes(kFieldAccess, _AccessOf(session))};
+	if (config.adminForm == AccountBook::kFormA) {
+		User own;
+		_FindUser(session->socket, &own);
+		accessFields = {WireBytes(kFieldAccess, kAccessEverything),
+			WireUserEntry(own.socket, own.icon, own.color, own.nick)};
+	}
+	WireTransaction access = WireRequest(kUserAccess, std::move(accessFields));
 
 	std::vector<WireTransaction> sequence;
 	if (config.loginOrder == kAccessReplyAgreement)
@@ -1027,12 +1290,25 @@ HotlineServer::_HandleMessage(const SessionPtr& session, const WireTransaction& 
 		return;
 	}
 	SessionPtr targetSession = _FindSession(targetSocket);
+	uint16_t refusals = 0;
+	std::string autoReply;
 	if (targetSession != nullptr) {
+		std::lock_guard<std::mutex> lock(fLock);
+		refusals = targetSession->refusals;
+		autoReply = targetSession->autoReply;
+	}
+	// A user who refuses messages does not get them; the sender gets the automatic reply.
+	if (targetSession != nullptr && (refusals & kRefuseMessages) == 0) {
 		_Send(targetSession, WireRequest(kMessage, {WireInt16(kFieldSocket, sender.socket),
 			WireText(kFieldData, CappedText(request, kFieldData, kMaxChatLength)),
 			WireText(kFieldNick, sender.nick)}));
 	}
 	_Reply(session, request.id);
+	if (!autoReply.empty()) {
+		_Send(session, WireRequest(kMessage, {WireInt16(kFieldSocket, target.socket),
+			WireText(kFieldData, autoReply), WireText(kFieldNick, target.nick),
+			WireInt16(kFieldBan, 1)}));
+	}
 }
 
 
@@ -1057,6 +1333,7 @@ HotlineServer::_HandleUserChange(const SessionPtr& session, const WireTransactio
 		if (!nick.empty())
 			stored.nick = nick;
 		stored.icon = static_cast<uint16_t>(request.Int(kFieldIcon, stored.icon));
+		_TakeRefusals(session, request, &stored);
 		user = stored;
 	}
 	_SendToAll(_UserChangeTransaction(user));
@@ -1079,6 +1356,7 @@ HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& r
 			if (!nick.empty())
 				stored.nick = nick;
 			stored.icon = static_cast<uint16_t>(request.Int(kFieldIcon, stored.icon));
+			_TakeRefusals(session, request, &stored);
 			user = stored;
 		}
 	}
@@ -1093,17 +1371,40 @@ HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& r
 }
 
 
+// Form A's text has its address part as garbage bytes, as one such server was seen to send.
 void
 HotlineServer::_HandleUserInfo(const SessionPtr& session, const WireTransaction& request)
 {
-	User user;
-	if (!_FindUser(static_cast<uint16_t>(request.Int(kFieldSocket, 0)), &user)) {
-		_ReplyError(session, request.id, kNoSuchUser);
+	AccountBook::Form form;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		form = fConfig.adminForm;
+	}
+	bool formA = form == AccountBook::kFormA;
+	uint16_t socket = static_cast<uint16_t>(request.Int(kFieldSocket, 0));
+	if (!AccountBook::HasBit(_AccessOf(session), kBitUserInfo)
+		&& !(formA && socket == session->socket)) {
+		_ReplyError(session, request.id, formA ? "You are not allowed to get user information"
+			: "You are not allowed to get client info.");
 		return;
 	}
-	std::string info = "Nickname: " + user.nick + "\rSocket: " + std::to_string(user.socket)
-		+ "\rIcon: " + std::to_string(user.icon) + "\r";
-	_Reply(session, request.id, {WireText(kFieldNick, user.nick), WireText(kFieldData, info)});
+	User user;
+	if (!_FindUser(socket, &user)) {
+		_ReplyError(session, request.id, formA
+			? "Cannot get info for the specified client because it does not exist."
+			: "User not found.");
+		return;
+	}
+	SessionPtr target = _FindSession(socket);
+	std::string login = target != nullptr ? target->login : std::string();
+	std::string info = formA
+		? "    name: " + user.nick + "\r   login: " + login
+			+ "\r address: x\xc8\xd3\xc4\xfc\x7f:40840\r    host: \r  userid: "
+			+ std::to_string(user.socket) + "\r version: 1.5+ [190]\r    icon: "
+			+ std::to_string(user.icon) + "\r"
+		: "Nickname:   " + user.nick + "\rName:       " + login + "\rAccount:    " + login
+			+ "\rAddress:    127.0.0.1:54628\r\r-------- File Downloads ---------\r\rNone.\r";
+	_Reply(session, request.id, {WireText(kFieldData, info), WireText(kFieldNick, user.nick)});
 }
 
 

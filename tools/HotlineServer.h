@@ -16,6 +16,7 @@
 #ifndef HOTLINE_SERVER_H
 #define HOTLINE_SERVER_H
 
+#include "AccountBook.h"
 #include "ChatRooms.h"
 #include "FileManager.h"
 #include "FileTree.h"
@@ -29,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +104,20 @@ public:
 			void			SetErrorText(const std::string& english,
 								const std::string& text);
 
+			// How privileges, administration and refusals look: form A sends
+			// every account one "everything enabled" 354 with its own entry
+			// (300), refuses with one gate text, announces a kick in the chat,
+			// broadcasts as 355, writes its own user info text and takes 500
+			// only after a login of version 150 or more; form B sends the
+			// account's bits, refuses with its own texts, kicks silently and
+			// sends 302 twice, broadcasts as 104 and honours the refusal flags.
+			// Form B by default.
+			void			SetAdminForm(AccountBook::Form form);
+			// The stored accounts; AddAccount() adds one with all bits or a guest's.
+			AccountBook&	Accounts() { return fAccounts; }
+			// A guest's access bits (8 bytes).
+			void			SetGuestAccess(const std::vector<uint8_t>& access);
+
 			// The files offered for listing and download; uploads land here.
 			FileTree&		Files() { return fFiles; }
 			void			SetTransferBehaviour(const TransferListener::Behaviour& behaviour);
@@ -151,10 +167,6 @@ public:
 								Received* out = nullptr);
 
 private:
-	struct Account {
-		std::string			password;
-		bool				admin = false;
-	};
 	struct Config {
 		std::string			serverName = "Loopback";
 		uint16_t			version = 190;
@@ -168,7 +180,8 @@ private:
 		bool				missingFolderEmpty = false;
 		bool				sendOwnSocket = false;
 		std::map<std::string, std::string> errorTexts;
-		std::map<std::string, Account> accounts;
+		AccountBook::Form	adminForm = AccountBook::kFormB;
+		std::vector<uint8_t> guestAccess;
 		std::vector<uint8_t> banner;
 		std::string			bannerKind;
 	};
@@ -185,7 +198,7 @@ private:
 			void			_HandleLogin(const SessionPtr& session,
 								const WireTransaction& request);
 			std::vector<WireTransaction> _LoginSequence(const SessionPtr& session,
-								uint32_t requestId, bool admin) const;
+								uint32_t requestId) const;
 			void			_HandleChat(const SessionPtr& session, const WireTransaction& request);
 			// The text of a chat request as the chat shows it: said, or acted (109 = 1).
 			std::string		_ChatLine(const std::string& nick, const std::string& text,
@@ -217,6 +230,23 @@ private:
 								const WireTransaction& request);
 			void			_SendAsIs(const SessionPtr& session,
 								const WireTransaction& transaction);
+			// Accounts, kick and ban, broadcast and keep-alive; false for anything else.
+			bool			_HandleAdmin(const SessionPtr& session,
+								const WireTransaction& request);
+			void			_HandleAccounts(const SessionPtr& session,
+								const WireTransaction& request, AccountBook::Form form);
+			void			_HandleKick(const SessionPtr& session,
+								const WireTransaction& request, AccountBook::Form form);
+			void			_HandleBroadcast(const SessionPtr& session,
+								const WireTransaction& request, AccountBook::Form form);
+			void			_HandleKeepAlive(const SessionPtr& session,
+								const WireTransaction& request, AccountBook::Form form);
+			// Refuse flags (113) and the automatic reply (215) of a 121 or 304.
+			void			_TakeRefusals(const SessionPtr& session,
+								const WireTransaction& request, User* user);
+			void			_SendAccess(const SessionPtr& session);
+			void			_CloseSession(const SessionPtr& session);
+			std::vector<uint8_t> _AccessOf(const SessionPtr& session) const;
 			bool			_ListenPair(uint16_t port);
 			// Nothing when no banner is set.
 			std::vector<WireTransaction> _BannerAnnouncement() const;
@@ -258,6 +288,10 @@ private:
 			std::thread		fAcceptThread;
 			int				fTransferListener;
 			FileTree		fFiles;
+			AccountBook		fAccounts;
+			// Logins with their nicknames refused at login: the loopback server's
+			// clients all come from one address.
+			std::set<std::string> fBanned;
 			TransferListener fTransfers;
 			NewsStore		fNews;
 			ChatRooms		fRooms;
