@@ -24,7 +24,10 @@ public:
 		kUserInfoTrans,
 		kDownloadTrans,
 		kUploadTrans,
-		kBannerTrans
+		kBannerTrans,
+		kAccountListTrans,
+		kAccountTrans,
+		kKeepAliveTrans
 	};
 
 	HotlineClientFeeder()
@@ -38,6 +41,9 @@ public:
 		fSession.RequestDownload("Docs", "readme.txt");
 		fSession.RequestUpload("", "a.txt", 10, "/tmp/a.txt");
 		fSession.RequestBanner();
+		fSession.ListAccounts();
+		fSession.ReadAccount("admin");
+		fSession.KeepAlive();
 	}
 
 	void

@@ -82,7 +82,14 @@ enum HotlineClientCmd : uint32 {
 	kCmdKickUser = 110,
 	kCmdGetUserInfo = 303,
 	kCmdDownloadBanner = 212,
-	kCmdAgreed = 121
+	kCmdAgreed = 121,
+	kCmdBroadcast = 355,
+	kCmdKeepAlive = 500,
+	kCmdListAccounts = 348,
+	kCmdNewAccount = 350,
+	kCmdDeleteAccount = 351,
+	kCmdReadAccount = 352,
+	kCmdModifyAccount = 353
 };
 
 
@@ -103,7 +110,9 @@ enum HotlineServerCmd : uint32 {
 	kSrvBroadcast = 355,
 	kSrvServerBanner = 122,
 	// A queued download's new place: 107 and 116.
-	kSrvDownloadQueued = 211
+	kSrvDownloadQueued = 211,
+	// The account's access bits: 110, and on one server the user's own entry (300).
+	kSrvUserAccess = 354
 };
 
 
@@ -139,7 +148,9 @@ enum HotlineFieldID : uint16 {
 	kFieldFileTypeCode = 213,
 	kFieldBannerType = 152,
 	kFieldNoAgreement = 154,
-	kFieldUserList = 300
+	kFieldUserList = 300,
+	kFieldAccess = 110,
+	kFieldAutoReply = 215
 };
 
 
@@ -162,7 +173,7 @@ enum HotlineNotification : uint32 {
 	kHLAgreement = 'HLag',			// "text"
 	kHLServerInfo = 'HLsi',			// "serverName", "version"
 	kHLTaskError = 'HLte',			// "error", and for a download "task" (int32) and "path"
-	kHLPoliteQuit = 'HLpq',			// none
+	kHLPoliteQuit = 'HLpq',			// "text" when the server gave one
 	kHLBroadcast = 'HLbc',			// "text"
 	// "path", then per entry "name", "type", "creator", "size"; when a name
 	// reads otherwise than its bytes, "rawname" per entry: the server's bytes.
@@ -177,7 +188,15 @@ enum HotlineNotification : uint32 {
 	kHLServerBanner = 'HLsb',		// none
 	// What the account may do (354): "access", "known", "everything", as
 	// AccessPrivileges::AddTo() gives them.
-	kHLPrivileges = 'HLpv'
+	kHLPrivileges = 'HLpv',
+	// A user's information (303): "request", "socket", "nick", "text" (lines end in LF).
+	kHLUserInfo = 'HLui',
+	// Accounts (348): "request", then per account "login", "name", "access" (raw, 8
+	// bytes), "password" (bool: one is set). One account (352): the same, once.
+	kHLAccountList = 'HLal',
+	kHLAccount = 'HLac',
+	// A request whose success carries nothing, answered: "request".
+	kHLRequestDone = 'HLrd'
 };
 
 

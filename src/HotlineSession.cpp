@@ -10,8 +10,11 @@
 
 #include <Autolock.h>
 
+#include "AccessPrivileges.h"
+#include "HotlineAccount.h"
 #include "HotlineSender.h"
 #include "TransactionWriter.h"
+#include "UserInfoText.h"
 
 
 namespace {
@@ -172,7 +175,8 @@ const HotlineSession::ServerHandler HotlineSession::kServerHandlers[] = {
 	{kSrvPoliteQuit, &HotlineSession::_HandlePoliteQuit},
 	{kSrvBroadcast, &HotlineSession::_HandleBroadcast},
 	{kSrvServerBanner, &HotlineSession::_HandleServerBanner},
-	{kSrvDownloadQueued, &HotlineSession::_HandleDownloadQueued}
+	{kSrvDownloadQueued, &HotlineSession::_HandleDownloadQueued},
+	{kSrvUserAccess, &HotlineSession::_HandleUserAccess}
 };
 
 
@@ -182,6 +186,8 @@ HotlineSession::HotlineSession(HotlineSender& sender)
 	fConnection(sNextConnection.fetch_add(1)),
 	fNextNumber(1),
 	fIcon(0),
+	fRefusals(0),
+	fRefusalsTold(false),
 	fPort(0),
 	fServerInfoLock("HL server info"),
 	fServerVersion(0),
@@ -432,6 +438,7 @@ HotlineSession::ChangeNickAndIcon(const char* nick, uint16 icon)
 	TransactionWriter writer;
 	writer.AddInt16(kFieldIcon, icon);
 	_AddNick(&writer, nick);
+	_AddRefusals(&writer, false);
 	return _Send(&writer, kCmdUserChange);
 }
 
@@ -441,7 +448,10 @@ HotlineSession::GetUserInfo(uint16 socket)
 {
 	TransactionWriter writer;
 	writer.AddInt16(kFieldSocket, socket);
-	return _Request(&writer, kCmdGetUserInfo, "a user's information", nullptr);
+	BMessage context;
+	context.AddUInt16("socket", socket);
+	return _Request(&writer, kCmdGetUserInfo, "a user's information",
+		&HotlineSession::_HandleUserInfo, nullptr, &context);
 }
 
 
@@ -451,9 +461,98 @@ HotlineSession::SendAgreed(const char* nick, uint16 icon)
 	TransactionWriter writer;
 	_AddNick(&writer, nick);
 	writer.AddInt16(kFieldIcon, icon);
-	writer.AddInt16(kFieldBan, 0);
+	_AddRefusals(&writer, true);
 	return _Request(&writer, kCmdAgreed, "the acceptance of the agreement", nullptr,
 		&HotlineSession::_HandleAgreedRefusal);
+}
+
+
+uint32
+HotlineSession::DisconnectUser(uint16 socket, bool ban)
+{
+	TransactionWriter writer;
+	writer.AddInt16(kFieldSocket, socket);
+	if (ban)
+		writer.AddInt16(kFieldBan, 1);
+	return _Request(&writer, kCmdKickUser, ban ? "the ban" : "the disconnect",
+		&HotlineSession::_HandleDone);
+}
+
+
+uint32
+HotlineSession::Broadcast(const char* text)
+{
+	TransactionWriter writer;
+	BString encoded = fEncoding.Encode(text, kMaxParamDataSize);
+	writer.AddParam(kFieldData, encoded.String(), (uint16)encoded.Length());
+	return _Request(&writer, kCmdBroadcast, "the broadcast", &HotlineSession::_HandleDone);
+}
+
+
+// A server that does not take it has said so; there is nothing to tell the user.
+uint32
+HotlineSession::KeepAlive()
+{
+	TransactionWriter writer;
+	return _Request(&writer, kCmdKeepAlive, "the keep-alive", &HotlineSession::_HandleDone,
+		&HotlineSession::_IgnoreRefusal);
+}
+
+
+uint32
+HotlineSession::ListAccounts()
+{
+	TransactionWriter writer;
+	return _Request(&writer, kCmdListAccounts, "the list of accounts",
+		&HotlineSession::_HandleAccountList);
+}
+
+
+// Both servers look the login up as it is, not complemented.
+uint32
+HotlineSession::ReadAccount(const char* login)
+{
+	TransactionWriter writer;
+	writer.AddParam(kFieldLogin, login, (uint16)std::min<size_t>(strlen(login), 255));
+	return _Request(&writer, kCmdReadAccount, "the account", &HotlineSession::_HandleAccount);
+}
+
+
+uint32
+HotlineSession::CreateAccount(const HotlineAccount& account, const char* password)
+{
+	TransactionWriter writer;
+	account.AddFields(&writer, password != nullptr ? password : "", fEncoding);
+	return _Request(&writer, kCmdNewAccount, "the new account", &HotlineSession::_HandleDone);
+}
+
+
+uint32
+HotlineSession::ModifyAccount(const HotlineAccount& account, const char* password)
+{
+	TransactionWriter writer;
+	account.AddFields(&writer, password, fEncoding);
+	return _Request(&writer, kCmdModifyAccount, "the change of the account",
+		&HotlineSession::_HandleDone);
+}
+
+
+uint32
+HotlineSession::DeleteAccount(const char* login)
+{
+	TransactionWriter writer;
+	HotlineAccount::AddLogin(&writer, login);
+	return _Request(&writer, kCmdDeleteAccount, "the deletion of the account",
+		&HotlineSession::_HandleDone);
+}
+
+
+void
+HotlineSession::SetRefusals(uint16 flags, const char* autoReply)
+{
+	BAutolock lock(fRequestLock);
+	fRefusals = flags;
+	fAutoReply = autoReply != nullptr ? autoReply : "";
 }
 
 
@@ -550,6 +649,22 @@ HotlineSession::_StartFileRequest(TransactionWriter* writer, const char* dirPath
 
 
 // In the server's encoding, cut to 63 bytes; an empty nickname adds nothing.
+// A 304 leaves 113 out until something has been refused, as it did before.
+void
+HotlineSession::_AddRefusals(TransactionWriter* writer, bool always)
+{
+	BAutolock lock(fRequestLock);
+	if (fRefusals == 0 && !fRefusalsTold && !always)
+		return;
+	fRefusalsTold = fRefusalsTold || fRefusals != 0;
+	writer->AddInt16(kFieldBan, fRefusals);
+	if ((fRefusals & kAutomaticReply) == 0)
+		return;
+	BString text = fEncoding.Encode(fAutoReply.String(), kMaxParamDataSize);
+	writer->AddParam(kFieldAutoReply, text.String(), (uint16)text.Length());
+}
+
+
 void
 HotlineSession::_AddNick(TransactionWriter* writer, const char* nick)
 {
@@ -761,6 +876,63 @@ HotlineSession::_HandleAgreedRefusal(const Request& request)
 // A refusal the user has nothing to learn from: a server without a banner
 // refuses to send one.
 void
+HotlineSession::_HandleUserInfo(const Request& request)
+{
+	BMessage message(kHLUserInfo);
+	message.AddUInt16("socket", request.context.GetUInt16("socket", 0));
+	BString nick;
+	BString text;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldNick)
+			nick = fEncoding.Decode(data, len);
+		else if (type == kFieldData)
+			text = UserInfoText::Decode(data, len, fEncoding.GetChoice());
+		return true;
+	});
+	message.AddString("nick", nick);
+	message.AddString("text", text);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleAccountList(const Request& request)
+{
+	BMessage message(kHLAccountList);
+	for (const HotlineAccount& account : HotlineAccount::ParseList(fTransaction.payload,
+			fTransaction.payloadLength, fEncoding))
+		account.AddTo(&message);
+	_NotifyReply(&message, request);
+}
+
+
+// A reply without a login reads as a refusal: there is no account to show.
+void
+HotlineSession::_HandleAccount(const Request& request)
+{
+	HotlineAccount account;
+	if (!HotlineAccount::Parse(fTransaction.payload, fTransaction.payloadLength, fEncoding,
+			&account)) {
+		BMessage refused(kHLTaskError);
+		refused.AddString("error", "The server sent no account");
+		_NotifyReply(&refused, request);
+		return;
+	}
+	BMessage message(kHLAccount);
+	account.AddTo(&message);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleDone(const Request& request)
+{
+	BMessage done(kHLRequestDone);
+	_NotifyReply(&done, request);
+}
+
+
+void
 HotlineSession::_IgnoreRefusal(const Request&)
 {
 }
@@ -941,7 +1113,37 @@ HotlineSession::_HandleAgreement()
 void
 HotlineSession::_HandlePoliteQuit()
 {
-	_Notify(kHLPoliteQuit);
+	BMessage message(kHLPoliteQuit);
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldData)
+			message.AddString("text", fEncoding.Decode(data, len));
+		return type != kFieldData;
+	});
+	_Notify(&message);
+}
+
+
+// One server's mask claims everything for every account; its 354 carries the user's own
+// entry too, which tells it apart.
+void
+HotlineSession::_HandleUserAccess()
+{
+	const uint8* bits = nullptr;
+	uint16 length = 0;
+	bool ownEntry = false;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldAccess && bits == nullptr) {
+			bits = data;
+			length = len;
+		} else if (type == kFieldUserList)
+			ownEntry = true;
+		return true;
+	});
+	if (bits == nullptr)
+		return;
+	BMessage message(kHLPrivileges);
+	AccessPrivileges::FromField(bits, length, ownEntry).AddTo(&message);
+	_Notify(&message);
 }
 
 

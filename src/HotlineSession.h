@@ -45,6 +45,7 @@
 #include "TransactionReader.h"
 
 
+class HotlineAccount;
 class HotlineSender;
 class TransactionWriter;
 
@@ -92,6 +93,27 @@ public:
 		const char* localPath);
 	uint32 RequestBanner();
 
+	// Administration; each success ends in kHLRequestDone. A ban sends 113 = 1, which one
+	// server takes as a ban for a time of its own and the other as a temporary one.
+	uint32 DisconnectUser(uint16 socket, bool ban);
+	uint32 Broadcast(const char* text);
+	uint32 KeepAlive();
+	uint32 ListAccounts();
+	uint32 ReadAccount(const char* login);
+	// A null password keeps the account's own on a modify, and sets none on a create.
+	uint32 CreateAccount(const HotlineAccount& account, const char* password);
+	uint32 ModifyAccount(const HotlineAccount& account, const char* password);
+	uint32 DeleteAccount(const char* login);
+
+	enum {
+		kRefuseMessages = 0x0001,
+		kRefuseChat = 0x0002,
+		kAutomaticReply = 0x0004
+	};
+	// What the user refuses (113) and the automatic reply (215), sent with every later 121
+	// and 304 (a 304 leaves them out until something has been refused).
+	void SetRefusals(uint16 flags, const char* autoReply);
+
 	// The server's bytes: written at Room(), at most *room of them, and
 	// taken with Received(), or copied in with Feed(), which returns how
 	// many it took. Either routes every transaction that is whole.
@@ -133,6 +155,7 @@ private:
 	void _DropRequests(Handler reply);
 	bool _StartFileRequest(TransactionWriter* writer, const char* dirPath, const char* fileName);
 	void _AddNick(TransactionWriter* writer, const char* nick);
+	void _AddRefusals(TransactionWriter* writer, bool always);
 
 	void _RouteWhole();
 	void _Route();
@@ -152,6 +175,7 @@ private:
 	void _HandleBroadcast();
 	void _HandleServerBanner();
 	void _HandleDownloadQueued();
+	void _HandleUserAccess();
 
 	void _HandleLogin(const Request& request);
 	void _HandleServerInfo(const Request& request);
@@ -160,6 +184,10 @@ private:
 	void _HandleDownload(const Request& request);
 	void _HandleUpload(const Request& request);
 	void _HandleBanner(const Request& request);
+	void _HandleUserInfo(const Request& request);
+	void _HandleAccountList(const Request& request);
+	void _HandleAccount(const Request& request);
+	void _HandleDone(const Request& request);
 	void _HandleAgreedRefusal(const Request& request);
 	void _IgnoreRefusal(const Request& request);
 	void _HandleTaskError(const Request* request);
@@ -179,6 +207,10 @@ private:
 	std::atomic<uint32> fNextNumber;
 	BString fNick;
 	uint16 fIcon;
+	// With fRequestLock.
+	uint16 fRefusals;
+	BString fAutoReply;
+	bool fRefusalsTold;
 	BString fAddress;
 	uint16 fPort;
 	mutable BLocker fServerInfoLock;
