@@ -96,6 +96,8 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 			.AddGlue()
 		.End();
 
+	// Down, Return, Backspace and Alt+Up are the list's from the start.
+	fFileList->MakeFocus(true);
 	_FolderShown();
 	if (!fPath.IsEmpty()) {
 		BString title;

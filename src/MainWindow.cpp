@@ -235,6 +235,7 @@ MainWindow::MessageReceived(BMessage* message)
 			fTranscript.AgreementAccepted();
 			if (_IsConnected())
 				fClient->SendAgreed(fNickname.String(), fIconID);
+			_RevealChat();
 			break;
 		case AgreementWindow::kMsgDeclineAgreement:
 			fTranscript.AgreementDeclined();
@@ -794,8 +795,9 @@ MainWindow::_HandleLoggedIn()
 	_SetConnectionButtons(true);
 	_ChatEnable(true);
 	fLoginPending = false;
-	_RevealChat();
+	// The chat comes last, in front with its input line, where the user goes on.
 	_RevealUsers();
+	_RevealChat();
 	// The client asks for the user list itself once the login is answered.
 	fTranscript.LoggedIn();
 

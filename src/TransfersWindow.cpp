@@ -18,15 +18,17 @@
 #include <ScrollView.h>
 
 #include "BitmapLoader.h"
+#include "MainShortcuts.h"
 
 TransfersWindow::TransfersWindow(BRect frame, const BMessenger& target, const char* assetsPath)
 	:
-	BWindow(frame, "Transfers", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS),
+	BWindow(frame, "Transfers", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE),
 	fTarget(target),
 	fList(nullptr),
 	fDownloadIcon(BitmapLoader::Asset(assetsPath, "210.png")),
 	fUploadIcon(BitmapLoader::Asset(assetsPath, "211.png"))
 {
+	MainShortcuts::AddTo(this);
 	fList = new BGroupView("transfers", B_VERTICAL, 0);
 	fList->GroupLayout()->AddGlue();
 	BScrollView* scroll = new BScrollView("scroll", fList, 0, false, true, B_NO_BORDER);
@@ -60,7 +62,8 @@ TransfersWindow::MessageReceived(BMessage* message)
 			_ShowInFolder(message);
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!MainShortcuts::Forward(message, fTarget))
+				BWindow::MessageReceived(message);
 	}
 }
 

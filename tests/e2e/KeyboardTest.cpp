@@ -142,6 +142,32 @@ TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
 }
 
 
+// The transfers window takes the main keys as every other does, and Escape or Ctrl+W put it
+// away.
+TEST_F(KeyboardTest, TransfersWindowTakesTheMainKeys)
+{
+	BWindow* transfers = Titled("Transfers");
+	ASSERT_NE(nullptr, transfers);
+	fWindow->PostMessage(MainWindow::kMsgToolTransfers);
+	ASSERT_TRUE(RunUntil([&] { return !transfers->IsHidden(); }));
+	int32 before = CountTitled(fTrackerTitle);
+	PressKey(transfers, Qt::Key_T, Qt::ControlModifier);
+	EXPECT_TRUE(RunUntil([&] { return CountTitled(fTrackerTitle) == before + 1; }));
+
+	const std::pair<const char*, std::function<void(BWindow*)>> keys[] = {
+		{"Ctrl+W", [](BWindow* window) { PressKey(window, Qt::Key_W, Qt::ControlModifier); }},
+		{"Escape", [](BWindow* window) { PressEscape(window); }},
+	};
+	for (const auto& [name, press] : keys) {
+		SCOPED_TRACE(name);
+		fWindow->PostMessage(MainWindow::kMsgToolTransfers);
+		ASSERT_TRUE(RunUntil([&] { return !transfers->IsHidden(); }));
+		press(transfers);
+		EXPECT_TRUE(RunUntil([&] { return transfers->IsHidden(); }));
+	}
+}
+
+
 // Every key reaches the main window as its own command; Ctrl+Q as the main window's quit
 // request, not the window's own close.
 TEST(MainShortcutsTest, EachKeyBecomesTheMainWindowsCommand)

@@ -459,6 +459,13 @@ TEST_F(MainWindowFlow, AgreementTakesTheFocusAndKeepsIt)
 	PressKey(active, Qt::Key_Return);
 	ExpectLine("*** Agreement accepted ***\n", kGreen);
 	EXPECT_TRUE(ServerReceived(kCommandAgreed));
+	// Then the user goes on in the chat's input line.
+	BView* input = fChat->FindView("chatinput");
+	EXPECT_TRUE(RunUntil([&] {
+		BView* focus = fChat->CurrentFocus();
+		return fChat->IsActive() && focus != nullptr
+			&& (focus == input || focus->Parent() == input);
+	}));
 }
 
 

@@ -196,6 +196,29 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 }
 
 
+// A new window's keys go to its list: Down, Down, Return opens the folder on the second row
+// rather than pressing the Download button, and Backspace goes up at once.
+TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
+{
+	Open("Docs");
+	Fill({{"a.txt", "TEXT", 5}, {"Sub", "fldr", 0}});
+	PressKey(fWindow, Qt::Key_Down);
+	PressKey(fWindow, Qt::Key_Down);
+	PressKey(fWindow, Qt::Key_Return);
+	Settle(fWindow);
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+	EXPECT_STREQ("Docs/Sub", sent[0].GetString("path", ""));
+
+	CloseWindow(fMessenger, fWindow);
+	Open("Docs");
+	PressKey(fWindow, Qt::Key_Backspace);
+	Settle(fWindow);
+	EXPECT_STREQ("", fWindow->Path());
+}
+
+
 // A Mac Roman server's names: shown decoded, asked for in the server's own bytes.
 // The button, Backspace and Alt+Up each take the same window one folder up, the rows go until
 // the new listing comes, and the main window is told which folder to ask for.
