@@ -54,12 +54,13 @@ Describe(rgb_color color)
 		+ std::to_string(color.blue) + "," + std::to_string(color.alpha);
 }
 
+// A conversation that came while the chat had the focus shows its unread count.
 BWindow*
 WindowTitled(const char* title)
 {
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
 		BWindow* window = be_app->WindowAt(i);
-		if (strcmp(window->Title(), title) == 0)
+		if (TitleIs(window->Title(), title))
 			return window;
 	}
 	return nullptr;
@@ -421,7 +422,7 @@ TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
 	renamed.AddString("nick", "Robin");
 	renamed.AddString("text", "second");
 	fWindow->PostMessage(&renamed);
-	ASSERT_TRUE(RunUntil([&] { return strcmp(pm->Title(), "Message — Robin") == 0; }));
+	ASSERT_TRUE(RunUntil([&] { return TitleIs(pm->Title(), "Message — Robin"); }));
 	EXPECT_FALSE(pm->IsMinimized());
 	EXPECT_EQ(1, CountWindowsTitledPrefix("Message"));
 
