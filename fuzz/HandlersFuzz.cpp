@@ -4,8 +4,9 @@
  */
 // Arbitrary bytes through the client's routing and every handler: server transactions of
 // every type and replies to pending requests of every kind (login, user list, listing,
-// download, upload, banner), as a server sends them after the handshake. The first byte sets
-// the size of the pieces the reader is given.
+// download, upload, banner, private chat create, join and invite), as a server sends them
+// after the handshake, private chat invitations, members and subjects among them. The first
+// byte sets the size of the pieces the reader is given.
 
 #include "HotlineClientFeeder.h"
 

@@ -27,7 +27,10 @@ public:
 		kBannerTrans,
 		kAccountListTrans,
 		kAccountTrans,
-		kKeepAliveTrans
+		kKeepAliveTrans,
+		kCreateChatTrans,
+		kJoinChatTrans,
+		kInviteChatTrans
 	};
 
 	HotlineClientFeeder()
@@ -44,6 +47,9 @@ public:
 		fSession.ListAccounts();
 		fSession.ReadAccount("admin");
 		fSession.KeepAlive();
+		fSession.CreateChat(2);
+		fSession.JoinChat(0x10203);
+		fSession.InviteToChat(7, 3);
 	}
 
 	void

@@ -84,6 +84,10 @@ ChatWindow::MessageReceived(BMessage* message)
 		case kMsgEnableChat:
 			_EnableChat(message);
 			break;
+		case B_KEY_DOWN:
+			if (!fHistory.HandleKey(message, fChatInput))
+				BWindow::MessageReceived(message);
+			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))
 				BWindow::MessageReceived(message);
@@ -108,6 +112,7 @@ ChatWindow::_SendChat()
 	if (text == nullptr || text[0] == '\0')
 		return;
 
+	fHistory.Add(text);
 	BMessage send(kMsgSendChat);
 	send.AddString("text", text);
 	fTarget.SendMessage(&send);

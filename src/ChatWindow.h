@@ -13,6 +13,7 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "InputHistory.h"
 #include "UnreadTitle.h"
 
 class BLooper;
@@ -73,6 +74,7 @@ private:
 	BMessenger fTarget;
 	// Lines from others that came while the window was minimised, until it is activated.
 	UnreadTitle fUnread;
+	InputHistory fHistory;
 };
 
 #endif // CHAT_WINDOW_H

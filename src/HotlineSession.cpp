@@ -13,6 +13,8 @@
 #include "AccessPrivileges.h"
 #include "HotlineAccount.h"
 #include "HotlineSender.h"
+#include "RoomEvents.h"
+#include "RoomRequests.h"
 #include "TransactionWriter.h"
 #include "UserInfoText.h"
 
@@ -176,7 +178,11 @@ const HotlineSession::ServerHandler HotlineSession::kServerHandlers[] = {
 	{kSrvBroadcast, &HotlineSession::_HandleBroadcast},
 	{kSrvServerBanner, &HotlineSession::_HandleServerBanner},
 	{kSrvDownloadQueued, &HotlineSession::_HandleDownloadQueued},
-	{kSrvUserAccess, &HotlineSession::_HandleUserAccess}
+	{kSrvUserAccess, &HotlineSession::_HandleUserAccess},
+	{kSrvChatInvite, &HotlineSession::_HandleChatInvitation},
+	{kSrvChatUserChange, &HotlineSession::_HandleChatMemberJoined},
+	{kSrvChatUserLeave, &HotlineSession::_HandleChatMemberLeft},
+	{kSrvChatSubject, &HotlineSession::_HandleChatSubject}
 };
 
 
@@ -1191,4 +1197,157 @@ HotlineSession::_HandleDownloadQueued()
 	message.AddUInt32("ref", ref);
 	message.AddUInt16("waiting", waiting);
 	_Notify(&message);
+}
+
+
+// #pragma mark - private chat rooms
+
+
+uint32
+HotlineSession::SendChat(const char* text, uint32 room, bool action)
+{
+	if (text == nullptr)
+		return 0;
+	TransactionWriter writer;
+	RoomRequests::AddChatOptions(&writer, room, action);
+	return _Send(&writer, kCmdSendChat, text);
+}
+
+
+uint32
+HotlineSession::CreateChat(uint16 socket)
+{
+	TransactionWriter writer;
+	if (!RoomRequests::AddCreate(&writer, socket))
+		return 0;
+	return _Request(&writer, kCmdCreateChat, "a private chat",
+		&HotlineSession::_HandleChatCreated);
+}
+
+
+uint32
+HotlineSession::InviteToChat(uint32 room, uint16 socket)
+{
+	TransactionWriter writer;
+	if (!RoomRequests::AddInvite(&writer, room, socket))
+		return 0;
+	return _Request(&writer, kCmdInviteToChat, "an invitation to a private chat",
+		&HotlineSession::_HandleChatInvited);
+}
+
+
+uint32
+HotlineSession::DeclineChat(uint32 room)
+{
+	return _SendRoomRequest(kCmdDeclineChat, room);
+}
+
+
+uint32
+HotlineSession::LeaveChat(uint32 room)
+{
+	return _SendRoomRequest(kCmdLeaveChat, room);
+}
+
+
+uint32
+HotlineSession::SetChatSubject(uint32 room, const char* subject)
+{
+	BString encoded = fEncoding.Encode(subject != nullptr ? subject : "",
+		RoomEvents::kMaxSubjectLength);
+	TransactionWriter writer;
+	if (!RoomRequests::AddSubject(&writer, room, encoded.String(), (uint16)encoded.Length()))
+		return 0;
+	return _Send(&writer, kCmdSetChatSubject);
+}
+
+
+// The reply names no room: the request remembers which it joins.
+uint32
+HotlineSession::JoinChat(uint32 room)
+{
+	TransactionWriter writer;
+	if (!RoomRequests::AddRoom(&writer, room))
+		return 0;
+	BMessage context;
+	context.AddUInt32("room", room);
+	return _Request(&writer, kCmdJoinChat, "a private chat", &HotlineSession::_HandleChatJoined,
+		nullptr, &context);
+}
+
+
+uint32
+HotlineSession::_SendRoomRequest(uint32 command, uint32 room)
+{
+	TransactionWriter writer;
+	if (!RoomRequests::AddRoom(&writer, room))
+		return 0;
+	return _Send(&writer, command);
+}
+
+
+void
+HotlineSession::_HandleChatInvitation()
+{
+	BMessage message;
+	if (RoomEvents::ReadInvitation(fEncoding, fTransaction.payload, fTransaction.payloadLength,
+			&message))
+		_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleChatMemberJoined()
+{
+	BMessage message;
+	if (RoomEvents::ReadMemberJoined(fEncoding, fTransaction.payload,
+			fTransaction.payloadLength, &message))
+		_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleChatMemberLeft()
+{
+	BMessage message;
+	if (RoomEvents::ReadMemberLeft(fTransaction.payload, fTransaction.payloadLength, &message))
+		_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleChatSubject()
+{
+	BMessage message;
+	if (RoomEvents::ReadSubject(fEncoding, fTransaction.payload, fTransaction.payloadLength,
+			&message))
+		_Notify(&message);
+}
+
+
+void
+HotlineSession::_HandleChatCreated(const Request& request)
+{
+	BMessage message;
+	if (RoomEvents::ReadCreated(fEncoding, fTransaction.payload, fTransaction.payloadLength,
+			&message))
+		_NotifyReply(&message, request);
+}
+
+
+// One server echoes the invitee, the other answers empty: neither says more than that the
+// invitation went.
+void
+HotlineSession::_HandleChatInvited(const Request&)
+{
+}
+
+
+void
+HotlineSession::_HandleChatJoined(const Request& request)
+{
+	BMessage message;
+	if (RoomEvents::ReadJoined(fEncoding, request.context.GetUInt32("room", 0),
+			fTransaction.payload, fTransaction.payloadLength, &message))
+		_NotifyReply(&message, request);
 }

@@ -114,6 +114,18 @@ public:
 	// and 304 (a 304 leaves them out until something has been refused).
 	void SetRefusals(uint16 flags, const char* autoReply);
 
+	// Private chat rooms; RoomEvents.h lists what the server tells of them. Room 0 is the
+	// public chat and never a room: a request that would name it is not sent. Whether the
+	// room or the user is one the server still knows is for the caller to know.
+	uint32 SendChat(const char* text, uint32 room, bool action);
+	uint32 CreateChat(uint16 socket);
+	uint32 InviteToChat(uint32 room, uint16 socket);
+	// Neither server answers these three.
+	uint32 DeclineChat(uint32 room);
+	uint32 LeaveChat(uint32 room);
+	uint32 SetChatSubject(uint32 room, const char* subject);
+	uint32 JoinChat(uint32 room);
+
 	// The server's bytes: written at Room(), at most *room of them, and
 	// taken with Received(), or copied in with Feed(), which returns how
 	// many it took. Either routes every transaction that is whole.
@@ -176,6 +188,10 @@ private:
 	void _HandleServerBanner();
 	void _HandleDownloadQueued();
 	void _HandleUserAccess();
+	void _HandleChatInvitation();
+	void _HandleChatMemberJoined();
+	void _HandleChatMemberLeft();
+	void _HandleChatSubject();
 
 	void _HandleLogin(const Request& request);
 	void _HandleServerInfo(const Request& request);
@@ -190,6 +206,10 @@ private:
 	void _HandleDone(const Request& request);
 	void _HandleAgreedRefusal(const Request& request);
 	void _IgnoreRefusal(const Request& request);
+	void _HandleChatCreated(const Request& request);
+	void _HandleChatInvited(const Request& request);
+	void _HandleChatJoined(const Request& request);
+	uint32 _SendRoomRequest(uint32 command, uint32 room);
 	void _HandleTaskError(const Request* request);
 	void _ReportNoTransfer(const Request& request);
 	void _ReadTransfer(uint32* ref, uint32* size);

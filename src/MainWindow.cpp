@@ -81,6 +81,7 @@ MainWindow::MainWindow()
 	fTrackerAddress(kDefaultTrackerHost),
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
+	fRooms(fTranscript, this, fFolders.AssetsFolder()),
 	fNextBannerId(1),
 	fLoginPending(false),
 	fLoggedIn(false),
@@ -228,7 +229,7 @@ MainWindow::MessageReceived(BMessage* message)
 		{
 			const char* text = message->GetString("text", "");
 			if (_IsConnected() && text[0] != '\0')
-				fClient->SendChat(text);
+				fRooms.SendPublicChat(text);
 			break;
 		}
 		case AgreementWindow::kMsgAcceptAgreement:
@@ -256,7 +257,8 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleConnectionLost();
 			break;
 		case kHLChatReceived:
-			fTranscript.Chat(message->GetString("text", ""));
+			if (!fRooms.RoomLine(message))
+				fTranscript.Chat(message->GetString("text", ""));
 			break;
 		case kHLMsgReceived:
 			_HandleMessageReceived(message);
@@ -271,10 +273,15 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandlePMWindowClosed(message);
 			break;
 		case kHLUserChanged:
+			fRooms.UserChanged(message);
+			_HandleUserChanged(message);
+			break;
 		case kHLUserJoined:
+			fRooms.UserListed(message);
 			_HandleUserChanged(message);
 			break;
 		case kHLUserLeft:
+			fRooms.UserLeft(message);
 			_HandleUserLeft(message);
 			break;
 		case kHLAgreement:
@@ -290,6 +297,8 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleServerInfo(message);
 			break;
 		case kHLTaskError:
+			if (fRooms.RequestRefused(message))
+				break;
 			_HandleTaskError(message);
 			fTransferController.RequestRefused(message);
 			break;
@@ -311,7 +320,8 @@ MainWindow::MessageReceived(BMessage* message)
 				PostMessage(B_QUIT_REQUESTED);
 			break;
 		default:
-			BWindow::MessageReceived(message);
+			if (!fRooms.MessageReceived(message))
+				BWindow::MessageReceived(message);
 			break;
 	}
 }
@@ -539,6 +549,7 @@ MainWindow::_SetPrivileges(const AccessPrivileges& privileges)
 	if (privileges == fPrivileges)
 		return;
 	fPrivileges = privileges;
+	fRooms.SetPrivileges(fPrivileges);
 	if (fLoggedIn)
 		_ChatEnable(true);
 	_SendPrivileges(BMessenger(fUserListWindow));
@@ -605,6 +616,7 @@ MainWindow::_Connect(BMessage* message)
 	_Disconnect();
 	_SetPrivileges(AccessPrivileges());
 	fClient = new HotlineClient(this);
+	fRooms.SetSession(fClient);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 
 	BString status;
@@ -638,6 +650,7 @@ MainWindow::_Disconnect()
 	_UsersClear();
 	_RemoveBanner();
 	fChildWindows.CloseAll();
+	fRooms.CloseAll();
 
 	SetTitle("Quillfen");
 	fStatusView->SetText("Not connected");
@@ -825,6 +838,7 @@ MainWindow::_HandleConnectionLost()
 	// A modal agreement would keep every other window from the user.
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
+	fRooms.ConnectionLost();
 	_ChatEnable(false);
 	_UsersClear();
 	_SetConnectionButtons(false);

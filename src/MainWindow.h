@@ -24,6 +24,7 @@
 #include "AppFolders.h"
 #include "DownloadsFolder.h"
 #include "QuitPrompt.h"
+#include "RoomsController.h"
 #include "TransferController.h"
 #include "Transcript.h"
 #include "WindowPlacement.h"
@@ -152,6 +153,8 @@ private:
 	// Its workers are stopped and joined with the window.
 	TransferController fTransferController;
 	QuitPrompt fQuitPrompt;
+	// The private chat rooms, their windows, and the public chat's news of who comes and goes.
+	RoomsController fRooms;
 	// The banners being fetched by id; each is joined when its end report comes, and stopped
 	// and joined with the window.
 	std::map<int32, std::unique_ptr<FileTransfer>> fBanners;

@@ -4,6 +4,7 @@
  */
 #include "MessageWindow.h"
 
+#include <Button.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <LayoutBuilder.h>
@@ -17,6 +18,7 @@
 #include "ChatWindow.h"
 #include "MainShortcuts.h"
 #include "ReadableColor.h"
+#include "RoomsController.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fChatView(nullptr),
 	fChatScroll(nullptr),
 	fInput(nullptr),
+	fInviteButton(nullptr),
 	fTarget(target),
 	fSocket(socket),
 	fNick(nick),
@@ -53,11 +56,15 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fInput = new BTextControl("pminput", nullptr, "", new BMessage(kMsgPMSend),
 		B_WILL_DRAW | B_NAVIGABLE);
 
+	fInviteButton = new BButton("pminvite", "Invite to Private Chat",
+		new BMessage(kMsgInvitePressed));
+
 	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
 		.Add(fChatScroll, 1.0)
-		.AddGroup(B_HORIZONTAL, 0, 1.0)
+		.AddGroup(B_HORIZONTAL, B_USE_SMALL_SPACING, 1.0)
 			.SetInsets(B_USE_SMALL_INSETS)
 			.Add(fInput)
+			.Add(fInviteButton)
 		.End();
 
 	fInput->MakeFocus(true);
@@ -80,8 +87,18 @@ MessageWindow::MessageReceived(BMessage* message)
 			_Send();
 			break;
 		case AccessPrivileges::kMsgPrivilegesChanged:
-			fInput->SetEnabled(AccessPrivileges::FromMessage(message)
-				.May(AccessPrivileges::kSendMessages));
+		{
+			AccessPrivileges privileges = AccessPrivileges::FromMessage(message);
+			fInput->SetEnabled(privileges.May(AccessPrivileges::kSendMessages));
+			fInviteButton->SetEnabled(privileges.May(AccessPrivileges::kOpenChat));
+			break;
+		}
+		case kMsgInvitePressed:
+			_InviteToRoom();
+			break;
+		case B_KEY_DOWN:
+			if (!fHistory.HandleKey(message, fInput))
+				BWindow::MessageReceived(message);
 			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))
@@ -156,6 +173,7 @@ MessageWindow::_Send()
 		return;
 
 	// The line is shown at once; the controller drops it silently when not connected.
+	fHistory.Add(text.String());
 	AppendOutgoing(text.String());
 	BMessage send(kMsgPMSend);
 	send.AddUInt16("socket", fSocket);
@@ -187,4 +205,14 @@ MessageWindow::_AppendStyled(const char* prefix, rgb_color prefixColor, const ch
 		&textColor);
 	ChatWindow::TrimTranscript(fChatView);
 	fChatView->ScrollToOffset(fChatView->TextLength());
+}
+
+
+void
+MessageWindow::_InviteToRoom()
+{
+	BMessage invite(RoomsController::kMsgInviteToRoom);
+	invite.AddUInt16("socket", fSocket);
+	invite.AddString("nick", fNick);
+	fTarget.SendMessage(&invite);
 }

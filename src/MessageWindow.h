@@ -10,8 +10,10 @@
 #include <String.h>
 #include <Window.h>
 
+#include "InputHistory.h"
 #include "UnreadTitle.h"
 
+class BButton;
 class BLooper;
 class BScrollView;
 class BTextControl;
@@ -21,6 +23,7 @@ class BTextView;
 class MessageWindow : public BWindow {
 public:
 	enum {
+		kMsgInvitePressed = 'pmiv',
 		kMsgPMSend = 'pmsd',
 		kMsgPMReceived = 'pmrv',
 		kMsgPMWinClosed = 'pmcl',
@@ -42,16 +45,19 @@ public:
 private:
 	void _Received(BMessage* message);
 	void _Send();
+	void _InviteToRoom();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fInput;
+	BButton* fInviteButton;
 	BMessenger fTarget;
 	uint16 fSocket;
 	BString fNick;
 	// Messages that came while the window was not active, until it is activated.
 	UnreadTitle fUnread;
+	InputHistory fHistory;
 };
 
 #endif // MESSAGE_WINDOW_H

@@ -39,6 +39,7 @@ public:
 	bool IsOnline(uint16 socket) const;
 	// Empty for a user who is not online.
 	BString Nick(uint16 socket) const;
+	const std::map<uint16, BString>& Users() const { return fUsers; }
 
 private:
 	std::map<uint16, BString> fUsers;

@@ -40,6 +40,9 @@ UserListView::BuildMenu() const
 	BMenuItem* message = new BMenuItem("Send Private Message", new BMessage(fMessageCommand));
 	message->SetEnabled(fPrivileges.May(AccessPrivileges::kSendMessages));
 	menu->AddItem(message);
+	BMenuItem* invite = new BMenuItem("Invite to Private Chat", new BMessage(kMsgInviteToChat));
+	invite->SetEnabled(fPrivileges.May(AccessPrivileges::kOpenChat));
+	menu->AddItem(invite);
 	menu->SetTargetForItems(Window());
 	return menu;
 }

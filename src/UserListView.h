@@ -13,9 +13,14 @@ class BPopUpMenu;
 
 // The rows of the users window. A right click on a user selects the row and opens a menu
 // whose "Send Private Message" posts the given message to the window, as a double click
-// does. Its commands are enabled as the privileges allow.
+// does, and whose "Invite to Private Chat" posts kMsgInviteToChat. Its commands are enabled
+// as the privileges allow.
 class UserListView : public BListView {
 public:
+	enum {
+		kMsgInviteToChat = 'ulic'
+	};
+
 	UserListView(const char* name, uint32 messageCommand);
 
 	void MouseDown(BPoint where) override;

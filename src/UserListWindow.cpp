@@ -24,6 +24,7 @@
 #include "BitmapLoader.h"
 #include "MainShortcuts.h"
 #include "MessageWindow.h"
+#include "RoomsController.h"
 #include "UserItem.h"
 #include "UserListView.h"
 
@@ -83,7 +84,10 @@ UserListWindow::MessageReceived(BMessage* message)
 			_UpdateTitleAfterBatch();
 			break;
 		case kMsgUserInvoked:
-			_UserInvoked();
+			_UserInvoked(MessageWindow::kMsgOpenPM);
+			break;
+		case UserListView::kMsgInviteToChat:
+			_UserInvoked(RoomsController::kMsgInviteToRoom);
 			break;
 		case AccessPrivileges::kMsgPrivilegesChanged:
 			fUserList->SetPrivileges(AccessPrivileges::FromMessage(message));
@@ -217,7 +221,7 @@ UserListWindow::_DeleteRows()
 
 
 void
-UserListWindow::_UserInvoked()
+UserListWindow::_UserInvoked(uint32 what)
 {
 	int32 selection = fUserList->CurrentSelection();
 	if (selection < 0)
@@ -227,10 +231,10 @@ UserListWindow::_UserInvoked()
 	if (item == nullptr)
 		return;
 
-	BMessage open(MessageWindow::kMsgOpenPM);
-	open.AddUInt16("socket", item->Socket());
-	open.AddString("nick", item->Text());
-	fTarget.SendMessage(&open);
+	BMessage invoked(what);
+	invoked.AddUInt16("socket", item->Socket());
+	invoked.AddString("nick", item->Text());
+	fTarget.SendMessage(&invoked);
 }
 
 

@@ -56,7 +56,8 @@ private:
 	void _RemoveUser(BMessage* message);
 	void _RemoveAll();
 	void _DeleteRows();
-	void _UserInvoked();
+	// Sends the selected user's "socket" and "nick" to the target.
+	void _UserInvoked(uint32 what);
 	UserItem* _FindUser(uint16 socket) const;
 	void _UpdateTitle();
 

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -710,10 +711,28 @@ BWindow::_HandleKey(QKeyEvent* event)
 		static_cast<QPushButton*>(fDefaultButton->Widget())->click();
 		return true;
 	}
+	if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == 0
+		&& qobject_cast<QLineEdit*>(fWidget->focusWidget()) != nullptr) {
+		_PostArrowKey(key == Qt::Key_Up ? B_UP_ARROW : B_DOWN_ARROW);
+		return true;
+	}
 	if ((modifiers & B_COMMAND_KEY) == 0)
 		return false;
 	uint32 character = ShortcutKey(event);
 	return character != 0 && _InvokeShortcut(character, modifiers);
+}
+
+// A one-line entry has no use for Up and Down: they reach the window as B_KEY_DOWN, with
+// "raw_char" and "bytes" as on the platform, for it to bring back what was typed before, say.
+void
+BWindow::_PostArrowKey(uint32 key)
+{
+	BMessage keyDown(B_KEY_DOWN);
+	char bytes[2] = {(char)key, '\0'};
+	keyDown.AddInt32("raw_char", (int32)key);
+	keyDown.AddString("bytes", bytes);
+	keyDown.AddInt32("modifiers", 0);
+	PostMessage(&keyDown);
 }
 
 bool

@@ -203,6 +203,7 @@ private:
 	static void _DrainToken(uint64 token);
 	static BWindow* _Find(uint64 token);
 	bool _InvokeShortcut(uint32 key, uint32 modifiers);
+	void _PostArrowKey(uint32 key);
 	BMenuItem* _FindMenuShortcut(BView* view, uint32 key, uint32 modifiers) const;
 
 	uint64 fToken;

@@ -14,8 +14,10 @@
 
 #include <Message.h>
 
+#include "HotlineSession.h"
 #include "HotlineWire.h"
 #include "OnlineUsers.h"
+#include "RecordingSender.h"
 #include "RoomBook.h"
 #include "RoomEvents.h"
 #include "RoomRequests.h"
@@ -385,4 +387,101 @@ TEST(OnlineUsersTest, TellsNewsOnlyAfterTheList)
 	users.Clear();
 	EXPECT_FALSE(users.IsOnline(1));
 	EXPECT_EQ(users.Changed(4, "new", &old), OnlineUsers::kNoNews);
+}
+
+
+namespace {
+
+class RoomSessionTest : public testing::Test {
+protected:
+	RoomSessionTest()
+		:
+		fSession(fSender)
+	{
+	}
+
+	void
+	Feed(const WireTransaction& transaction)
+	{
+		std::vector<uint8_t> bytes = WireEncode(transaction);
+		ASSERT_EQ(fSession.Feed(bytes.data(), bytes.size()), bytes.size());
+	}
+
+	RecordingSender fSender;
+	HotlineSession fSession;
+};
+
+}	// namespace
+
+
+// The replies name their request; the join's, which names no room, gets the room it asked
+// for; a refusal is a task error naming the request.
+TEST_F(RoomSessionTest, RepliesComeBackWithTheirRequestAndRoom)
+{
+	uint32 join = fSession.JoinChat(0x01020304);
+	uint32 create = fSession.CreateChat(5);
+	uint32 invite = fSession.InviteToChat(9, 6);
+	ASSERT_NE(join, 0u);
+	ASSERT_EQ(fSender.fRequests.size(), 3u);
+	EXPECT_EQ(fSender.fRequests[0].type, 115);
+	EXPECT_EQ(fSender.fRequests[1].type, 112);
+	EXPECT_EQ(fSender.fRequests[2].type, 113);
+
+	Feed(WireReply(join, 0, {WireText(kSubjectField, "Plans"), WireUserEntry(3, 128, 0, "adm")}));
+	Feed(WireReply(create, 0, {WireInt32(kRoomField, 77), WireInt16(kSocketField, 12),
+		WireText(kNickField, "me")}));
+	Feed(WireReply(invite, 1, {WireText(100, "who?!?")}));
+	ASSERT_EQ(fSender.fNotifications.size(), 3u);
+	const BMessage& joined = fSender.fNotifications[0];
+	EXPECT_EQ(joined.what, kHLChatJoined);
+	EXPECT_EQ(joined.GetUInt32("room", 0), 0x01020304u);
+	EXPECT_EQ(joined.GetInt32("request", 0), (int32)join);
+	EXPECT_STREQ(joined.GetString("nick", ""), "adm");
+	const BMessage& created = fSender.fNotifications[1];
+	EXPECT_EQ(created.what, kHLChatCreated);
+	EXPECT_EQ(created.GetUInt32("room", 0), 77u);
+	EXPECT_EQ(created.GetInt32("request", 0), (int32)create);
+	EXPECT_EQ(fSender.fNotifications[2].GetInt32("request", 0), (int32)invite);
+	EXPECT_STREQ(fSender.fNotifications[2].GetString("error", ""), "who?!?");
+}
+
+
+TEST_F(RoomSessionTest, ServerTransactionsBecomeNotificationsAndBrokenOnesNothing)
+{
+	Feed(WireRequest(113, {WireInt32(kRoomField, 0xdeadbeef), WireInt16(kSocketField, 5),
+		WireText(kNickField, "gst")}));
+	Feed(WireRequest(117, {WireInt16(kRoomField, 2), WireInt16(kSocketField, 6),
+		WireText(kNickField, "bo")}));
+	Feed(WireRequest(118, {WireInt32(kRoomField, 2), Bytes(kSocketField, {6})}));
+	Feed(WireRequest(119, {WireInt32(kRoomField, 2), WireText(kSubjectField, "Plans")}));
+	Feed(WireRequest(119, {WireInt32(kRoomField, 0), WireText(kSubjectField, "Lobby")}));
+	std::vector<uint32> what;
+	for (const BMessage& notification : fSender.fNotifications)
+		what.push_back(notification.what);
+	EXPECT_EQ(what, (std::vector<uint32>{kHLChatInvitation, kHLChatMemberJoined,
+		kHLChatSubject}));
+	EXPECT_EQ(fSender.fNotifications[0].GetUInt32("room", 0), 0xdeadbeefu);
+}
+
+
+// The line and the action go with the room's 4 bytes; room 0 sends nothing but the public
+// chat's line.
+TEST_F(RoomSessionTest, RequestsNamingRoomZeroAreNotSent)
+{
+	EXPECT_EQ(fSession.JoinChat(0), 0u);
+	EXPECT_EQ(fSession.DeclineChat(0), 0u);
+	EXPECT_EQ(fSession.LeaveChat(0), 0u);
+	EXPECT_EQ(fSession.SetChatSubject(0, "Lobby"), 0u);
+	EXPECT_EQ(fSession.CreateChat(0), 0u);
+	EXPECT_TRUE(fSender.fRequests.empty());
+
+	EXPECT_NE(fSession.SendChat("waves", 5, true), 0u);
+	EXPECT_NE(fSession.SetChatSubject(5, "Plans"), 0u);
+	ASSERT_EQ(fSender.fRequests.size(), 2u);
+	const WireTransaction& line = fSender.fRequests[0];
+	EXPECT_EQ(line.type, 105);
+	EXPECT_EQ(line.Find(kRoomField)->data, (std::vector<uint8_t>{0, 0, 0, 5}));
+	EXPECT_EQ(line.Int(109), 1u);
+	EXPECT_EQ(line.Text(101), "waves");
+	EXPECT_EQ(fSender.fRequests[1].Text(kSubjectField), "Plans");
 }

@@ -28,6 +28,7 @@
 
 #include "AccessPrivileges.h"
 #include "MessageWindow.h"
+#include "RoomsController.h"
 #include "TargetLooper.h"
 #include "UserItem.h"
 #include "UserListView.h"
@@ -284,22 +285,32 @@ TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
 		Settle(fWindow);
 	};
 
-	rightClick(RowMiddle(1));
-	EXPECT_EQ(1, List()->CurrentSelection());
-	QMenu* menu = OpenMenu();
-	ASSERT_NE(nullptr, menu);
-	ASSERT_EQ(1, menu->actions().size());
-	EXPECT_EQ(QString("Send Private Message"), menu->actions()[0]->text());
-	menu->actions()[0]->trigger();
-	menu->hide();
-	Settle(fWindow);
-	std::vector<BMessage> sent = fTarget->Take();
-	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)MessageWindow::kMsgOpenPM, sent[0].what);
-	EXPECT_EQ(11, sent[0].GetUInt16("socket", 0));
-	EXPECT_STREQ("Bob", sent[0].GetString("nick", ""));
-	ProcessEvents();
-	EXPECT_EQ(nullptr, OpenMenu());
+	const struct {
+		const char* label;
+		uint32 what;
+	} commands[] = {
+		{"Send Private Message", MessageWindow::kMsgOpenPM},
+		{"Invite to Private Chat", RoomsController::kMsgInviteToRoom},
+	};
+	for (int i = 0; i < 2; i++) {
+		SCOPED_TRACE(commands[i].label);
+		rightClick(RowMiddle(1));
+		EXPECT_EQ(1, List()->CurrentSelection());
+		QMenu* menu = OpenMenu();
+		ASSERT_NE(nullptr, menu);
+		ASSERT_EQ(2, menu->actions().size());
+		EXPECT_EQ(QString(commands[i].label), menu->actions()[i]->text());
+		menu->actions()[i]->trigger();
+		menu->hide();
+		Settle(fWindow);
+		std::vector<BMessage> sent = fTarget->Take();
+		ASSERT_EQ(1u, sent.size());
+		EXPECT_EQ(commands[i].what, sent[0].what);
+		EXPECT_EQ(11, sent[0].GetUInt16("socket", 0));
+		EXPECT_STREQ("Bob", sent[0].GetString("nick", ""));
+		ProcessEvents();
+		EXPECT_EQ(nullptr, OpenMenu());
+	}
 
 	rightClick(List()->ItemFrame(1).bottom + 40);
 	EXPECT_EQ(nullptr, OpenMenu());
@@ -311,13 +322,16 @@ TEST_F(UserListWindowTest, ContextMenuFollowsThePrivileges)
 {
 	const uint8 noMessages[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00};
 	const uint8 everything[8] = {0xff, 0xf3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
+	const uint8 noPrivateChat[8] = {0xff, 0xe3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
 	const struct {
 		AccessPrivileges privileges;
 		bool message;
+		bool chat;
 	} cases[] = {
-		{AccessPrivileges::FromField(noMessages, 8), false},
-		{AccessPrivileges::FromField(everything, 8), true},
-		{AccessPrivileges(), true}
+		{AccessPrivileges::FromField(noMessages, 8), false, true},
+		{AccessPrivileges::FromField(noPrivateChat, 8), true, false},
+		{AccessPrivileges::FromField(everything, 8), true, true},
+		{AccessPrivileges(), true, true}
 	};
 	Add(10, 128, 0, "Ann");
 	List()->Select(0);
@@ -329,6 +343,7 @@ TEST_F(UserListWindowTest, ContextMenuFollowsThePrivileges)
 		std::unique_ptr<BPopUpMenu> menu(dynamic_cast<UserListView*>(List())->BuildMenu());
 		fWindow->Unlock();
 		EXPECT_EQ(entry.message, menu->FindItem("Send Private Message")->IsEnabled());
+		EXPECT_EQ(entry.chat, menu->FindItem("Invite to Private Chat")->IsEnabled());
 	}
 }
 
