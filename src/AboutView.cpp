@@ -57,6 +57,18 @@ AboutView::~AboutView()
 }
 
 
+BString
+AboutView::AccessibleName() const
+{
+	BString text(kNameLine);
+	for (const char* line : kAboutLines) {
+		if (line[0] != '\0')
+			text << "\n" << line;
+	}
+	return text;
+}
+
+
 void
 AboutView::Draw(BRect)
 {

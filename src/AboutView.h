@@ -18,6 +18,9 @@ public:
 	virtual ~AboutView();
 
 	void Draw(BRect updateRect) override;
+	// The name line and the lines below it, read as one text.
+	accessible_role AccessibleRole() const override { return B_ACCESSIBLE_TEXT; }
+	BString AccessibleName() const override;
 	BSize MinSize() override;
 	BSize PreferredSize() override;
 

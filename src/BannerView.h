@@ -18,6 +18,9 @@ public:
 	BannerView();
 	virtual ~BannerView();
 
+	accessible_role AccessibleRole() const override { return B_ACCESSIBLE_PICTURE; }
+	BString AccessibleName() const override { return BString("Server banner"); }
+
 	void Draw(BRect updateRect) override;
 	BSize MinSize() override;
 	BSize MaxSize() override;

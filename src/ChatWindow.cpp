@@ -55,6 +55,7 @@ ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	fChatInput = new BTextControl("chatinput", nullptr, "", new BMessage(kMsgSendChat),
 		B_WILL_DRAW | B_NAVIGABLE);
 	fChatInput->SetEnabled(false);
+	fChatInput->SetAccessibleName("Chat message");
 
 	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
 		.SetInsets(0)

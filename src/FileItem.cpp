@@ -16,6 +16,7 @@
 
 #include "ReadableColor.h"
 #include "RowBackground.h"
+#include "ServerName.h"
 
 namespace {
 
@@ -115,13 +116,28 @@ FileItem::DrawItem(BView* owner, BRect frame, bool complete)
 	rgb_color textColor = ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
 		: B_LIST_ITEM_TEXT_COLOR);
 	owner->SetHighColor(textColor);
-	owner->DrawString(Text(), BPoint(textLeft, baseline));
+	owner->DrawString(ServerName::Shown(Text()).String(), BPoint(textLeft, baseline));
 
 	BString right = IsFolder() ? BString("folder") : FormatSize(fSize);
 	owner->SetHighColor(IsSelected() ? textColor
 		: ReadableColor::Dimmed(textColor, owner->LowColor()));
 	float width = owner->StringWidth(right.String());
 	owner->DrawString(right.String(), BPoint(frame.right - kRightMargin - width, baseline));
+}
+
+
+BString
+FileItem::AccessibleName() const
+{
+	BString name(ServerName::Shown(Text()));
+	if (IsFolder())
+		return name << ", folder";
+	const char* kind = "file";
+	if (_IsStuffIt())
+		kind = "StuffIt archive";
+	else if (_IsImage())
+		kind = "image";
+	return name << ", " << FormatSize(fSize) << ", " << kind;
 }
 
 

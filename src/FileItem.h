@@ -26,6 +26,8 @@ public:
 	// As tall as a string row and as wide as the list: the size column sits at the row's
 	// right edge and the list never scrolls sideways, so the name is not measured.
 	void Update(BView* owner, const BFont* font) override;
+	// "name, size, kind", as the row shows them.
+	BString AccessibleName() const override;
 
 	const char* FileName() const { return Text(); }
 	const char* RawName() const { return fRawName.String(); }

@@ -15,6 +15,7 @@
 
 #include "FlattenedFileReader.h"
 #include "HotlineProtocol.h"
+#include "ServerName.h"
 
 namespace {
 
@@ -173,8 +174,9 @@ FileTransfer::SafeFileName(const char* serverName)
 	if (const char* slash = strrchr(leaf, '/'))
 		leaf = slash + 1;
 
+	BString cleaned = ServerName::Saved(leaf);
 	BString name;
-	for (const char* c = leaf; *c != '\0'; c++) {
+	for (const char* c = cleaned.String(); *c != '\0'; c++) {
 		uint8 byte = (uint8)*c;
 		bool unsafe = byte < 0x20 || byte == 0x7F || byte == '\\' || byte == ':';
 		name << (unsafe ? '_' : *c);

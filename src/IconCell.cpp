@@ -50,6 +50,16 @@ IconCell::SetSelected(bool selected)
 		return;
 	fSelected = selected;
 	Invalidate();
+	AccessibleStateChanged();
+}
+
+
+BString
+IconCell::AccessibleName() const
+{
+	BString name;
+	name << (int32)fIconID;
+	return name;
 }
 
 

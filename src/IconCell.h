@@ -21,6 +21,11 @@ public:
 	bool IsSelected() const { return fSelected; }
 	void SetSelected(bool selected);
 
+	// A cell of the grid, named by its number, selected as it shows.
+	accessible_role AccessibleRole() const override { return B_ACCESSIBLE_CELL; }
+	BString AccessibleName() const override;
+	bool IsAccessibleSelected() const override { return fSelected; }
+
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 

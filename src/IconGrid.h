@@ -38,6 +38,8 @@ public:
 	// Takes the message.
 	void SetSelectionMessage(BMessage* message);
 
+	BString AccessibleName() const override { return BString("User icons"); }
+
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	BSize MinSize() override;
 	BSize PreferredSize() override;

@@ -19,6 +19,7 @@
 #include "MainShortcuts.h"
 #include "ReadableColor.h"
 #include "RoomsController.h"
+#include "ServerName.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 
 	fInput = new BTextControl("pminput", nullptr, "", new BMessage(kMsgPMSend),
 		B_WILL_DRAW | B_NAVIGABLE);
+	_NameInput();
 
 	fInviteButton = new BButton("pminvite", "Invite to Private Chat",
 		new BMessage(kMsgInvitePressed));
@@ -123,8 +125,20 @@ MessageWindow::SetNick(const char* nick)
 {
 	fNick.SetTo(nick);
 	BString title;
-	title.SetToFormat("Message \xE2\x80\x94 %s", fNick.String());
+	title.SetToFormat("Message \xE2\x80\x94 %s", ServerName::Shown(fNick.String()).String());
 	fUnread.SetTitle(this, title.String());
+	_NameInput();
+}
+
+
+void
+MessageWindow::_NameInput()
+{
+	if (fInput == nullptr)
+		return;
+	BString name;
+	name.SetToFormat("Message to %s", fNick.String());
+	fInput->SetAccessibleName(name.String());
 }
 
 
@@ -139,7 +153,7 @@ MessageWindow::WindowActivated(bool active)
 void
 MessageWindow::AppendIncoming(const char* nick, const char* text)
 {
-	_AppendStyled(nick, kIncomingColor, text);
+	_AppendStyled(ServerName::Shown(nick).String(), kIncomingColor, text);
 }
 
 

@@ -46,6 +46,8 @@ private:
 	void _Received(BMessage* message);
 	void _Send();
 	void _InviteToRoom();
+	// A screen reader names the input after the person: "Message to NICK".
+	void _NameInput();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
 
 	BTextView* fChatView;

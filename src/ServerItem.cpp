@@ -13,6 +13,7 @@
 
 #include "ReadableColor.h"
 #include "RowBackground.h"
+#include "ServerName.h"
 
 
 namespace {
@@ -73,7 +74,8 @@ ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 	rgb_color textColor = ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
 		: B_LIST_ITEM_TEXT_COLOR);
 	owner->SetHighColor(textColor);
-	owner->DrawString(Text(), BPoint(frame.left + kTextInset, nameBaseline));
+	owner->DrawString(ServerName::Shown(Text()).String(),
+		BPoint(frame.left + kTextInset, nameBaseline));
 
 	// A selected row keeps the desktop's selection colours throughout.
 	rgb_color grey = IsSelected() ? textColor
@@ -86,7 +88,7 @@ ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 	owner->DrawString(users.String(), BPoint(frame.right - kTextInset
 		- owner->StringWidth(users.String()), nameBaseline));
 
-	BString desc(fDesc);
+	BString desc(ServerName::Shown(fDesc));
 	owner->TruncateString(&desc, B_TRUNCATE_END, frame.Width() - 2 * kTextInset);
 	owner->SetHighColor(IsSelected() ? textColor
 		: ReadableColor::On(tint_color(textColor, B_LIGHTEN_1_TINT), owner->LowColor()));
@@ -96,6 +98,17 @@ ServerItem::DrawItem(BView* owner, BRect frame, bool complete)
 	address.SetToFormat("%s:%u", fAddress, (unsigned)fPort);
 	owner->SetHighColor(grey);
 	owner->DrawString(address.String(), BPoint(frame.left + kTextInset, addressBaseline));
+}
+
+
+BString
+ServerItem::AccessibleName() const
+{
+	BString name(ServerName::Shown(Text()));
+	name << ", " << (int32)fUsers << (fUsers == 1 ? " user" : " users");
+	if (fDesc[0] != '\0')
+		name << ", " << ServerName::Shown(fDesc);
+	return name;
 }
 
 

@@ -22,6 +22,8 @@ public:
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	void Update(BView* owner, const BFont* font) override;
+	// "name, N users, description".
+	BString AccessibleName() const override;
 
 private:
 	char fAddress[64];

@@ -14,6 +14,8 @@
 #include <StatusBar.h>
 #include <StringView.h>
 
+#include "ServerName.h"
+
 namespace {
 
 const float kIconSide = 16;
@@ -62,7 +64,7 @@ TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap*
 	fTotal(0),
 	fButtonShown{true, true, true}
 {
-	fNameView = new BStringView("name", name);
+	fNameView = new BStringView("name", ServerName::Shown(name).String());
 	BFont bold(be_bold_font);
 	fNameView->SetFont(&bold);
 	fBar = new BStatusBar("progress");
@@ -102,7 +104,7 @@ TransferRow::IsRunning() const
 void
 TransferRow::SetFileName(const char* name)
 {
-	fNameView->SetText(name);
+	fNameView->SetText(ServerName::Shown(name).String());
 }
 
 

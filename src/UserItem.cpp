@@ -13,6 +13,7 @@
 
 #include "ReadableColor.h"
 #include "RowBackground.h"
+#include "ServerName.h"
 #include "UserListWindow.h"
 
 namespace {
@@ -105,7 +106,20 @@ UserItem::DrawItem(BView* owner, BRect frame, bool complete)
 
 	owner->SetHighColor(IsSelected() ? _TextColor()
 		: ReadableColor::On(_TextColor(), owner->LowColor()));
-	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
+	owner->DrawString(ServerName::Shown(Text()).String(), BPoint(x + kIconSize + kIconGap,
+		baseline));
+}
+
+
+BString
+UserItem::AccessibleName() const
+{
+	BString name(ServerName::Shown(Text()));
+	if ((fColor & 2) != 0)
+		name << ", administrator";
+	if ((fColor & 1) != 0)
+		name << ", away";
+	return name;
 }
 
 

@@ -27,6 +27,8 @@ public:
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	void Update(BView* owner, const BFont* font) override;
+	// The nickname, then what the colours show: "administrator", "away".
+	BString AccessibleName() const override;
 
 private:
 	rgb_color _DotColor() const;

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <AccessibleFactory.h>
 #include <Bitmap.h>
 #include <Font.h>
 #include <GuiThread.h>
@@ -80,6 +81,7 @@ BApplication::_Init(const char* signature, status_t* error)
 	QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fQtSettingsFolder->path());
 	QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fQtSettingsFolder->path());
 	GuiThread::Init();
+	AccessibleFactory::Install();
 	BFont::InitSystemFonts();
 	fKeyFilter = new KeyFilter();
 	qApp->installEventFilter(fKeyFilter);

@@ -36,3 +36,10 @@ BListItem::Update(BView* owner, const BFont* font)
 	SetWidth(owner->Bounds().Width());
 	SetHeight(std::ceil(height.ascent + height.descent + height.leading));
 }
+
+
+BString
+BListItem::AccessibleName() const
+{
+	return BString();
+}

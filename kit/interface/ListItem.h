@@ -6,6 +6,7 @@
 #define _LIST_ITEM_H
 
 #include <Rect.h>
+#include <String.h>
 
 class BFont;
 class BView;
@@ -42,6 +43,9 @@ public:
 	// Called by the list when the row joins it or its font changes: the width of the owner
 	// and the height of one line of `font`.
 	virtual void Update(BView* owner, const BFont* font);
+	// The row as a screen reader says it: what the row shows, in words, including what it
+	// shows by colour or picture alone. Empty by default.
+	virtual BString AccessibleName() const;
 
 private:
 	friend class BListView;

@@ -106,6 +106,7 @@ BListView::RemoveItem(int32 index)
 	bool wasSelected = item->IsSelected();
 	item->Deselect();
 	fList.RemoveItem(index);
+	fWidget->ForgetRow(item);
 	if (std::ceil(item->Width()) >= fContentWidth)
 		_MeasureContentWidth();
 	if (fAnchorIndex == index)
@@ -125,6 +126,7 @@ BListView::MakeEmpty()
 	for (int32 i = 0; i < CountItems(); i++)
 		ItemAt(i)->Deselect();
 	fList.MakeEmpty();
+	fWidget->ForgetRows();
 	fAnchorIndex = -1;
 	fContentWidth = 0;
 	_Relayout(0);
@@ -504,6 +506,7 @@ void
 BListView::_NotifySelection()
 {
 	SelectionChanged();
+	fWidget->AnnounceSelection();
 	if (fSelectionMessage != nullptr)
 		Invoke(fSelectionMessage);
 }

@@ -15,6 +15,7 @@
 #include <Window.h>
 
 #include "KitModifiers.h"
+#include "ListRowAccessible.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ ListWidget::ListWidget(BListView* list)
 	setFocusPolicy(Qt::StrongFocus);
 	setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+
+ListWidget::~ListWidget()
+{
+	ForgetRows();
 }
 
 
@@ -109,6 +116,96 @@ QSize
 ListWidget::sizeHint() const
 {
 	return QSize(120, 100);
+}
+
+
+QAccessibleInterface*
+ListWidget::RowAccessible(int32 index)
+{
+	BListItem* item = fList->ItemAt(index);
+	if (item == nullptr)
+		return nullptr;
+	auto found = fRowIds.find(item);
+	if (found != fRowIds.end())
+		return QAccessible::accessibleInterface(found->second);
+	QAccessibleInterface* row = new ListRowAccessible(this, item);
+	fRowIds[item] = QAccessible::registerAccessibleInterface(row);
+	return row;
+}
+
+
+bool
+ListWidget::HasRowAccessible(const BListItem* item) const
+{
+	return fRowIds.count(item) != 0;
+}
+
+
+void
+ListWidget::ForgetRow(const BListItem* item)
+{
+	auto found = fRowIds.find(item);
+	if (found == fRowIds.end())
+		return;
+	QAccessible::Id id = found->second;
+	fRowIds.erase(found);
+	QAccessible::deleteAccessibleInterface(id);
+}
+
+
+void
+ListWidget::ForgetRows()
+{
+	std::unordered_map<const BListItem*, QAccessible::Id> rows;
+	rows.swap(fRowIds);
+	for (const auto& [item, id] : rows)
+		QAccessible::deleteAccessibleInterface(id);
+}
+
+
+void
+ListWidget::AnnounceSelection()
+{
+	int32 index = fList->CurrentSelection();
+	if (!QAccessible::isActive() || index < 0)
+		return;
+	QAccessibleEvent selection(this, QAccessible::Selection);
+	selection.setChild(index);
+	QAccessible::updateAccessibility(&selection);
+	if (!IsFocusOfWindow())
+		return;
+	QAccessibleEvent focus(this, QAccessible::Focus);
+	focus.setChild(index);
+	QAccessible::updateAccessibility(&focus);
+}
+
+
+bool
+ListWidget::IsFocusOfWindow() const
+{
+	return window()->focusWidget() == this;
+}
+
+
+void
+ListWidget::SelectRow(int32 index, bool extend, bool invoke)
+{
+	BWindow::_RunHook(fList->Window(), [this, index, extend, invoke] {
+		if (index < 0 || index >= fList->CountItems())
+			return;
+		if (!fList->IsItemSelected(index) || !extend)
+			fList->Select(index, extend && fList->ListType() == B_MULTIPLE_SELECTION_LIST);
+		fList->ScrollToSelection();
+		if (invoke)
+			fList->Invoke();
+	});
+}
+
+
+void
+ListWidget::DeselectRow(int32 index)
+{
+	BWindow::_RunHook(fList->Window(), [this, index] { fList->Deselect(index); });
 }
 
 

@@ -5,10 +5,14 @@
 #ifndef _LIST_WIDGET_H
 #define _LIST_WIDGET_H
 
+#include <unordered_map>
+
 #include <QAbstractScrollArea>
+#include <QAccessible>
 
 #include <Rect.h>
 
+class BListItem;
 class BListView;
 
 // The Qt side of a BListView: a scroll area whose viewport shows the rows. Painting, mouse
@@ -17,6 +21,9 @@ class BListView;
 class ListWidget : public QAbstractScrollArea {
 public:
 	explicit ListWidget(BListView* list);
+	~ListWidget() override;
+
+	BListView* List() const { return fList; }
 
 	// The list's coordinates of the visible area.
 	BRect VisibleArea() const;
@@ -26,6 +33,21 @@ public:
 	void UpdateArea(BRect area);
 
 	QSize sizeHint() const override;
+
+	// Screen readers: the interface of the index-th row, made on first use and kept until the
+	// row leaves the list, and whether a row still has one.
+	QAccessibleInterface* RowAccessible(int32 index);
+	bool HasRowAccessible(const BListItem* item) const;
+	void ForgetRow(const BListItem* item);
+	void ForgetRows();
+	// Whether the list takes the window's keys (whether or not the window is active).
+	bool IsFocusOfWindow() const;
+	// Tells screen readers which row the selection moved to.
+	void AnnounceSelection();
+	// What a reader asks for, as the user's click, Command-click or Enter would do it: selects
+	// the row alone or adds it to the selection, and invokes the selection when asked.
+	void SelectRow(int32 index, bool extend, bool invoke);
+	void DeselectRow(int32 index);
 
 protected:
 	bool event(QEvent* event) override;
@@ -40,6 +62,7 @@ private:
 	BPoint _ListPoint(const QPoint& viewportPoint) const;
 
 	BListView* fList;
+	std::unordered_map<const BListItem*, QAccessible::Id> fRowIds;
 };
 
 #endif // _LIST_WIDGET_H

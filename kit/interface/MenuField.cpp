@@ -96,7 +96,9 @@ BMenuField::_UpdateLabel()
 		return;
 	BMenuItem* marked = fMenu->IsLabelFromMarked() ? fMenu->FindMarked() : nullptr;
 	const char* text = marked != nullptr ? marked->Label() : fMenu->Name();
-	fButton->setText(QString::fromUtf8(text != nullptr ? text : "").replace("&", "&&"));
+	QString choice = QString::fromUtf8(text != nullptr ? text : "");
+	fButton->setText(QString(choice).replace("&", "&&"));
+	fButton->setAccessibleDescription(choice);
 }
 
 
@@ -105,6 +107,9 @@ BMenuField::_LayoutLabel()
 {
 	QString label = QString::fromUtf8(Label());
 	fLabelWidget->setText(label);
+	// A screen reader names the pop-up by its label; what it shows is the description.
+	fLabelWidget->setBuddy(fButton);
+	fButton->setAccessibleName(label);
 	if (!fDividerSet)
 		fDivider = label.isEmpty() ? 0 : StringWidth(Label()) + kLabelGap;
 	fLabelWidget->setFixedWidth((int)fDivider);

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 #include <Menu.h>
@@ -80,16 +81,20 @@ BMenuItem::_Init()
 void
 BMenuItem::_UpdateText()
 {
-	QString text = QString::fromUtf8(fLabel.String()).replace("&", "&&");
-	if (fShortcut != 0) {
-		QString keys = "\tCtrl+";
-		if ((fModifiers & B_SHIFT_KEY) != 0)
-			keys += "Shift+";
-		if ((fModifiers & B_OPTION_KEY) != 0)
-			keys += "Alt+";
-		text += keys + QChar(toupper((unsigned char)fShortcut));
+	fAction->setText(QString::fromUtf8(fLabel.String()).replace("&", "&&"));
+	if (fShortcut == 0 || fSubmenu != nullptr) {
+		fAction->setShortcut(QKeySequence());
+		return;
 	}
-	fAction->setText(text);
+	int keys = Qt::CTRL | QChar(toupper((unsigned char)fShortcut)).unicode();
+	if ((fModifiers & B_SHIFT_KEY) != 0)
+		keys |= Qt::SHIFT;
+	if ((fModifiers & B_OPTION_KEY) != 0)
+		keys |= Qt::ALT;
+	// The window takes the keys itself (BWindow::_HandleKey); the action shows them and tells
+	// a screen reader, and takes them only while its own menu is open.
+	fAction->setShortcut(QKeySequence(keys));
+	fAction->setShortcutContext(Qt::WidgetShortcut);
 }
 
 status_t

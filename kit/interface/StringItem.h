@@ -19,6 +19,7 @@ public:
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	void Update(BView* owner, const BFont* font) override;
+	BString AccessibleName() const override { return fText; }
 
 private:
 	BString fText;

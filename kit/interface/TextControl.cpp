@@ -38,6 +38,8 @@ BTextControl::BTextControl(const char* name, const char* label, const char* init
 	layout->setContentsMargins(0, 0, 0, 0);
 	layout->setSpacing(0);
 	layout->addWidget(fLabelWidget);
+	// Ties the label to the field: a screen reader names the field by it.
+	fLabelWidget->setBuddy(fEntry);
 	fTextView = new BTextView("_input_", fEntry);
 	AddChild(fTextView);
 	layout->addWidget(fEntry, 1);

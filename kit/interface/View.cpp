@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -135,6 +137,8 @@ public:
 		setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 		setFocusPolicy((view->Flags() & B_NAVIGABLE) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
 	}
+
+	BView* View() const { return fView; }
 
 	QSize sizeHint() const override { return _Hint(fView->PreferredSize()); }
 	QSize minimumSizeHint() const override { return _Hint(fView->MinSize()); }
@@ -478,7 +482,54 @@ BView::ScrollTo(BPoint where)
 void
 BView::SetToolTip(const char* text)
 {
-	fWidget->setToolTip(QString::fromUtf8(text != nullptr ? text : ""));
+	QString tip = QString::fromUtf8(text != nullptr ? text : "");
+	fWidget->setToolTip(tip);
+	QAbstractButton* button = qobject_cast<QAbstractButton*>(fWidget);
+	if (button != nullptr && button->text().isEmpty())
+		button->setAccessibleName(tip);
+}
+
+accessible_role
+BView::AccessibleRole() const
+{
+	return B_ACCESSIBLE_PANE;
+}
+
+BString
+BView::AccessibleName() const
+{
+	return BString();
+}
+
+bool
+BView::IsAccessibleSelected() const
+{
+	return false;
+}
+
+void
+BView::AccessibleStateChanged()
+{
+	if (!QAccessible::isActive())
+		return;
+	QAccessible::State changed;
+	changed.selected = true;
+	QAccessibleStateChangeEvent event(fWidget, changed);
+	QAccessible::updateAccessibility(&event);
+}
+
+void
+BView::SetAccessibleName(const char* name)
+{
+	QWidget* target = fWidget->focusProxy() != nullptr ? fWidget->focusProxy() : fWidget;
+	target->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
+}
+
+BView*
+BView::_DrawnViewOf(QObject* widget)
+{
+	ViewWidget* drawn = dynamic_cast<ViewWidget*>(widget);
+	return drawn != nullptr ? drawn->View() : nullptr;
 }
 
 void

@@ -12,12 +12,14 @@
 #include <Handler.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
+#include <String.h>
 
 class BBitmap;
 class BLayout;
 class BMessage;
 class BWindow;
 class QMouseEvent;
+class QObject;
 class QPainter;
 class QWidget;
 
@@ -59,6 +61,15 @@ enum {
 	B_INSIDE_VIEW,
 	B_EXITED_VIEW,
 	B_OUTSIDE_VIEW
+};
+
+// What a view that draws itself is to a screen reader (kit only: the platform has no such
+// notion): a plain pane, a text to read, a picture, or one selectable cell of a grid.
+enum accessible_role {
+	B_ACCESSIBLE_PANE,
+	B_ACCESSIBLE_TEXT,
+	B_ACCESSIBLE_PICTURE,
+	B_ACCESSIBLE_CELL
 };
 
 // A rectangular area of a window that draws itself and takes input. Each view is one QWidget:
@@ -123,6 +134,18 @@ public:
 	void SetToolTip(const char* text);
 	bool IsHidden() const;
 	bool IsFocus() const;
+
+	// Kit only, for screen readers. A view that draws itself says what it is, its name and
+	// whether it is the selected one, and calls AccessibleStateChanged() when that changes.
+	virtual accessible_role AccessibleRole() const;
+	virtual BString AccessibleName() const;
+	virtual bool IsAccessibleSelected() const;
+	void AccessibleStateChanged();
+	// Names what has no label of its own: a text field without one, a pane. An icon-only
+	// button takes its tooltip as its name.
+	void SetAccessibleName(const char* name);
+	// The view that draws itself behind a widget the reader asks about, or null.
+	static BView* _DrawnViewOf(QObject* widget);
 
 	// Layout.
 	virtual BSize MinSize();

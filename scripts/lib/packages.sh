@@ -3,7 +3,7 @@
 # the executable; appstreamcli checks the metainfo; ICU reads the servers' texts.
 QF_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 	libbenchmark-dev qt6-base-dev fonts-dejavu-core fonts-vlgothic xvfb xauth clang
-	libclang-rt-14-dev file appstream libicu-dev)
+	libclang-rt-14-dev file appstream libicu-dev at-spi2-core dbus-daemon)
 
 qf_install_packages() {
 	local missing=() pkg
