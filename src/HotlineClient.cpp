@@ -5,7 +5,10 @@
 #include "HotlineClient.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include <algorithm>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,7 +23,8 @@ namespace {
 // Bytes of requests the server has not taken yet, beyond what the socket holds: a server that
 // leaves this much unread has stopped reading, and the connection is taken as broken.
 const size_t kMaxOutgoing = 1024 * 1024;
-// While requests wait to go out, the connection's thread looks at the socket this often.
+// Without a wake pipe, while requests wait to go out, the connection's thread looks at the
+// socket this often.
 const int kOutgoingSliceMs = 50;
 
 }	// namespace
@@ -33,6 +37,7 @@ HotlineClient::HotlineClient(BLooper* target)
 	fSendLock("HL send"),
 	fConnected(false),
 	fTimeout(kDefaultTimeout),
+	fSendBuffer(0),
 	fConnectPort(kDefaultPort),
 	fConnIcon(128)
 {
@@ -77,11 +82,18 @@ HotlineClient::SetTimeout(bigtime_t timeout)
 
 
 void
+HotlineClient::SetSendBuffer(int bytes)
+{
+	if (!IsStarted())
+		fSendBuffer = bytes;
+}
+
+
+void
 HotlineClient::Disconnect()
 {
 	fConnected = false;
 	Stop();
-	DropRequests();
 }
 
 
@@ -119,6 +131,7 @@ HotlineClient::_Connect()
 	// A chat line goes out as a header piece and a text piece; without this
 	// the text would wait for the server's delayed acknowledgement.
 	socket.SetNoDelay(true);
+	socket.SetSendBuffer(fSendBuffer);
 	status_t status = socket.Connect(fConnectAddress.String(), fConnectPort, fTimeout);
 	if (status == B_NAME_NOT_FOUND)
 		return "Could not resolve address";
@@ -162,25 +175,31 @@ HotlineClient::_Publish()
 // #pragma mark - receiving
 
 
-// Reads whatever the socket has into the reader's buffer, then routes every
-// transaction that is whole: one receive takes many short transactions.
+// Takes whatever the socket has into the reader's buffer and routes every
+// transaction that is whole (one receive takes many short transactions); waits
+// only when the socket has nothing. Requests that have waited too long for
+// their replies are ended on the way.
 status_t
 HotlineClient::_ReceiveLoop()
 {
 	while (!IsStopped()) {
-		if (!_AwaitInput())
-			continue;
+		ExpireRequests(system_time());
 		size_t room;
 		uint8* into = Room(&room);
 		if (into == nullptr)
 			break;
-		ssize_t received = Socket().Receive(into, room);
-		// A quiet server is no broken one.
-		if (received == B_TIMED_OUT)
+		ssize_t received = recv(Socket().Descriptor(), into, room, MSG_DONTWAIT);
+		if (received > 0) {
+			Received((size_t)received);
 			continue;
-		if (received <= 0)
+		}
+		if (received == 0)
 			break;
-		Received((size_t)received);
+		if (errno == EINTR)
+			continue;
+		if (errno != EAGAIN && errno != EWOULDBLOCK)
+			break;
+		_AwaitInput();
 	}
 	fConnected = false;
 	_Close();
@@ -189,25 +208,46 @@ HotlineClient::_ReceiveLoop()
 }
 
 
-// While requests wait to go out, waits for bytes in short slices and sends
-// what the server takes meanwhile; true once something can be read (or the
-// connection has ended). Without waiting requests the receive blocks as usual.
-bool
+// Waits until the socket has bytes or has ended, the first waiting request
+// expires, or another thread has left bytes to send or a request to wait for;
+// sends what the server takes meanwhile.
+void
 HotlineClient::_AwaitInput()
 {
+	bool sending;
 	{
 		BAutolock lock(fSendLock);
-		if (fOutgoing.empty())
-			return true;
+		sending = !fOutgoing.empty();
 	}
-	pollfd entry = {Socket().Descriptor(), POLLIN | POLLOUT, 0};
-	if (poll(&entry, 1, kOutgoingSliceMs) <= 0)
-		return false;
-	if ((entry.revents & POLLOUT) != 0) {
+	pollfd entries[2] = {
+		{Socket().Descriptor(), (short)(POLLIN | (sending ? POLLOUT : 0)), 0},
+		{fWake.Descriptor(), POLLIN, 0}
+	};
+	if (poll(entries, 2, _WaitMs(sending)) <= 0)
+		return;
+	if ((entries[1].revents & POLLIN) != 0)
+		fWake.Drain();
+	if ((entries[0].revents & POLLOUT) != 0) {
 		BAutolock lock(fSendLock);
 		_Flush();
 	}
-	return (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+
+// Until the first waiting request expires; without a wake pipe, bytes waiting
+// to go out are looked at in short slices.
+int
+HotlineClient::_WaitMs(bool sending) const
+{
+	bigtime_t expiry = NextExpiry();
+	int ms = -1;
+	if (expiry != B_INFINITE_TIMEOUT) {
+		bigtime_t left = std::max<bigtime_t>(expiry - system_time(), 0);
+		ms = (int)std::min<bigtime_t>((left + 999) / 1000, INT_MAX);
+	}
+	if (sending && fWake.Descriptor() < 0 && (ms < 0 || ms > kOutgoingSliceMs))
+		ms = kOutgoingSliceMs;
+	return ms;
 }
 
 
@@ -231,10 +271,17 @@ status_t
 HotlineClient::SendFrame(const void* frame, size_t size, const void* trailing,
 	size_t trailingSize)
 {
-	BAutolock lock(fSendLock);
-	status_t status = _Send(frame, size);
-	if (status == B_OK && trailingSize > 0)
-		status = _Send(trailing, trailingSize);
+	status_t status;
+	{
+		BAutolock lock(fSendLock);
+		status = _Send(frame, size);
+		if (status == B_OK && trailingSize > 0)
+			status = _Send(trailing, trailingSize);
+	}
+	// What the socket did not take is sent by the connection's thread, and a
+	// request to wait for may come before the first one it waits for.
+	if (status == B_OK)
+		fWake.Wake();
 	return status;
 }
 

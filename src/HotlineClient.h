@@ -26,6 +26,7 @@
 #include "HotlineSender.h"
 #include "HotlineSession.h"
 #include "NetWorker.h"
+#include "WakePipe.h"
 
 
 class BLooper;
@@ -46,6 +47,9 @@ public:
 	// Connecting, and each send, may take this long; a send that takes
 	// longer ends the connection. Only before Connect().
 	void SetTimeout(bigtime_t timeout);
+	// The socket's send buffer, as NetSocket::SetSendBuffer(). Only before
+	// Connect().
+	void SetSendBuffer(int bytes);
 
 	bool IsConnected() const { return fConnected; }
 
@@ -60,7 +64,8 @@ private:
 	bool _Publish();
 
 	status_t _ReceiveLoop();
-	bool _AwaitInput();
+	void _AwaitInput();
+	int _WaitMs(bool sending) const;
 	void _Close();
 
 	status_t _Send(const void* data, size_t len);
@@ -71,7 +76,9 @@ private:
 	// Request bytes the socket has not taken yet; with fSendLock.
 	std::vector<uint8> fOutgoing;
 	std::atomic<bool> fConnected;
+	WakePipe fWake;
 	bigtime_t fTimeout;
+	int fSendBuffer;
 	BString fConnectAddress;
 	uint16 fConnectPort;
 	BString fConnLogin;

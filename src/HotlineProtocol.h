@@ -186,6 +186,10 @@ enum HotlineNotification : uint32 {
 	kHLUploadReady = 'HLup',
 	kHLBannerReady = 'HLbr',		// "ref", "size", "address", "port"
 	kHLServerBanner = 'HLsb',		// none
+	// A request that had no reply in time, or whose connection ended first:
+	// "what" (what was asked, as the user reads it), and for a download
+	// "task" (int32) and "path".
+	kHLNoAnswer = 'HLna',
 	// What the account may do (354): "access", "known", "everything", as
 	// AccessPrivileges::AddTo() gives them.
 	kHLPrivileges = 'HLpv',

@@ -29,6 +29,8 @@ const uint32 kUploadNameLimit = 128;
 const uint32 kUploadInfoForkFixed = 74;
 const uint32 kUploadObjectHeaders = 56;
 const uint16 kLoginVersion = 151;
+// Expired request numbers remembered, so that their late replies are dropped.
+const size_t kMaxExpired = 64;
 // Numbers the sessions of the program are told apart by.
 std::atomic<uint32> sNextConnection(1);
 
@@ -198,6 +200,7 @@ HotlineSession::HotlineSession(HotlineSender& sender)
 	fServerInfoLock("HL server info"),
 	fServerVersion(0),
 	fTransaction(),
+	fReplyTimeout(kReplyTimeout),
 	fRequestLock("HL requests")
 {
 }
@@ -317,6 +320,7 @@ HotlineSession::_Request(TransactionWriter* writer, uint32 command, const char* 
 	request->refusal = refusal;
 	if (context != nullptr)
 		request->context = *context;
+	request->sent = system_time();
 	{
 		BAutolock lock(fRequestLock);
 		fRequests.push_back(std::move(request));
@@ -347,7 +351,7 @@ HotlineSession::_Send(TransactionWriter* writer, uint32 command, const char* tex
 }
 
 
-// The entry leaves the table before its handler runs, so that DropRequests()
+// The entry leaves the table before its handler runs, so that EndRequests()
 // on another thread cannot delete it under the handler.
 std::unique_ptr<HotlineSession::Request>
 HotlineSession::_Take(uint32 number)
@@ -374,11 +378,88 @@ HotlineSession::_DropRequests(Handler reply)
 }
 
 
-void
-HotlineSession::DropRequests()
+bool
+HotlineSession::_HasExpired(uint32 number) const
 {
 	BAutolock lock(fRequestLock);
-	fRequests.clear();
+	return std::find(fExpired.begin(), fExpired.end(), number) != fExpired.end();
+}
+
+
+// A server without a banner may leave its request unanswered, which the user
+// has nothing to learn from; a login that ended with its connection is told
+// of by the login's own failure.
+bool
+HotlineSession::_IsTold(const Request& request, bool connectionEnded) const
+{
+	if (request.refusal == &HotlineSession::_IgnoreRefusal)
+		return false;
+	return !connectionEnded || request.reply != &HotlineSession::_HandleLogin;
+}
+
+
+BMessage
+HotlineSession::_NoAnswer(const Request& request)
+{
+	BMessage message(kHLNoAnswer);
+	message.AddString("what", request.what);
+	if (request.reply == &HotlineSession::_HandleDownload) {
+		message.AddInt32("task", kTaskDownload);
+		message.AddString("path", request.context.GetString("path", ""));
+	}
+	message.AddInt32("request", (int32)request.number);
+	message.AddUInt32("connection", fConnection);
+	return message;
+}
+
+
+void
+HotlineSession::ExpireRequests(bigtime_t now)
+{
+	std::vector<std::unique_ptr<Request>> expired;
+	{
+		BAutolock lock(fRequestLock);
+		while (!fRequests.empty() && fRequests.front()->sent + fReplyTimeout <= now) {
+			if (fExpired.size() == kMaxExpired)
+				fExpired.erase(fExpired.begin());
+			fExpired.push_back(fRequests.front()->number);
+			expired.push_back(std::move(fRequests.front()));
+			fRequests.erase(fRequests.begin());
+		}
+	}
+	for (const std::unique_ptr<Request>& request : expired) {
+		if (!_IsTold(*request, false))
+			continue;
+		BMessage message = _NoAnswer(*request);
+		fSender.Notify(&message);
+	}
+}
+
+
+bigtime_t
+HotlineSession::NextExpiry() const
+{
+	BAutolock lock(fRequestLock);
+	if (fRequests.empty())
+		return B_INFINITE_TIMEOUT;
+	return fRequests.front()->sent + fReplyTimeout;
+}
+
+
+std::vector<BMessage>
+HotlineSession::EndRequests()
+{
+	std::vector<std::unique_ptr<Request>> ended;
+	{
+		BAutolock lock(fRequestLock);
+		ended.swap(fRequests);
+	}
+	std::vector<BMessage> told;
+	for (const std::unique_ptr<Request>& request : ended) {
+		if (_IsTold(*request, true))
+			told.push_back(_NoAnswer(*request));
+	}
+	return told;
 }
 
 
@@ -456,7 +537,7 @@ HotlineSession::GetUserInfo(uint16 socket)
 	writer.AddInt16(kFieldSocket, socket);
 	BMessage context;
 	context.AddUInt16("socket", socket);
-	return _Request(&writer, kCmdGetUserInfo, "a user's information",
+	return _Request(&writer, kCmdGetUserInfo, "the information of a user",
 		&HotlineSession::_HandleUserInfo, nullptr, &context);
 }
 
@@ -569,8 +650,9 @@ HotlineSession::RequestFileList(const char* path)
 	writer.AddFolderPath(path);
 	BMessage context;
 	context.AddString("path", path != nullptr ? path : "");
-	BString what;
-	what.SetToFormat("the list of %s", path != nullptr && path[0] != '\0' ? path : "files");
+	BString what("the list of files");
+	if (path != nullptr && path[0] != '\0')
+		what << " in " << fEncoding.Decode(path, (uint32)strlen(path));
 	return _Request(&writer, kCmdGetFileList, what.String(), &HotlineSession::_HandleFileList,
 		nullptr, &context);
 }
@@ -684,12 +766,14 @@ HotlineSession::_AddNick(TransactionWriter* writer, const char* nick)
 
 
 // Error 1 refuses a request; a refusal of a request nothing waits for is
-// reported all the same. Any other error code is taken as success, except for
+// reported all the same, one that comes after its request expired is dropped. Any other error code is taken as success, except for
 // the login, which only 0 accepts.
 void
 HotlineSession::_HandleReply()
 {
 	std::unique_ptr<Request> request = _Take(fTransaction.trans);
+	if (request == nullptr && _HasExpired(fTransaction.trans))
+		return;
 	bool isLogin = request != nullptr && request->reply == &HotlineSession::_HandleLogin;
 	if (fTransaction.error == 1 || (isLogin && fTransaction.error != 0)) {
 		if (request != nullptr && request->refusal != nullptr)

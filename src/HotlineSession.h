@@ -38,6 +38,7 @@
 
 #include <Locker.h>
 #include <Message.h>
+#include <OS.h>
 #include <String.h>
 
 #include "HotlineProtocol.h"
@@ -52,6 +53,9 @@ class TransactionWriter;
 
 // Chat and message texts are cut to what a 16-bit parameter length can carry.
 const uint32 kMaxParamDataSize = 65535;
+// How long a request waits for its reply: some servers send nothing at all for
+// a request they do not know, for an internal error or for a missing field.
+const bigtime_t kReplyTimeout = 30000000;
 
 
 class HotlineSession {
@@ -135,11 +139,20 @@ public:
 	// A stream that announced an oversized transaction; nothing more is read.
 	bool IsBroken() const { return fReader.IsBroken(); }
 
-	// Forgets every waiting request.
-	void DropRequests();
+	// A request that waits this long for its reply ends with kHLNoAnswer, and
+	// its reply is dropped if it comes later.
+	void SetReplyTimeout(bigtime_t timeout) { fReplyTimeout = timeout; }
+	// Ends every request that has waited for the reply time-out by now.
+	void ExpireRequests(bigtime_t now);
+	// When the first waiting request expires; B_INFINITE_TIMEOUT without one.
+	bigtime_t NextExpiry() const;
+	// Ends every waiting request, as its connection has ended: the
+	// kHLNoAnswer notifications of those the user is to be told of, in the
+	// order they were asked, to be handled as if they had been posted.
+	std::vector<BMessage> EndRequests();
 
 	// kHLTaskError's "task" for a refused download.
-	static const int32 kTaskDownload = 5;
+	static constexpr int32 kTaskDownload = 5;
 
 protected:
 	void _Notify(uint32 what);
@@ -158,6 +171,7 @@ private:
 		Handler refusal;
 		// What the handlers need to know of the request.
 		BMessage context;
+		bigtime_t sent;
 	};
 
 	uint32 _Request(TransactionWriter* writer, uint32 command, const char* what,
@@ -165,6 +179,9 @@ private:
 	uint32 _Send(TransactionWriter* writer, uint32 command, const char* text = nullptr);
 	std::unique_ptr<Request> _Take(uint32 number);
 	void _DropRequests(Handler reply);
+	bool _HasExpired(uint32 number) const;
+	bool _IsTold(const Request& request, bool connectionEnded) const;
+	BMessage _NoAnswer(const Request& request);
 	bool _StartFileRequest(TransactionWriter* writer, const char* dirPath, const char* fileName);
 	void _AddNick(TransactionWriter* writer, const char* nick);
 	void _AddRefusals(TransactionWriter* writer, bool always);
@@ -242,8 +259,12 @@ private:
 	TransactionReader fReader;
 	TransactionReader::Transaction fTransaction;
 
-	BLocker fRequestLock;
+	std::atomic<bigtime_t> fReplyTimeout;
+	mutable BLocker fRequestLock;
+	// In the order they were asked, so the first expires first.
 	std::vector<std::unique_ptr<Request>> fRequests;
+	// The latest numbers that expired, for dropping their late replies.
+	std::vector<uint32> fExpired;
 };
 
 

@@ -87,7 +87,8 @@ MainWindow::MainWindow()
 	fLoggedIn(false),
 	fFilePlacement(BRect(200, 150, 560, 500)),
 	fMessagePlacement(BRect(200, 200, 550, 420)),
-	fBannerGrowth(0)
+	fBannerGrowth(0),
+	fReplyTimeout(kReplyTimeout)
 {
 	_InitMenu();
 	_InitToolbar();
@@ -301,6 +302,10 @@ MainWindow::MessageReceived(BMessage* message)
 				break;
 			_HandleTaskError(message);
 			fTransferController.RequestRefused(message);
+			break;
+		case kHLNoAnswer:
+			fTranscript.NoAnswer(message->GetString("what", ""));
+			fTransferController.RequestUnanswered(message);
 			break;
 		case kHLPoliteQuit:
 			fTranscript.ServerRequestedDisconnect();
@@ -617,6 +622,7 @@ MainWindow::_Connect(BMessage* message)
 	_SetPrivileges(AccessPrivileges());
 	fClient = new HotlineClient(this);
 	fRooms.SetSession(fClient);
+	fClient->SetReplyTimeout(fReplyTimeout);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 
 	BString status;
@@ -636,6 +642,7 @@ MainWindow::_Disconnect()
 	if (fClient != nullptr) {
 		HotlineClient* client = fClient;
 		fClient = nullptr;
+		_EndRequests(client);
 		client->Disconnect();
 		// Destruction waits for the client's threads, so it happens elsewhere.
 		_StartCleanup(client);
@@ -654,6 +661,18 @@ MainWindow::_Disconnect()
 
 	SetTitle("Quillfen");
 	fStatusView->SetText("Not connected");
+}
+
+
+// Each request still waiting when its connection ends gets its line; the transfers waiting
+// for a reply are ended by the transfer controller.
+void
+MainWindow::_EndRequests(HotlineClient* client)
+{
+	if (client == nullptr)
+		return;
+	for (const BMessage& noAnswer : client->EndRequests())
+		fTranscript.NoAnswer(noAnswer.GetString("what", ""));
 }
 
 
@@ -831,6 +850,7 @@ void
 MainWindow::_HandleConnectionLost()
 {
 	fTranscript.ConnectionLost();
+	_EndRequests(fClient);
 	// A server that refuses a login may just close, without a reply.
 	if (fLoginPending)
 		fTranscript.LoginFailed();

@@ -64,6 +64,10 @@ public:
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
+	// How long a request waits for its reply (kReplyTimeout), from the next
+	// connection on.
+	void SetReplyTimeout(bigtime_t timeout) { fReplyTimeout = timeout; }
+
 private:
 	enum {
 		// From a cleanup thread that has destroyed its client: "thread" int32.
@@ -123,6 +127,7 @@ private:
 	status_t _StartBannerFetch(std::unique_ptr<FileTransfer> banner);
 	void _ShowBanner(BMessage* message);
 
+	void _EndRequests(HotlineClient* client);
 	void _StartCleanup(HotlineClient* client);
 	void _ReapCleanup(thread_id thread);
 	static status_t _CleanupThread(void* data);
@@ -178,6 +183,7 @@ private:
 	WindowPlacement fMessagePlacement;
 	// How much the window grew for the banner, to shrink by when it goes.
 	float fBannerGrowth;
+	bigtime_t fReplyTimeout;
 };
 
 #endif // MAIN_WINDOW_H

@@ -138,6 +138,14 @@ NetSocket::SetNoDelay(bool noDelay)
 }
 
 
+void
+NetSocket::SetSendBuffer(int bytes)
+{
+	fSendBuffer = bytes;
+	_ApplyOptions();
+}
+
+
 // The time-out bounds the whole send, not each piece of it, so that a peer
 // reading a byte now and then cannot hold the sender for longer.
 status_t
@@ -297,6 +305,8 @@ NetSocket::_ApplyOptions()
 	setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
 	int noDelay = fNoDelay ? 1 : 0;
 	setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+	if (fSendBuffer > 0)
+		setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &fSendBuffer, sizeof(fSendBuffer));
 }
 
 

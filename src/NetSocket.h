@@ -49,6 +49,9 @@ public:
 	// Applies to every later blocking send and receive (0: none).
 	void SetTimeouts(bigtime_t timeout);
 	void SetNoDelay(bool noDelay);
+	// The bytes the system holds for sending, beyond what the peer has taken
+	// (0: the system's own choice, which grows with the connection).
+	void SetSendBuffer(int bytes);
 
 	// B_OK once every byte went out within the time-out; B_TIMED_OUT or
 	// B_ERROR otherwise, with an unknown part of the bytes sent.
@@ -76,6 +79,7 @@ private:
 	std::atomic<bool> fShutDown;
 	bigtime_t fTimeout;
 	bool fNoDelay;
+	int fSendBuffer = 0;
 	BString fErrorText;
 };
 

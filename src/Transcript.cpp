@@ -167,6 +167,13 @@ Transcript::Error(const char* error) const
 
 
 void
+Transcript::NoAnswer(const char* what) const
+{
+	_AppendFormat(kRed, "*** The server did not answer: %s ***\n", what);
+}
+
+
+void
 Transcript::DownloadRequested(const char* name) const
 {
 	_AppendFormat(kGrey, "*** Requesting download: %s ***\n", name);

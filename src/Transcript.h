@@ -48,6 +48,8 @@ public:
 	void PrivateMessage(const char* nick, const char* text) const;
 	void Broadcast(const char* text) const;
 	void Error(const char* error) const;
+	// A request that ended without a reply; what names what was asked.
+	void NoAnswer(const char* what) const;
 
 	void DownloadRequested(const char* name) const;
 	void DownloadFolderFailed(const char* name, const char* folder) const;

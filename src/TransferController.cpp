@@ -302,6 +302,17 @@ TransferController::RequestRefused(BMessage* error)
 }
 
 
+void
+TransferController::RequestUnanswered(BMessage* noAnswer)
+{
+	if (noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+		return;
+	Pending pending;
+	if (_TakePending(noAnswer->GetString("path", ""), &pending))
+		_UpdateRow(pending.id, TransferRow::kFailed, "the server did not answer");
+}
+
+
 // The transfers already under way have connections of their own and go on.
 void
 TransferController::ConnectionEnded()

@@ -46,6 +46,8 @@ public:
 	void Done(BMessage* report);
 	// A refused request: a download that waited for it fails.
 	void RequestRefused(BMessage* error);
+	// A download request that had no reply in time (kHLNoAnswer).
+	void RequestUnanswered(BMessage* noAnswer);
 	// The control connection is gone: requests it still owed an answer fail.
 	void ConnectionEnded();
 	void Stop(BMessage* message);

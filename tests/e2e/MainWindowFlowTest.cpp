@@ -636,6 +636,62 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ConnectionFailure, ::testing::Values(
 
 
 // A server that never answers the handshake leaves the attempt running until Disconnect.
+enum RequestEnd {
+	kNoReplyInTime,
+	kServerCloses,
+	kUserDisconnects
+};
+
+struct RequestEndCase {
+	const char* name;
+	RequestEnd end;
+	const char* line;
+	rgb_color color;
+};
+
+class RequestEnds : public MainWindowFlow, public ::testing::WithParamInterface<RequestEndCase> {
+};
+
+
+// The user list the window asks for at login is never answered: it ends with its line when
+// its time is up, or when the connection ends first, whoever ends it.
+TEST_P(RequestEnds, WithALine)
+{
+	const RequestEndCase& test = GetParam();
+	if (test.end == kNoReplyInTime)
+		fWindow->SetReplyTimeout(100000);
+	ScriptedServer scripted;
+	StartConnectAndWait("127.0.0.1", scripted.Port());
+	ASSERT_TRUE(scripted.WaitConnection());
+	std::vector<uint8_t> handshake;
+	ASSERT_TRUE(scripted.ReadHandshake(&handshake));
+	ASSERT_TRUE(scripted.AnswerHandshake());
+	WireTransaction login;
+	ASSERT_TRUE(scripted.NextTransaction(&login));
+	ASSERT_TRUE(scripted.SendTransaction(WireReply(login.id, 0,
+		{WireText(kFieldServerName, "Scripted")})));
+	WireTransaction userList;
+	ASSERT_TRUE(scripted.WaitForTransaction(kCmdGetUserList, &userList));
+
+	if (test.end == kServerCloses)
+		scripted.CloseConnection();
+	else if (test.end == kUserDisconnects)
+		fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	ExpectLine(test.line, test.color);
+	const std::string kLine = "*** The server did not answer: the list of users ***\n";
+	ExpectLine(kLine, kRed);
+	EXPECT_EQ(Transcript().find(kLine), Transcript().rfind(kLine));
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Ends, RequestEnds, ::testing::Values(
+	RequestEndCase{"no_reply_in_time", kNoReplyInTime, "*** Logged in ***\n", kGreen},
+	RequestEndCase{"server_closes", kServerCloses, "\n*** Connection lost ***\n", kRed},
+	RequestEndCase{"user_disconnects", kUserDisconnects, "\n*** Disconnected ***\n",
+		kDarkRed}),
+	[](const ::testing::TestParamInfo<RequestEndCase>& info) { return info.param.name; });
+
+
 TEST_F(MainWindowFlow, SilentServerWaitsUntilDisconnect)
 {
 	ScriptedServer silent;

@@ -238,6 +238,7 @@ ScriptedClientTest::Connect(const char* login, const char* password, const char*
 	size_t connected = fRecorder.Log().Count(kHLConnected);
 	fClient = std::make_unique<HotlineClient>(fRecorder.Looper());
 	fClient->SetTimeout(fTimeout);
+	fClient->SetSendBuffer(fSendBuffer);
 	fClient->Connect("127.0.0.1", fServer.Port(), login, password, nick, icon);
 	ASSERT_TRUE(fServer.WaitConnection());
 	std::vector<uint8_t> handshake;

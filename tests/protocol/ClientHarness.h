@@ -115,6 +115,8 @@ protected:
 			WireTransaction		fUserListRequest;
 			// The client's time-out, set before Connect().
 			bigtime_t			fTimeout = kDefaultTimeout;
+			// The client's socket send buffer, set before Connect(); 0: the system's.
+			int					fSendBuffer = 0;
 };
 
 

@@ -9,7 +9,9 @@
 
 #include "HotlineServer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -58,6 +60,47 @@ TEST_F(ClientLifecycleTest, ASendThatRunsOutOfTimeEndsTheConnectionAsBroken)
 	}
 	EXPECT_GT(whole, 0);
 	EXPECT_TRUE(fServer.WaitPeerClosed());
+}
+
+
+// What the socket does not take at once goes out as the server reads, though the server sends
+// nothing meanwhile: whoever leaves bytes to send wakes the connection's thread.
+TEST_F(ClientLifecycleTest, LongLinesReachAQuietServerThroughSmallBuffers)
+{
+	fSendBuffer = 8192;
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	// Far more than the socket takes, less than what the client holds for a server.
+	const std::string text(60000, 'y');
+	const int kLines = 8;
+	for (int i = 0; i < kLines; i++)
+		fClient->SendChat(text.c_str());
+	// The whole of them within the harness's one wait, not within one wait a line: a thread
+	// that is not woken sends on only when the server sends or a request expires.
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+	for (int i = 0; i < kLines; i++) {
+		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+			deadline - std::chrono::steady_clock::now());
+		WireTransaction chat;
+		ASSERT_TRUE(fServer.NextTransaction(&chat, std::max<int>(0, (int)left.count())))
+			<< "line " << i;
+		EXPECT_EQ(chat.Text(kFieldData), text);
+	}
+}
+
+
+// A request the server leaves unanswered ends on the connection's thread, though nothing
+// arrives meanwhile; the automatic user-list request ahead of it ends first.
+TEST_F(ClientLifecycleTest, UnansweredRequestsEndWhileTheServerIsQuiet)
+{
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	fClient->SetReplyTimeout(100000);
+	fClient->RequestFileList("Docs");
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLNoAnswer, 2));
+	std::vector<std::string> posted = Describe(fRecorder.Drain());
+	EXPECT_EQ(std::vector<std::string>(posted.end() - 2, posted.end()),
+		(std::vector<std::string> {"HLna what=\"the list of users\"",
+			"HLna what=\"the list of files in Docs\""}));
+	EXPECT_TRUE(fClient->IsConnected());
 }
 
 

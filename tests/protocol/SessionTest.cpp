@@ -150,4 +150,97 @@ TEST_F(SessionTest, SessionsAreToldApartAndServerTransactionsNameTheirs)
 	EXPECT_EQ(otherSender.fNotifications[0].GetUInt32("connection", 0), other.Connection());
 }
 
+struct UnansweredCase {
+	const char* name;
+	std::function<uint32(HotlineSession&)> request;
+	// Empty: the user is not told.
+	const char* what;
+	bool toldAtTheEnd;
+};
+
+
+const UnansweredCase kUnanswered[] = {
+	{"login", [](HotlineSession& s) { return s.Login("", "", "Me", 1); }, "the login", false},
+	{"user list", [](HotlineSession& s) { return s.RequestUserList(); }, "the list of users",
+		true},
+	{"top folder", [](HotlineSession& s) { return s.RequestFileList(""); },
+		"the list of files", true},
+	{"folder", [](HotlineSession& s) { return s.RequestFileList("Docs/Old"); },
+		"the list of files in Docs/Old", true},
+	{"download", [](HotlineSession& s) { return s.RequestDownload("Docs", "a.txt"); },
+		"the download of a.txt", true},
+	{"upload", [](HotlineSession& s) { return s.RequestUpload("", "b.txt", 1, "/tmp/b"); },
+		"the upload of b.txt", true},
+	{"user info", [](HotlineSession& s) { return s.GetUserInfo(3); },
+		"the information of a user", true},
+	{"agreement", [](HotlineSession& s) { return s.SendAgreed("Me", 1); },
+		"the acceptance of the agreement", true},
+	// A server without a banner may leave its request unanswered.
+	{"banner", [](HotlineSession& s) { return s.RequestBanner(); }, "", false},
+};
+
+
+// A request without a reply ends when the reply time-out has passed, once, naming what was
+// asked; a reply or a refusal that comes later is dropped.
+TEST_F(SessionTest, ARequestWithoutAReplyEndsOnceAndItsLateReplyIsDropped)
+{
+	const bigtime_t kTimeout = 1000000;
+	for (const UnansweredCase& test : kUnanswered) {
+		RecordingSender sender;
+		HotlineSession session(sender);
+		session.SetReplyTimeout(kTimeout);
+		bigtime_t before = system_time();
+		uint32 number = test.request(session);
+		bigtime_t after = system_time();
+		ASSERT_NE(number, 0u) << test.name;
+		EXPECT_GE(session.NextExpiry(), before + kTimeout) << test.name;
+		EXPECT_LE(session.NextExpiry(), after + kTimeout) << test.name;
+
+		session.ExpireRequests(before + kTimeout - 1);
+		EXPECT_TRUE(sender.fNotifications.empty()) << test.name;
+		session.ExpireRequests(after + kTimeout);
+		session.ExpireRequests(after + 2 * kTimeout);
+		EXPECT_EQ(session.NextExpiry(), B_INFINITE_TIMEOUT) << test.name;
+		for (uint32 error : {0u, 1u}) {
+			std::vector<uint8_t> reply = WireEncode(WireReply(number, error,
+				{TransferReference(7), WireInt32(kFieldTransferSize, 10)}));
+			session.Feed(reply.data(), reply.size());
+		}
+		if (test.what[0] == '\0') {
+			EXPECT_TRUE(sender.fNotifications.empty()) << test.name;
+			continue;
+		}
+		ASSERT_EQ(sender.fNotifications.size(), 1u) << test.name;
+		const BMessage& noAnswer = sender.fNotifications[0];
+		EXPECT_EQ(noAnswer.what, (uint32)kHLNoAnswer) << test.name;
+		EXPECT_STREQ(noAnswer.GetString("what", ""), test.what) << test.name;
+		EXPECT_EQ(noAnswer.GetInt32("request", 0), (int32)number) << test.name;
+		EXPECT_EQ(noAnswer.GetUInt32("connection", 0), session.Connection()) << test.name;
+	}
+}
+
+
+// The requests still waiting when their connection ends are handed back in the order they
+// were asked, each to be told once; the login's end is told by the login's failure.
+TEST_F(SessionTest, TheRequestsOfAnEndedConnectionAreHandedBackOnce)
+{
+	std::vector<uint32> numbers;
+	std::vector<std::string> told;
+	for (const UnansweredCase& test : kUnanswered) {
+		numbers.push_back(test.request(fSession));
+		if (test.toldAtTheEnd)
+			told.push_back(test.what);
+	}
+	std::vector<BMessage> ended = fSession.EndRequests();
+	std::vector<std::string> whats;
+	for (const BMessage& message : ended)
+		whats.push_back(message.GetString("what", ""));
+	EXPECT_EQ(whats, told);
+	EXPECT_STREQ(ended[3].GetString("path", ""), "Docs/a.txt");
+	EXPECT_EQ(ended[3].GetInt32("task", 0), HotlineSession::kTaskDownload);
+	EXPECT_TRUE(fSession.EndRequests().empty());
+	EXPECT_EQ(fSession.NextExpiry(), B_INFINITE_TIMEOUT);
+	EXPECT_TRUE(fSender.fNotifications.empty());
+}
+
 }	// namespace
