@@ -200,7 +200,15 @@ enum HotlineNotification : uint32 {
 	kHLAccountList = 'HLal',
 	kHLAccount = 'HLac',
 	// A request whose success carries nothing, answered: "request".
-	kHLRequestDone = 'HLrd'
+	kHLRequestDone = 'HLrd',
+	// A get-info reply: "path" and "name" as asked (the server's bytes), then
+	// "infoname", "kind", "typecode", "creator", "comment" (decoded), "size"
+	// (int64), "created" and "modified" (int64 seconds since 1970, when sent),
+	// "folder" and "missing" (bool: a success that names nothing real).
+	kHLFileInfo = 'HLfi',
+	// A set info, delete, new folder, move or alias was done: "command"
+	// (int32), "path" and "name" as asked, "destination" for a move or an alias.
+	kHLFileChanged = 'HLfx'
 };
 
 

@@ -11,6 +11,8 @@
 #include <Autolock.h>
 
 #include "AccessPrivileges.h"
+#include "FileCommands.h"
+#include "FileInfo.h"
 #include "HotlineAccount.h"
 #include "HotlineSender.h"
 #include "RoomEvents.h"
@@ -721,6 +723,96 @@ HotlineSession::RequestBanner()
 // Adds the file name and the folder path of a download or upload; false when
 // the request is not to be sent: for a file name that is missing or longer
 // than a parameter can carry (cut, it would name another file).
+uint32
+HotlineSession::GetFileInfo(const char* folder, const char* name)
+{
+	TransactionWriter writer;
+	if (!FileCommands::GetInfo(&writer, folder, name))
+		return 0;
+	return _FileRequest(&writer, kCmdGetFileInfo, "the information of", folder, name, nullptr,
+		&HotlineSession::_HandleFileInfo);
+}
+
+
+uint32
+HotlineSession::SetFileInfo(const char* folder, const char* name, const char* newName,
+	const char* comment)
+{
+	BString encodedName = newName != nullptr ? fEncoding.Encode(newName) : BString();
+	BString encodedComment = comment != nullptr ? fEncoding.Encode(comment) : BString();
+	TransactionWriter writer;
+	if (!FileCommands::SetInfo(&writer, folder, name,
+			newName != nullptr ? encodedName.String() : nullptr,
+			comment != nullptr ? encodedComment.String() : nullptr))
+		return 0;
+	return _FileRequest(&writer, kCmdSetFileInfo, "the change of", folder, name, nullptr,
+		&HotlineSession::_HandleFileChanged);
+}
+
+
+uint32
+HotlineSession::DeleteFile(const char* folder, const char* name)
+{
+	TransactionWriter writer;
+	if (!FileCommands::Delete(&writer, folder, name))
+		return 0;
+	return _FileRequest(&writer, kCmdDeleteFile, "the deletion of", folder, name, nullptr,
+		&HotlineSession::_HandleFileChanged);
+}
+
+
+uint32
+HotlineSession::NewFolder(const char* parent, const char* name)
+{
+	BString encoded = fEncoding.Encode(name != nullptr ? name : "");
+	TransactionWriter writer;
+	if (!FileCommands::NewFolder(&writer, parent, encoded.String()))
+		return 0;
+	return _FileRequest(&writer, kCmdMakeDir, "the new folder", parent, encoded.String(),
+		nullptr, &HotlineSession::_HandleFileChanged);
+}
+
+
+uint32
+HotlineSession::MoveFile(const char* folder, const char* name, const char* destination)
+{
+	TransactionWriter writer;
+	if (!FileCommands::Move(&writer, folder, name, destination))
+		return 0;
+	return _FileRequest(&writer, kCmdMoveFile, "the move of", folder, name, destination,
+		&HotlineSession::_HandleFileChanged);
+}
+
+
+uint32
+HotlineSession::MakeAlias(const char* folder, const char* name, const char* destination)
+{
+	TransactionWriter writer;
+	if (!FileCommands::MakeAlias(&writer, folder, name, destination))
+		return 0;
+	return _FileRequest(&writer, kCmdMakeAlias, "the alias of", folder, name, destination,
+		&HotlineSession::_HandleFileChanged);
+}
+
+
+// The reply's handler learns what was asked from the context: the command, the folder, the
+// name and where it goes.
+uint32
+HotlineSession::_FileRequest(TransactionWriter* writer, uint32 command, const char* what,
+	const char* folder, const char* name, const char* destination, Handler reply)
+{
+	BMessage context;
+	context.AddInt32("command", (int32)command);
+	context.AddString("path", folder != nullptr ? folder : "");
+	context.AddString("name", name);
+	if (destination != nullptr)
+		context.AddString("destination", destination);
+	BString described(what);
+	described << " " << fEncoding.Decode(name, strlen(name));
+	return _Request(writer, command, described.String(), reply, nullptr, &context);
+}
+
+
 bool
 HotlineSession::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
 	const char* fileName)
@@ -1434,4 +1526,45 @@ HotlineSession::_HandleChatJoined(const Request& request)
 	if (RoomEvents::ReadJoined(fEncoding, request.context.GetUInt32("room", 0),
 			fTransaction.payload, fTransaction.payloadLength, &message))
 		_NotifyReply(&message, request);
+}
+
+
+// A success that names nothing real (size 0, no dates) is passed on as such: the window
+// says so rather than showing an empty file.
+void
+HotlineSession::_HandleFileInfo(const Request& request)
+{
+	FileInfo info = FileInfo::FromReply(fTransaction.payload, fTransaction.payloadLength);
+	BMessage message(kHLFileInfo);
+	message.AddString("path", request.context.GetString("path", ""));
+	message.AddString("name", request.context.GetString("name", ""));
+	message.AddString("infoname", fEncoding.Decode(info.name.String(), info.name.Length()));
+	message.AddString("kind", fEncoding.Decode(info.kind.String(), info.kind.Length()));
+	message.AddString("typecode", info.typeCode);
+	message.AddString("creator", fEncoding.Decode(info.creator.String(),
+		info.creator.Length()));
+	message.AddString("comment", fEncoding.Decode(info.comment.String(),
+		info.comment.Length()));
+	message.AddInt64("size", info.size);
+	if (info.hasCreated)
+		message.AddInt64("created", (int64)info.created);
+	if (info.hasModified)
+		message.AddInt64("modified", (int64)info.modified);
+	message.AddBool("folder", info.IsFolder());
+	message.AddBool("missing", info.LooksMissing());
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleFileChanged(const Request& request)
+{
+	BMessage message(kHLFileChanged);
+	message.AddInt32("command", request.context.GetInt32("command", 0));
+	message.AddString("path", request.context.GetString("path", ""));
+	message.AddString("name", request.context.GetString("name", ""));
+	const char* destination;
+	if (request.context.FindString("destination", &destination) == B_OK)
+		message.AddString("destination", destination);
+	_NotifyReply(&message, request);
 }

@@ -130,6 +130,17 @@ public:
 	uint32 SetChatSubject(uint32 room, const char* subject);
 	uint32 JoinChat(uint32 room);
 
+	// Folders and names are the server's bytes (as listings give them); a new
+	// name, a new folder's name and a comment are the user's text. A null
+	// newName or comment leaves that one as it is.
+	uint32 GetFileInfo(const char* folder, const char* name);
+	uint32 SetFileInfo(const char* folder, const char* name, const char* newName,
+		const char* comment);
+	uint32 DeleteFile(const char* folder, const char* name);
+	uint32 NewFolder(const char* parent, const char* name);
+	uint32 MoveFile(const char* folder, const char* name, const char* destination);
+	uint32 MakeAlias(const char* folder, const char* name, const char* destination);
+
 	// The server's bytes: written at Room(), at most *room of them, and
 	// taken with Received(), or copied in with Feed(), which returns how
 	// many it took. Either routes every transaction that is whole.
@@ -221,6 +232,10 @@ private:
 	void _HandleAccountList(const Request& request);
 	void _HandleAccount(const Request& request);
 	void _HandleDone(const Request& request);
+	uint32 _FileRequest(TransactionWriter* writer, uint32 command, const char* what,
+		const char* folder, const char* name, const char* destination, Handler reply);
+	void _HandleFileInfo(const Request& request);
+	void _HandleFileChanged(const Request& request);
 	void _HandleAgreedRefusal(const Request& request);
 	void _IgnoreRefusal(const Request& request);
 	void _HandleChatCreated(const Request& request);
