@@ -17,6 +17,7 @@
 #include "ReadableColor.h"
 #include "RowBackground.h"
 #include "ServerName.h"
+#include "TransferRow.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ const float kPictureGap = 6;
 const float kMarkerSize = 10;
 const float kMarkerGap = 8;
 const float kRightMargin = 6;
+const float kSizeColumnWidth = 80;
+const float kKindColumnWidth = 80;
 const float kOutlineTint = 1.295f;
 
 const rgb_color kFolderYellow = {220, 180, 50, 255};
@@ -78,15 +81,28 @@ FileItem::IsFolder() const
 BString
 FileItem::FormatSize(int32 size)
 {
-	uint32 bytes = (uint32)size;
-	BString text;
-	if (bytes <= 1023)
-		text.SetToFormat("%" PRIu32 " B", bytes);
-	else if (bytes <= 1048575)
-		text.SetToFormat("%.1f KB", bytes / 1024.0);
-	else
-		text.SetToFormat("%.1f MB", bytes / 1048576.0);
-	return text;
+	return TransferRow::SizeText((uint32)size);
+}
+
+
+BString
+FileItem::KindText() const
+{
+	return IsFolder() ? BString("Folder") : BString(fType);
+}
+
+
+float
+FileItem::KindColumnLeft(float width)
+{
+	return width - kRightMargin - kSizeColumnWidth - kKindColumnWidth;
+}
+
+
+float
+FileItem::SizeColumnRight(float width)
+{
+	return width - kRightMargin;
 }
 
 
@@ -116,13 +132,19 @@ FileItem::DrawItem(BView* owner, BRect frame, bool complete)
 	rgb_color textColor = ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
 		: B_LIST_ITEM_TEXT_COLOR);
 	owner->SetHighColor(textColor);
-	owner->DrawString(ServerName::Shown(Text()).String(), BPoint(textLeft, baseline));
+	BString name = ServerName::Shown(Text());
+	owner->TruncateString(&name, B_TRUNCATE_END, frame.left + KindColumnLeft(frame.Width())
+		- kPictureGap - textLeft);
+	owner->DrawString(name.String(), BPoint(textLeft, baseline));
 
 	BString right = IsFolder() ? BString("folder") : FormatSize(fSize);
 	owner->SetHighColor(IsSelected() ? textColor
 		: ReadableColor::Dimmed(textColor, owner->LowColor()));
 	float width = owner->StringWidth(right.String());
-	owner->DrawString(right.String(), BPoint(frame.right - kRightMargin - width, baseline));
+	owner->DrawString(right.String(), BPoint(frame.left + SizeColumnRight(frame.Width())
+		- width, baseline));
+	owner->DrawString(KindText().String(), BPoint(frame.left
+		+ KindColumnLeft(frame.Width()), baseline));
 }
 
 

@@ -36,8 +36,15 @@ public:
 	int32 FileSize() const { return fSize; }
 	bool IsFolder() const;
 
-	// The right column's text for a file of this many bytes.
+	// The size column's text for a file of this many bytes, in units of 1,024.
 	static BString FormatSize(int32 size);
+	// The kind column's text: "Folder", or the type code.
+	BString KindText() const;
+
+	// Where the kind column starts and the size column ends in a row of this width; the
+	// column headers line up with them.
+	static float KindColumnLeft(float width);
+	static float SizeColumnRight(float width);
 
 private:
 	bool _IsStuffIt() const;

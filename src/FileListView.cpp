@@ -5,13 +5,16 @@
 #include "FileListView.h"
 
 #include <InterfaceDefs.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <Window.h>
 
 
-FileListView::FileListView(const char* name, uint32 parentCommand)
+FileListView::FileListView(const char* name, uint32 parentCommand, uint32 deleteCommand)
 	:
-	BListView(name, B_SINGLE_SELECTION_LIST),
-	fParentCommand(parentCommand)
+	BListView(name, B_MULTIPLE_SELECTION_LIST),
+	fParentCommand(parentCommand),
+	fDeleteCommand(deleteCommand)
 {
 }
 
@@ -21,10 +24,45 @@ FileListView::KeyDown(const char* bytes, int32 numBytes)
 {
 	bool parent = numBytes == 1 && (bytes[0] == B_BACKSPACE
 		|| (bytes[0] == B_UP_ARROW && (modifiers() & B_OPTION_KEY) != 0));
-	if (!parent) {
+	bool erase = numBytes == 1 && bytes[0] == B_DELETE;
+	if (!parent && !erase) {
 		BListView::KeyDown(bytes, numBytes);
 		return;
 	}
 	if (Window() != nullptr)
-		Window()->PostMessage(fParentCommand);
+		Window()->PostMessage(parent ? fParentCommand : fDeleteCommand);
+}
+
+
+void
+FileListView::MouseDown(BPoint where)
+{
+	BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+	int32 buttons = current != nullptr ? current->GetInt32("buttons", 0) : 0;
+	if ((buttons & B_SECONDARY_MOUSE_BUTTON) == 0 || CurrentSelection() < 0) {
+		BListView::MouseDown(where);
+		return;
+	}
+	BuildMenu()->Go(ConvertToScreen(where), true, false, true);
+}
+
+
+BPopUpMenu*
+FileListView::BuildMenu() const
+{
+	bool deletes = fPrivileges.May(AccessPrivileges::kDeleteFiles)
+		|| fPrivileges.May(AccessPrivileges::kDeleteFolders);
+	BPopUpMenu* menu = new BPopUpMenu("filemenu", false, false);
+	menu->AddItem(new BMenuItem("Get Info", new BMessage(kMsgInfo)));
+	BMenuItem* download = new BMenuItem("Download", new BMessage(kMsgDownload));
+	download->SetEnabled(fPrivileges.May(AccessPrivileges::kDownloadFiles));
+	menu->AddItem(download);
+	BMenuItem* alias = new BMenuItem("Make Alias", new BMessage(kMsgAlias));
+	alias->SetEnabled(fPrivileges.May(AccessPrivileges::kMakeAliases));
+	menu->AddItem(alias);
+	BMenuItem* erase = new BMenuItem("Delete", new BMessage(fDeleteCommand));
+	erase->SetEnabled(deletes);
+	menu->AddItem(erase);
+	menu->SetTargetForItems(Window());
+	return menu;
 }

@@ -4,7 +4,10 @@
  */
 #include "FileListWindow.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cstring>
+#include <strings.h>
 
 #include <Bitmap.h>
 #include <Button.h>
@@ -25,9 +28,13 @@
 #include <View.h>
 
 #include "BitmapLoader.h"
+#include "FileColumnHeader.h"
+#include "FileInfoWindow.h"
 #include "FileItem.h"
 #include "FileListView.h"
+#include "HotlineProtocol.h"
 #include "MainShortcuts.h"
+#include "PromptWindow.h"
 
 
 FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
@@ -40,6 +47,12 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fDownloadBtn(nullptr),
 	fUploadBtn(nullptr),
 	fParentBtn(nullptr),
+	fInfoBtn(nullptr),
+	fNewFolderBtn(nullptr),
+	fHeader(nullptr),
+	fStatus(nullptr),
+	fSortColumn(FileColumnHeader::kColumnNone),
+	fSortReversed(false),
 	fCountLabel(nullptr),
 	fTarget(target),
 	fPath(path != nullptr ? path : ""),
@@ -55,8 +68,9 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fStuffItIcon = BitmapLoader::Asset(fAssetsPath.String(), "403.png");
 	fImageIcon = BitmapLoader::Asset(fAssetsPath.String(), "406.png");
 
-	fFileList = new FileListView("filelist", kMsgParentFolder);
+	fFileList = new FileListView("filelist", kMsgParentFolder, kMsgDeleteSelected);
 	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
+	fHeader = new FileColumnHeader("columns", kMsgSortColumn, fFileList);
 	fFileScroll = new BScrollView("filescroll", fFileList, 0, false, true, B_FANCY_BORDER);
 	fDownloadBtn = new BButton("download", "", new BMessage(kMsgDownloadBtn));
 	fUploadBtn = new BButton("upload", "", new BMessage(kMsgUploadBtn));
@@ -66,6 +80,13 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fUploadBtn->SetToolTip("Upload a file into this folder");
 	fParentBtn = new BButton("parent", "Up", new BMessage(kMsgParentFolder));
 	fParentBtn->SetToolTip("Parent folder (Backspace, Alt+Up)");
+	fInfoBtn = new BButton("info", "Info", new BMessage(kMsgInfoBtn));
+	fInfoBtn->SetToolTip("Get Info on the selected items (Ctrl+I)");
+	fNewFolderBtn = new BButton("newfolder", "New Folder", new BMessage(kMsgNewFolderBtn));
+	fNewFolderBtn->SetToolTip("Make a folder here (Ctrl+Shift+N)");
+	AddShortcut('I', B_COMMAND_KEY, new BMessage(kMsgInfoBtn));
+	AddShortcut('N', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(kMsgNewFolderBtn));
+	AddShortcut('A', B_COMMAND_KEY, new BMessage(kMsgSelectAll));
 
 	// The panel keeps a copy of the message. It starts in the user's home folder.
 	BMessenger self(this);
@@ -79,6 +100,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 
 	fCountLabel = new BStringView("countlabel", "No files");
 	fCountLabel->SetFont(be_bold_font);
+	fStatus = new BStringView("status", "");
 
 	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_SMALL_SPACING)
 		.SetInsets(0, 0, 0, B_USE_SMALL_INSETS)
@@ -86,13 +108,19 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 			.SetInsets(B_USE_SMALL_INSETS, B_USE_SMALL_INSETS, B_USE_SMALL_INSETS, 0)
 			.Add(fDownloadBtn)
 			.Add(fUploadBtn)
+			.Add(fInfoBtn)
+			.Add(fNewFolderBtn)
 			.AddGlue()
 			.Add(fParentBtn)
 		.End()
-		.Add(fFileScroll, 1.0)
-		.AddGroup(B_HORIZONTAL, 0)
+		.AddGroup(B_VERTICAL, 0, 1.0)
+			.Add(fHeader)
+			.Add(fFileScroll, 1.0)
+		.End()
+		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING)
 			.SetInsets(B_USE_SMALL_INSETS, 0, B_USE_SMALL_INSETS, 0)
 			.Add(fCountLabel)
+			.Add(fStatus)
 			.AddGlue()
 		.End();
 
@@ -132,12 +160,42 @@ FileListWindow::MessageReceived(BMessage* message)
 			_Invoked();
 			break;
 		case kMsgDownloadBtn:
-		{
-			FileItem* item = _SelectedItem();
-			if (item != nullptr && !item->IsFolder())
-				_RequestDownload(item);
+			_DownloadSelected();
 			break;
-		}
+		case kMsgInfoBtn:
+			_InfoSelected();
+			break;
+		case kMsgNewFolderBtn:
+			_AskNewFolder();
+			break;
+		case kMsgNewFolderNamed:
+			_SendCommand(kCmdMakeDir, message->GetString("text", ""));
+			break;
+		case kMsgDeleteSelected:
+			_AskDelete();
+			break;
+		case kMsgDeleteConfirmed:
+			_DeleteConfirmed(message);
+			break;
+		case kMsgMakeAlias:
+			_MakeAliases();
+			break;
+		case kMsgSelectAll:
+			_SelectAll();
+			break;
+		case kMsgSortColumn:
+			_SortBy(message->GetInt32("column", FileColumnHeader::kColumnNone));
+			break;
+		case FileInfoWindow::kMsgSaveInfo:
+			_SaveInfo(message);
+			break;
+		case kHLFileInfo:
+			_ShowInfo(message);
+			break;
+		case kHLFileChanged:
+		case kHLTaskError:
+			_Answered(message);
+			break;
 		case kMsgUploadBtn:
 			fFilePanel->Show();
 			break;
@@ -233,6 +291,7 @@ FileListWindow::_Fill(BMessage* message)
 			fImageIcon, rawName));
 	}
 	fFileList->AddList(&rows);
+	_Sort();
 	_UpdateCount();
 }
 
@@ -320,6 +379,8 @@ FileListWindow::_SetPrivileges(BMessage* message)
 	fPrivileges = AccessPrivileges::FromMessage(message);
 	fDownloadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kDownloadFiles));
 	fUploadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kUploadFiles));
+	fNewFolderBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kCreateFolders));
+	fFileList->SetPrivileges(fPrivileges);
 }
 
 
@@ -344,4 +405,214 @@ FileListWindow::_UploadChosen(BMessage* message)
 	upload.AddString("localpath", path.Path());
 	upload.AddInt64("size", (int64)size);
 	fTarget.SendMessage(&upload);
+}
+
+
+std::vector<FileItem*>
+FileListWindow::_SelectedItems() const
+{
+	std::vector<FileItem*> items;
+	for (int32 i = 0, index; (index = fFileList->CurrentSelection(i)) >= 0; i++) {
+		FileItem* item = dynamic_cast<FileItem*>(fFileList->ItemAt(index));
+		if (item != nullptr)
+			items.push_back(item);
+	}
+	return items;
+}
+
+
+FileItem*
+FileListWindow::_ItemNamed(const char* rawName) const
+{
+	for (int32 i = 0; i < fFileList->CountItems(); i++) {
+		FileItem* item = dynamic_cast<FileItem*>(fFileList->ItemAt(i));
+		if (item != nullptr && strcmp(item->RawName(), rawName) == 0)
+			return item;
+	}
+	return nullptr;
+}
+
+
+// The main window sends the request and hands its answer back to this window.
+void
+FileListWindow::_SendCommand(uint32 command, const char* name, BMessage* fields)
+{
+	if (name == nullptr || name[0] == '\0')
+		return;
+	BMessage request(fields != nullptr ? *fields : BMessage());
+	request.what = kMsgFileCommand;
+	request.AddInt32("command", (int32)command);
+	request.AddString("path", fPath);
+	request.AddString("name", name);
+	request.AddPointer("window", this);
+	fTarget.SendMessage(&request);
+}
+
+
+void
+FileListWindow::_DownloadSelected()
+{
+	for (FileItem* item : _SelectedItems()) {
+		if (!item->IsFolder())
+			_RequestDownload(item);
+	}
+}
+
+
+void
+FileListWindow::_InfoSelected()
+{
+	for (FileItem* item : _SelectedItems())
+		_SendCommand(kCmdGetFileInfo, item->RawName());
+}
+
+
+// A folder's size is its item count, which only its listing tells.
+void
+FileListWindow::_ShowInfo(BMessage* info)
+{
+	FileItem* item = _ItemNamed(info->GetString("name", ""));
+	int32 items = item != nullptr && item->IsFolder() ? item->FileSize() : -1;
+	bool folder = info->GetBool("folder", false);
+	bool mayRename = fPrivileges.May(folder ? AccessPrivileges::kRenameFolders
+		: AccessPrivileges::kRenameFiles);
+	bool mayComment = fPrivileges.May(folder ? AccessPrivileges::kCommentFolders
+		: AccessPrivileges::kCommentFiles);
+	FileInfoWindow* window = new FileInfoWindow(*info, items, mayRename, mayComment,
+		BMessenger(this));
+	window->Show();
+}
+
+
+void
+FileListWindow::_AskNewFolder()
+{
+	if (!fNewFolderBtn->IsEnabled())
+		return;
+	PromptWindow* prompt = new PromptWindow("New Folder", "Name of the new folder:", "Make",
+		"Name:", "untitled folder", BMessenger(this), BMessage(kMsgNewFolderNamed));
+	prompt->Show();
+}
+
+
+void
+FileListWindow::_AskDelete()
+{
+	std::vector<FileItem*> items = _SelectedItems();
+	if (items.empty())
+		return;
+	BMessage confirmed(kMsgDeleteConfirmed);
+	for (FileItem* item : items)
+		confirmed.AddString("name", item->RawName());
+	BString question;
+	if (items.size() == 1)
+		question.SetToFormat("Delete %s? It cannot be undone.", items[0]->FileName());
+	else
+		question.SetToFormat("Delete %zu items? It cannot be undone.", items.size());
+	PromptWindow* prompt = new PromptWindow("Delete", question.String(), "Delete", nullptr,
+		nullptr, BMessenger(this), confirmed);
+	prompt->Show();
+}
+
+
+void
+FileListWindow::_DeleteConfirmed(BMessage* message)
+{
+	const char* name;
+	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++)
+		_SendCommand(kCmdDeleteFile, name);
+}
+
+
+void
+FileListWindow::_SaveInfo(BMessage* message)
+{
+	BMessage fields;
+	const char* text;
+	if (message->FindString("newname", &text) == B_OK)
+		fields.AddString("newname", text);
+	if (message->FindString("comment", &text) == B_OK)
+		fields.AddString("comment", text);
+	_SendCommand(kCmdSetFileInfo, message->GetString("name", ""), &fields);
+}
+
+
+// The alias goes beside the original, under a name of its own where the server takes one.
+void
+FileListWindow::_MakeAliases()
+{
+	for (FileItem* item : _SelectedItems()) {
+		BMessage fields;
+		fields.AddString("destination", fPath);
+		_SendCommand(kCmdMakeAlias, item->RawName(), &fields);
+	}
+}
+
+
+void
+FileListWindow::_SelectAll()
+{
+	if (fFileList->CountItems() > 0)
+		fFileList->Select(0, fFileList->CountItems() - 1);
+}
+
+
+// The same column again reverses the order.
+void
+FileListWindow::_SortBy(int32 column)
+{
+	if (column == FileColumnHeader::kColumnNone)
+		return;
+	fSortReversed = column == fSortColumn ? !fSortReversed : false;
+	fSortColumn = column;
+	fHeader->SetSorting(fSortColumn, fSortReversed);
+	_Sort();
+}
+
+
+// Folders come first whichever way the rest goes.
+void
+FileListWindow::_Sort()
+{
+	if (fSortColumn == FileColumnHeader::kColumnNone || fFileList->CountItems() < 2)
+		return;
+	std::vector<FileItem*> items;
+	for (int32 i = 0; i < fFileList->CountItems(); i++)
+		items.push_back(static_cast<FileItem*>(fFileList->ItemAt(i)));
+	int32 column = fSortColumn;
+	bool reversed = fSortReversed;
+	std::stable_sort(items.begin(), items.end(), [column, reversed](FileItem* a, FileItem* b) {
+		if (a->IsFolder() != b->IsFolder())
+			return a->IsFolder();
+		int order = 0;
+		if (column == FileColumnHeader::kColumnSize)
+			order = a->FileSize() == b->FileSize() ? 0 : (uint32)a->FileSize()
+				< (uint32)b->FileSize() ? -1 : 1;
+		else if (column == FileColumnHeader::kColumnKind)
+			order = strcasecmp(a->KindText().String(), b->KindText().String());
+		if (order == 0)
+			order = strcasecmp(a->FileName(), b->FileName());
+		return reversed ? order > 0 : order < 0;
+	});
+	BList rows;
+	for (FileItem* item : items)
+		rows.AddItem(item);
+	fFileList->MakeEmpty();
+	fFileList->AddList(&rows);
+}
+
+
+// The server's refusal, or the line that tells it did not answer, is what the user reads;
+// a request done clears it.
+void
+FileListWindow::_Answered(BMessage* answer)
+{
+	_SetStatus(answer->what == kHLTaskError ? answer->GetString("error", "") : "");
+}
+
+
+void
+FileListWindow::_SetStatus(const char* text)
+{
+	fStatus->SetText(text);
 }

@@ -11,19 +11,22 @@
 #ifndef FILE_LIST_WINDOW_H
 #define FILE_LIST_WINDOW_H
 
+#include <vector>
+
 #include <Messenger.h>
 #include <String.h>
 #include <Window.h>
 
 #include "AccessPrivileges.h"
+#include "FileListView.h"
 
 class BBitmap;
 class BButton;
 class BFilePanel;
-class BListView;
 class BLooper;
 class BScrollView;
 class BStringView;
+class FileColumnHeader;
 class FileItem;
 
 class FileListWindow : public BWindow {
@@ -35,7 +38,7 @@ public:
 		kMsgFileInvoked = 'flin',
 		kMsgFileWinClosed = 'fwcl',
 		kMsgDownloadFile = 'fldl',
-		kMsgDownloadBtn = 'fldb',
+		kMsgDownloadBtn = FileListView::kMsgDownload,
 		kMsgUploadBtn = 'flub',
 		// The parent-folder button, Backspace and Alt+Up.
 		kMsgParentFolder = 'flpa',
@@ -43,7 +46,21 @@ public:
 		kMsgFolderChanged = 'flch',
 		// From the file panel to the window, and from the window to the
 		// main window.
-		kMsgUploadFile = 'flup'
+		kMsgUploadFile = 'flup',
+		kMsgInfoBtn = FileListView::kMsgInfo,
+		kMsgNewFolderBtn = 'flnb',
+		kMsgNewFolderNamed = 'flnn',
+		kMsgDeleteSelected = 'flds',
+		kMsgDeleteConfirmed = 'fldc',
+		kMsgMakeAlias = FileListView::kMsgAlias,
+		kMsgSelectAll = 'flsa',
+		kMsgSortColumn = 'flso',
+		// To the main window: a file request, "command" (the transaction
+		// type), "path" and "name" (the server's bytes), "newname", "comment"
+		// and "destination" where the request has them; "window" (pointer).
+		// Its answer comes back as the notification: kHLFileInfo,
+		// kHLFileChanged or kHLTaskError.
+		kMsgFileCommand = 'flcm'
 	};
 
 	// The path is the server's bytes, as requests and listings carry it; the
@@ -71,11 +88,35 @@ private:
 	void _UploadChosen(BMessage* message);
 	void _SetPrivileges(BMessage* message);
 
-	BListView* fFileList;
+	std::vector<FileItem*> _SelectedItems() const;
+	FileItem* _ItemNamed(const char* rawName) const;
+	void _SendCommand(uint32 command, const char* name, BMessage* fields = nullptr);
+	void _DownloadSelected();
+	void _InfoSelected();
+	void _ShowInfo(BMessage* info);
+	void _AskNewFolder();
+	void _AskDelete();
+	void _DeleteConfirmed(BMessage* message);
+	void _SaveInfo(BMessage* message);
+	void _MakeAliases();
+	void _SelectAll();
+	void _SortBy(int32 column);
+	void _Sort();
+	void _Answered(BMessage* answer);
+	void _SetStatus(const char* text);
+
+	FileListView* fFileList;
 	BScrollView* fFileScroll;
 	BButton* fDownloadBtn;
 	BButton* fUploadBtn;
 	BButton* fParentBtn;
+	BButton* fInfoBtn;
+	BButton* fNewFolderBtn;
+	FileColumnHeader* fHeader;
+	BStringView* fStatus;
+	// The column the rows are sorted by; the server's order until the user picks one.
+	int32 fSortColumn;
+	bool fSortReversed;
 	BStringView* fCountLabel;
 	// Through a messenger: a window closing late may outlive the main window.
 	BMessenger fTarget;

@@ -194,6 +194,16 @@ MainWindow::MessageReceived(BMessage* message)
 		case FileListWindow::kMsgUploadFile:
 			_HandleUploadFile(message);
 			break;
+		case FileListWindow::kMsgFileCommand:
+			if (_IsConnected()) {
+				fFileCommands.Send(fClient, message,
+					fChildWindows.FileWindowMessenger(message->GetPointer("window")));
+			}
+			break;
+		case kHLFileInfo:
+		case kHLFileChanged:
+			fFileCommands.Route(fClient, message);
+			break;
 		case kHLDownloadReady:
 			fTransferController.StartDownload(message,
 				fDownloads.Prepare() == B_OK ? fDownloads.Path() : nullptr);
@@ -298,7 +308,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleServerInfo(message);
 			break;
 		case kHLTaskError:
-			if (fRooms.RequestRefused(message))
+			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient, message))
 				break;
 			_HandleTaskError(message);
 			fTransferController.RequestRefused(message);
@@ -650,6 +660,7 @@ MainWindow::_Disconnect()
 
 	fLoginPending = false;
 	fPendingUploads.clear();
+	fFileCommands.Forget();
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);

@@ -23,6 +23,7 @@
 #include "AccessPrivileges.h"
 #include "AppFolders.h"
 #include "DownloadsFolder.h"
+#include "FileCommandRouter.h"
 #include "QuitPrompt.h"
 #include "RoomsController.h"
 #include "TransferController.h"
@@ -137,6 +138,7 @@ private:
 	TransfersWindow* fTransfersWindow;
 	Transcript fTranscript;
 	WindowRegistry fChildWindows;
+	FileCommandRouter fFileCommands;
 	BMenuBar* fMenuBar;
 	BMenu* fEncodingMenu;
 	BButton* fConnectBtn;

@@ -105,6 +105,17 @@ WindowRegistry::SendToFileWindows(const char* path, BMessage* message) const
 }
 
 
+BMessenger
+WindowRegistry::FileWindowMessenger(const void* window) const
+{
+	for (const FileWindowEntry& entry : fFileWindows) {
+		if (entry.window == window)
+			return entry.messenger;
+	}
+	return BMessenger();
+}
+
+
 bool
 WindowRegistry::HasFileWindow(const char* path) const
 {

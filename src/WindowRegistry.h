@@ -36,6 +36,8 @@ public:
 	// Hands the message to every open window of that folder, so that each window that asked
 	// for the folder gets its listing, however many show it; false when none took it.
 	bool SendToFileWindows(const char* path, BMessage* message) const;
+	// The window's messenger while it is open; an invalid one after.
+	BMessenger FileWindowMessenger(const void* window) const;
 	// True when a window of that folder is still open.
 	bool HasFileWindow(const char* path) const;
 

@@ -38,6 +38,8 @@ KitKey(int key)
 			return B_SPACE;
 		case Qt::Key_Backspace:
 			return B_BACKSPACE;
+		case Qt::Key_Delete:
+			return B_DELETE;
 		default:
 			return 0;
 	}

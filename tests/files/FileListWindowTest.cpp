@@ -161,15 +161,15 @@ TEST_F(FileListWindowTest, RowsAreAsTallAsStringRows)
 }
 
 
-TEST(FileItemTest, SizesAreShownInTheirUnit)
+TEST(FileItemTest, SizesAreShownInUnitsOf1024)
 {
 	EXPECT_EQ(BString("0 B"), FileItem::FormatSize(0));
 	EXPECT_EQ(BString("1023 B"), FileItem::FormatSize(1023));
-	EXPECT_EQ(BString("1.0 KB"), FileItem::FormatSize(1024));
-	EXPECT_EQ(BString("1024.0 KB"), FileItem::FormatSize(1048575));
-	EXPECT_EQ(BString("1.0 MB"), FileItem::FormatSize(1048576));
+	EXPECT_EQ(BString("1.0 KiB"), FileItem::FormatSize(1024));
+	EXPECT_EQ(BString("1.5 KiB"), FileItem::FormatSize(1536));
+	EXPECT_EQ(BString("1.0 MiB"), FileItem::FormatSize(1048576));
 	// 3 GiB arrives as a negative 32-bit value.
-	EXPECT_EQ(BString("3072.0 MB"), FileItem::FormatSize((int32)0xC0000000u));
+	EXPECT_EQ(BString("3.0 GiB"), FileItem::FormatSize((int32)0xC0000000u));
 }
 
 

@@ -1,0 +1,273 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// Managing a server's files through the folder windows, against the loopback server in both
+// servers' forms: Get Info, rename and comment, New Folder, Delete of several rows, sorting by
+// the column headers, and what the window says when the server refuses or names nothing.
+// After each change the server's tree is what the user asked.
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <Application.h>
+#include <Button.h>
+#include <ListView.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "ConnectWindow.h"
+#include "FileColumnHeader.h"
+#include "FileItem.h"
+#include "FileListWindow.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+typedef std::map<std::string, std::string> Tree;
+
+
+BWindow*
+WindowTitled(const std::string& title)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (title == be_app->WindowAt(i)->Title())
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+
+BWindow*
+AwaitWindow(const std::string& title)
+{
+	BWindow* window = nullptr;
+	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
+	return window;
+}
+
+
+class FileManagementFlow : public ::testing::TestWithParam<FileManager::Form> {
+protected:
+	void SetUp() override
+	{
+		fServer.FileManagement().SetForm(GetParam());
+		FileTree& files = fServer.Files();
+		files.AddFile("", "b.txt", "bbbb");
+		files.AddFile("", "a.txt", "aaa");
+		files.AddFile("", "c.jpg", std::string(3000, 'c'), "JPEG", "8BIM");
+		files.AddFile("Docs", "readme.txt", "Read me.");
+		fServer.AddAccount("adm", "pw", true);
+		fServer.SetAgreement("", HotlineServer::kAgreementNotSent);
+		ASSERT_TRUE(fServer.Start());
+
+		fWindow = new MainWindow();
+		fWindow->Show();
+		ASSERT_NE(nullptr, AwaitWindow("Chat"));
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", "127.0.0.1");
+		request.AddInt16("port", (int16)fServer.Port());
+		request.AddString("login", "adm");
+		request.AddString("password", "pw");
+		fWindow->PostMessage(&request);
+		ASSERT_TRUE(RunUntil([&] {
+			return static_cast<BButton*>(fWindow->FindView("files"))->IsEnabled(); }));
+		Click(static_cast<BButton*>(fWindow->FindView("files")));
+		fFolder = AwaitWindow("Files (4)");
+		ASSERT_NE(nullptr, fFolder);
+	}
+
+	void TearDown() override
+	{
+		QuitAllWindows(fWindow);
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
+		fServer.Stop();
+	}
+
+	BListView* List() const { return static_cast<BListView*>(fFolder->FindView("filelist")); }
+
+	std::vector<std::string> Rows() const
+	{
+		std::vector<std::string> names;
+		for (int32 i = 0; i < List()->CountItems(); i++)
+			names.push_back(static_cast<FileItem*>(List()->ItemAt(i))->FileName());
+		return names;
+	}
+
+	void ClickRow(const std::string& name)
+	{
+		std::vector<std::string> rows = Rows();
+		int32 index = (int32)(std::find(rows.begin(), rows.end(), name) - rows.begin());
+		ASSERT_LT(index, (int32)rows.size()) << name;
+		BRect frame = List()->ItemFrame(index);
+		ClickAt(List(), BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
+	}
+
+	bool AwaitRows(const std::vector<std::string>& rows)
+	{
+		return RunUntil([&] { return Rows() == rows; });
+	}
+
+	const char* Status() const
+	{
+		return static_cast<BStringView*>(fFolder->FindView("status"))->Text();
+	}
+
+	static void SetField(BWindow* window, const char* name, const char* text)
+	{
+		ASSERT_TRUE(window->Lock());
+		static_cast<BTextControl*>(window->FindView(name))->SetText(text);
+		window->Unlock();
+	}
+
+	static const char* Label(BWindow* window, const char* name)
+	{
+		return static_cast<BStringView*>(window->FindView(name))->Text();
+	}
+
+	bool IsA() const { return GetParam() == FileManager::kFormA; }
+
+	HotlineServer fServer;
+	MainWindow* fWindow = nullptr;
+	BWindow* fFolder = nullptr;
+};
+
+
+TEST_P(FileManagementFlow, InfoShowsTheFileAndSaveRenamesAndComments)
+{
+	ClickRow("c.jpg");
+	PressKey(List(), Qt::Key_I, Qt::ControlModifier);
+	BWindow* info = AwaitWindow("Info — c.jpg");
+	ASSERT_NE(nullptr, info);
+	EXPECT_STREQ(Label(info, "size"), "2.9 KiB (3000 bytes)");
+	EXPECT_STREQ(Label(info, "kind"), "JPEG");
+	EXPECT_STRNE(Label(info, "created"), "—");
+	EXPECT_STREQ(Label(info, "note"), "");
+
+	SetField(info, "name", "d.jpg");
+	SetField(info, "comment", "a picture");
+	Click(static_cast<BButton*>(info->FindView("save")));
+	ASSERT_TRUE(AwaitRows({"b.txt", "a.txt", "d.jpg", "Docs"})) << Status();
+	FileTree::Entry entry;
+	ASSERT_TRUE(fServer.Files().Find("", "d.jpg", &entry));
+	EXPECT_EQ(entry.comment, "a picture");
+	EXPECT_FALSE(fServer.Files().Find("", "c.jpg", &entry));
+}
+
+
+TEST_P(FileManagementFlow, ANewFolderAndADeleteOfSeveralRowsAfterAsking)
+{
+	PressKey(List(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+	BWindow* prompt = AwaitWindow("New Folder");
+	ASSERT_NE(nullptr, prompt);
+	SetField(prompt, "field", "Made");
+	Click(static_cast<BButton*>(prompt->FindView("act")));
+	ASSERT_TRUE(RunUntil([&] { return Rows().size() == 5; })) << Status();
+	EXPECT_EQ(fServer.Files().Snapshot().count("Made/"), 1u);
+
+	PressKey(List(), Qt::Key_A, Qt::ControlModifier);
+	ASSERT_TRUE(RunUntil([&] { return List()->CurrentSelection(4) >= 0; }));
+	PressKey(List(), Qt::Key_Delete);
+	BWindow* ask = AwaitWindow("Delete");
+	ASSERT_NE(nullptr, ask);
+	EXPECT_STREQ(Label(ask, "question"), "Delete 5 items? It cannot be undone.");
+	EXPECT_EQ(fServer.Files().Snapshot().size(), 6u);
+	Click(static_cast<BButton*>(ask->FindView("act")));
+	ASSERT_TRUE(AwaitRows({})) << Status();
+	EXPECT_EQ(fServer.Files().Snapshot(), Tree());
+}
+
+
+TEST_P(FileManagementFlow, OneRowIsNamedWhenDeletedAndCancelKeepsIt)
+{
+	ClickRow("b.txt");
+	PressKey(List(), Qt::Key_Delete);
+	BWindow* ask = AwaitWindow("Delete");
+	ASSERT_NE(nullptr, ask);
+	EXPECT_STREQ(Label(ask, "question"), "Delete b.txt? It cannot be undone.");
+	Click(static_cast<BButton*>(ask->FindView("cancel")));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Delete") == nullptr; }));
+	EXPECT_EQ(fServer.Files().Snapshot().count("b.txt"), 1u);
+}
+
+
+TEST_P(FileManagementFlow, TheServersRefusalIsShownInTheWindow)
+{
+	ClickRow("b.txt");
+	fServer.Files().Remove("", "b.txt");
+	PressKey(List(), Qt::Key_Delete);
+	BWindow* ask = AwaitWindow("Delete");
+	ASSERT_NE(nullptr, ask);
+	Click(static_cast<BButton*>(ask->FindView("act")));
+	std::string expected = IsA() ? "No such file or directory"
+		: "Cannot delete file b.txt because it does not exist or cannot be found.";
+	EXPECT_TRUE(RunUntil([&] { return expected == Status(); })) << Status();
+}
+
+
+TEST_P(FileManagementFlow, InfoOfAFileThatIsGone)
+{
+	ClickRow("a.txt");
+	fServer.Files().Remove("", "a.txt");
+	PressKey(List(), Qt::Key_I, Qt::ControlModifier);
+	if (IsA()) {
+		EXPECT_TRUE(RunUntil([&] {
+			return std::string("No such file or directory") == Status(); })) << Status();
+		EXPECT_EQ(nullptr, WindowTitled("Info — a.txt"));
+		return;
+	}
+	BWindow* info = AwaitWindow("Info — a.txt");
+	ASSERT_NE(nullptr, info);
+	EXPECT_STREQ(Label(info, "size"), "0 B");
+	EXPECT_STREQ(Label(info, "created"), "—");
+	EXPECT_STREQ(Label(info, "note"),
+		"The server answered with size 0 and no dates: it may have no such file.");
+}
+
+
+TEST_P(FileManagementFlow, ColumnsSortFoldersFirstAndAgainReverses)
+{
+	EXPECT_EQ(Rows(), (std::vector<std::string> {"b.txt", "a.txt", "c.jpg", "Docs"}));
+	FileColumnHeader* header = static_cast<FileColumnHeader*>(fFolder->FindView("columns"));
+	BRect frame = List()->ItemFrame(0);
+	float kindLeft = FileItem::KindColumnLeft(frame.Width());
+	BPoint name(40, 5);
+	BPoint kind(kindLeft + 5, 5);
+	BPoint size(FileItem::SizeColumnRight(frame.Width()) - 5, 5);
+	ASSERT_EQ(header->ColumnAt(size), FileColumnHeader::kColumnSize);
+
+	const std::pair<BPoint, std::vector<std::string>> clicks[] = {
+		{name, {"Docs", "a.txt", "b.txt", "c.jpg"}},
+		{name, {"Docs", "c.jpg", "b.txt", "a.txt"}},
+		{size, {"Docs", "a.txt", "b.txt", "c.jpg"}},
+		{size, {"Docs", "c.jpg", "b.txt", "a.txt"}},
+		{kind, {"Docs", "c.jpg", "a.txt", "b.txt"}},
+	};
+	for (const auto& [where, rows] : clicks) {
+		ClickAt(header, where);
+		EXPECT_TRUE(AwaitRows(rows)) << where.x;
+	}
+	// A new listing keeps the order the user chose.
+	fServer.Files().AddFile("", "0.txt", "");
+	PressKey(List(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+	BWindow* prompt = AwaitWindow("New Folder");
+	ASSERT_NE(nullptr, prompt);
+	SetField(prompt, "field", "Zed");
+	Click(static_cast<BButton*>(prompt->FindView("act")));
+	EXPECT_TRUE(AwaitRows({"Docs", "Zed", "c.jpg", "0.txt", "a.txt", "b.txt"}));
+}
+
+
+INSTANTIATE_TEST_SUITE_P(BothForms, FileManagementFlow,
+	testing::Values(FileManager::kFormA, FileManager::kFormB),
+	[](const testing::TestParamInfo<FileManager::Form>& info) {
+		return info.param == FileManager::kFormA ? std::string("A") : std::string("B");
+	});
+
+}	// namespace
