@@ -177,7 +177,7 @@ TEST_F(Accessibility, FolderRowsGiveNameSizeAndKindAndOpenByTheirAction)
 	ASSERT_TRUE(files.IsValid());
 	std::vector<std::string> names = Names(Rows(files, 2));
 	EXPECT_TRUE(Contains(names, "Docs, folder"));
-	EXPECT_TRUE(Contains(names, "photo.jpg, 2.0 KB, image"));
+	EXPECT_TRUE(Contains(names, "photo.jpg, 2.0 KiB, image"));
 	EXPECT_TRUE(files.Find("push button", "Download the selected file").IsValid());
 	EXPECT_TRUE(files.Find("push button", "Upload a file into this folder").IsValid());
 
