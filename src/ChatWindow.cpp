@@ -19,20 +19,6 @@
 #include "MainShortcuts.h"
 #include "ReadableColor.h"
 
-namespace {
-
-// Plain lines come in black, the platform's text colour, and are shown in the desktop's; the
-// other kinds keep their hue, made readable on the transcript's background.
-rgb_color
-ShownColor(rgb_color color)
-{
-	if (color.red == 0 && color.green == 0 && color.blue == 0)
-		return ui_color(B_DOCUMENT_TEXT_COLOR);
-	return ReadableColor::On(color, ui_color(B_DOCUMENT_BACKGROUND_COLOR));
-}
-
-} // namespace
-
 ChatWindow::ChatWindow(BRect frame, BLooper* target)
 	:
 	BWindow(frame, "Chat", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS, B_CURRENT_WORKSPACE),
@@ -232,4 +218,15 @@ ChatWindow::TrimTranscript(BTextView* transcript)
 	if (lineEnd != nullptr)
 		cut = (int32)(static_cast<const char*>(lineEnd) - text) + 1;
 	transcript->Delete(0, cut);
+}
+
+
+// Plain lines come in black, the platform's text colour, and are shown in the desktop's; the
+// other kinds keep their hue, made readable on the transcript's background.
+rgb_color
+ChatWindow::ShownColor(rgb_color color)
+{
+	if (color.red == 0 && color.green == 0 && color.blue == 0)
+		return ui_color(B_DOCUMENT_TEXT_COLOR);
+	return ReadableColor::On(color, ui_color(B_DOCUMENT_BACKGROUND_COLOR));
 }

@@ -51,6 +51,8 @@ public:
 	// from the most significant down.
 	static int32 PackColor(rgb_color color);
 	static rgb_color UnpackColor(int32 packed);
+	// A transcript line's colour as the desktop's palette shows it; room windows use it too.
+	static rgb_color ShownColor(rgb_color color);
 
 private:
 	// Where a colour starts in text appended together.

@@ -10,6 +10,7 @@
 #include <View.h>
 
 #include "BitmapLoader.h"
+#include "ReadableColor.h"
 #include "RowBackground.h"
 
 namespace {
@@ -60,7 +61,7 @@ RoomMemberItem::DrawItem(BView* owner, BRect frame, bool complete)
 		owner->FillEllipse(BRect(x, frame.top + (frame.Height() - kDotSize) / 2, x + kDotSize,
 			frame.top + (frame.Height() + kDotSize) / 2));
 	}
-	owner->SetHighColor(ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR
-		: B_LIST_ITEM_TEXT_COLOR));
+	owner->SetHighColor(IsSelected() ? ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR)
+		: ReadableColor::On(ui_color(B_LIST_ITEM_TEXT_COLOR), owner->LowColor()));
 	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
 }

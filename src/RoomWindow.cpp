@@ -337,7 +337,8 @@ RoomWindow::_Append(const char* text, rgb_color color, bool incoming)
 	int32 start = fTranscript->TextLength();
 	fTranscript->Insert(start, text, (int32)strlen(text));
 	BFont font(be_plain_font);
-	fTranscript->SetFontAndColor(start, fTranscript->TextLength(), &font, B_FONT_ALL, &color);
+	rgb_color shown = ChatWindow::ShownColor(color);
+	fTranscript->SetFontAndColor(start, fTranscript->TextLength(), &font, B_FONT_ALL, &shown);
 	ChatWindow::TrimTranscript(fTranscript);
 	fTranscript->ScrollToOffset(fTranscript->TextLength());
 	if (incoming && !IsActive())

@@ -28,6 +28,7 @@
 #include "MainWindow.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "RoomWindow.h"
 #include "RoomsController.h"
 #include "UiTestSupport.h"
 
@@ -37,6 +38,7 @@ const rgb_color kDarkGreen = {0, 100, 0, 255};
 const char* const kRoomTitle = "Private Chat \xE2\x80\x94 ";
 const char* const kInvitationTitle = "Private Chat Invitation";
 const uint16 kCreate = 112;
+const uint16 kInvite = 113;
 const uint16 kDecline = 114;
 const uint16 kJoin = 115;
 const uint16 kLeave = 116;
@@ -305,12 +307,35 @@ TEST_P(RoomFlow, MembersComeAndGoAndClosingLeaves)
 	BWindow* room = JoinWrensRoom(&id);
 	ASSERT_NE(nullptr, room);
 	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
+	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss joined ***"); }));
+	// As the Invite… menu sends it: Moss is online, and is invited into this room.
+	BMessage invite(RoomWindow::kMsgRoomInviteUser);
+	invite.AddInt32("key", static_cast<RoomWindow*>(room)->Key());
+	invite.AddUInt16("socket", moss);
+	fWindow->PostMessage(&invite);
+	HotlineServer::Received invited;
+	ASSERT_TRUE(ServerReceived(kInvite, &invited));
+	EXPECT_EQ(invited.transaction.Int(kRoomField), id);
+	EXPECT_EQ(invited.transaction.Find(kRoomField)->data.size(), 4u);
+	EXPECT_EQ(invited.transaction.Int(103), moss);
+	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, "*** Invited Moss ***"); }));
+
 	ASSERT_TRUE(fServer.Rooms().SimulatedJoin(moss, id));
 	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, "*** Moss joined ***\n"); }));
 	EXPECT_EQ(Members(room), 3);
 	ASSERT_TRUE(fServer.Rooms().SimulatedLeave(moss, id));
 	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, "*** Moss left ***\n"); }));
 	EXPECT_EQ(Members(room), 2);
+
+	// One who has left the server is not invited: one server drops the connection for it.
+	ASSERT_TRUE(fServer.RemoveSimulatedUser(moss));
+	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss left ***"); }));
+	fWindow->PostMessage(&invite);
+	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, "*** That user is no longer online ***"); }));
+	int32 invitations = 0;
+	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
+		invitations += received.transaction.type == kInvite ? 1 : 0;
+	EXPECT_EQ(invitations, 1);
 
 	CloseBox(room);
 	HotlineServer::Received leave;

@@ -47,6 +47,7 @@
 #include "MessageWindow.h"
 #include "FileScenes.h"
 #include "OptionsScenes.h"
+#include "RoomScenes.h"
 #include "QuitPrompt.h"
 #include "ReadableColor.h"
 #include "ScriptedServer.h"
@@ -520,6 +521,8 @@ Scenes()
 		{"encodings-chat", OpenEncodingChatScene},
 		{"encodings-files", OpenEncodingFilesScene},
 		{"quit-prompt", OpenQuitPrompt},
+		{"room", OpenRoomScene},
+		{"room-invitation", OpenRoomInvitationScene},
 	};
 	return scenes;
 }
