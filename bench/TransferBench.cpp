@@ -33,7 +33,9 @@
 #include <Looper.h>
 #include <Message.h>
 
+#include "DownloadTransfer.h"
 #include "FileTransfer.h"
+#include "UploadTransfer.h"
 #include "LoopbackSocket.h"
 
 namespace fs = std::filesystem;
@@ -365,11 +367,11 @@ PlainUpload(uint16_t port, const fs::path& file, uint64_t size)
 
 
 // A worker for the record, started and joined once its end report has come.
-template<typename Info>
+template<typename Transfer, typename Info>
 bool
 RunToTheEnd(const Info& info)
 {
-	FileTransfer transfer(info);
+	Transfer transfer(info);
 	if (transfer.Start() != B_OK)
 		return false;
 	bool success = Reports()->WaitForEnd();
@@ -389,7 +391,7 @@ ClientDownload(uint16_t controlPort, const fs::path& file, uint64_t size)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	return RunToTheEnd(info);
+	return RunToTheEnd<DownloadTransfer>(info);
 }
 
 
@@ -403,7 +405,7 @@ ClientUpload(uint16_t controlPort, const fs::path& file)
 	info.localPath = file.c_str();
 	info.filename = "bench.bin";
 	info.target = BMessenger(Reports());
-	return RunToTheEnd(info);
+	return RunToTheEnd<UploadTransfer>(info);
 }
 
 

@@ -157,7 +157,7 @@ FileListWindow::MessageReceived(BMessage* message)
 			_UpdateCount();
 			break;
 		case kMsgFileInvoked:
-			_Invoked();
+			_Invoked(message);
 			break;
 		case kMsgDownloadBtn:
 			_DownloadSelected();
@@ -332,10 +332,13 @@ FileListWindow::_SelectedItem() const
 }
 
 
+// The row that was selected when Return or the double-click came, not the one selected now:
+// keys pressed meanwhile may have moved on.
 void
-FileListWindow::_Invoked()
+FileListWindow::_Invoked(BMessage* message)
 {
-	FileItem* item = _SelectedItem();
+	FileItem* item = dynamic_cast<FileItem*>(fFileList->ItemAt(
+		message->GetInt32("index", fFileList->CurrentSelection())));
 	if (item == nullptr)
 		return;
 	if (!item->IsFolder()) {
@@ -369,6 +372,7 @@ FileListWindow::_RequestDownload(const FileItem* item)
 	download.AddString("path", fPath);
 	download.AddString("name", item->FileName());
 	download.AddString("rawname", item->RawName());
+	download.AddInt64("size", item->FileSize());
 	fTarget.SendMessage(&download);
 }
 

@@ -83,7 +83,7 @@ private:
 	void _DeleteRows();
 	void _UpdateCount();
 	FileItem* _SelectedItem() const;
-	void _Invoked();
+	void _Invoked(BMessage* message);
 	void _RequestDownload(const FileItem* item);
 	void _UploadChosen(BMessage* message);
 	void _SetPrivileges(BMessage* message);

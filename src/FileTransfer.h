@@ -3,20 +3,18 @@
  * Distributed under the terms of the MIT License.
  */
 /*
- * The transfer connections, one worker each (see NetWorker): a download, an
- * upload or the banner. The worker connects to the server's control port
- * plus one, names the transfer with a 16-byte "HTXF" request, moves the
- * bytes and posts to its target: progress of a download or upload at most
- * kProgressInterval apart, then exactly one end report. Its owner starts it,
- * may stop it from any thread (the connection is shut down at once, which
- * wakes the thread wherever it waits) and joins it. A worker stopped before
- * its report went out posts nothing more: the owner reads EndReport() after
- * Join() and handles it as if it had come.
+ * What the transfer connections share (see NetWorker): each kind of transfer
+ * (DownloadTransfer, UploadTransfer, BannerTransfer) connects to the server's
+ * control port plus one, names its transfer with a 16-byte "HTXF" request,
+ * moves the bytes and posts to its target: progress at most kProgressInterval
+ * apart, then exactly one end report. Its owner starts it and may stop it
+ * from any thread; the connection is shut down at once, which wakes the
+ * thread wherever it waits. The end report comes even after a stop (then
+ * "cancelled", unless the last byte was in), so that the owner never waits
+ * for the thread: it may drop the worker, whose thread frees it.
  */
 #ifndef FILE_TRANSFER_H
 #define FILE_TRANSFER_H
-
-#include <atomic>
 
 #include <Message.h>
 #include <Messenger.h>
@@ -24,14 +22,12 @@
 
 #include "NetWorker.h"
 
-class BFile;
-class FlattenedFileReader;
-
 class FileTransfer : public NetWorker {
 public:
 	enum {
 		// "filename", "success", "id", "cancelled", "error", "localpath",
-		// "localname" (the leaf the file was saved as), "done", "total".
+		// "localname" (the leaf the file was saved as), "done", "total"; a
+		// download adds what it left behind (PartialFile's fields).
 		kMsgDownloadDone = 'dlok',
 		kMsgUploadDone = 'ulok',
 		// "id", and "data" (B_RAW_TYPE) unless nothing came.
@@ -39,12 +35,6 @@ public:
 		// "id", "done" and "total" (int64, bytes of the data fork), "moving"
 		// (bool: false while the server has not begun), "localpath".
 		kMsgTransferProgress = 'xfpr'
-	};
-
-	enum Kind {
-		kDownload,
-		kUpload,
-		kBanner
 	};
 
 	static const uint32 kMaxBannerSize = 524288;
@@ -64,21 +54,43 @@ public:
 	static const bigtime_t kProgressInterval = 250000;
 	static const int32 kMaxNumberedCopies = 999;
 
+	// A partial file as a download left it: resumed only while the file at
+	// the path is still this one, untouched since.
+	struct PartialFile {
+		BString path;
+		int64 size = -1;
+		int64 modified = 0;
+		int64 device = 0;
+		int64 node = 0;
+
+		bool IsKnown() const { return size >= 0; }
+		// Reads the file at path as it is now; false when there is none.
+		bool Read(const char* path);
+		bool operator==(const PartialFile& other) const;
+		void AddTo(BMessage* message) const;
+		void ReadFrom(const BMessage* message);
+	};
+
 	struct DownloadInfo {
 		BString address;
 		uint16 port = 0;
 		uint32 ref = 0;
+		// The transfer's size as the reply announced it (field 108).
 		uint32 size = 0;
-		// Where the file should go; when a file of that name exists, the
-		// thread writes "name 2.ext", "name 3.ext"... beside it instead.
+		// The file's size in the reply (field 207), 0 when it has none.
+		uint32 fileSize = 0;
+		// Where the file should go. It is written as that name plus
+		// ".part" and renamed when whole; when a file of the name exists,
+		// "name 2.ext", "name 3.ext"... beside it instead.
 		BString localPath;
 		BString filename;
 		BMessenger target;
 		int32 id = 0;
 		int32 timeout = kDownloadTimeout;
-		// A resumed download: localPath is the partial file itself, which
-		// holds resumeFrom bytes of a data fork of dataSize bytes.
+		// A resumed download: the partial file holds resumeFrom bytes of a
+		// data fork of dataSize bytes, and the request asked for the rest.
 		bool resume = false;
+		PartialFile partial;
 		uint32 resumeFrom = 0;
 		uint32 dataSize = 0;
 	};
@@ -107,21 +119,15 @@ public:
 		int32 timeout = kBannerTimeout;
 	};
 
-	explicit FileTransfer(const DownloadInfo& info);
-	explicit FileTransfer(const UploadInfo& info);
-	explicit FileTransfer(const BannerDLInfo& info);
 	~FileTransfer() override;
 
 	// On a thread named after the kind; B_BUSY for a banner while
 	// kMaxBannerThreads banners are being fetched.
-	status_t Start();
+	virtual status_t Start() = 0;
 	// While the server queues the download, its silence is no time-out.
-	void SetQueued(bool queued);
+	virtual void SetQueued(bool queued);
 
 	int32 Id() const { return fId; }
-	// After Join(): whether the end report was posted, and the report itself.
-	bool Reported() const { return fReported; }
-	const BMessage& EndReport() const { return fEndReport; }
 
 	// A server's file name made safe as one entry of the downloads folder:
 	// the part after the last "/", control characters, "\" and ":" replaced
@@ -134,50 +140,27 @@ public:
 	static uint32 UploadObjectSize(uint64 fileSize, const char* filename);
 
 protected:
-	status_t Work() override;
+	enum Selector {
+		kSelectorFile = 0,
+		kSelectorBanner = 2
+	};
+
+	FileTransfer(const BMessenger& target, const char* address, uint16 port, uint32 ref,
+		int32 timeout, int32 id);
+
+	// Connects and sends the request; false with the error to report.
+	bool Connect(uint32 size, Selector selector, BString* error);
+	// Posts the end report, stopped or not.
+	void Report(BMessage* report);
+	static const bigtime_t kSecond = 1000000;
 
 private:
-	// Where the transfer connection goes and what it names.
-	struct Endpoint {
-		BString address;
-		uint16 port;
-		uint32 ref;
-		int32 timeout;
-	};
-
-	// How a transfer ended, for its report.
-	struct Outcome {
-		bool success = false;
-		BString error;
-		BString localPath;
-		uint32 done = 0;
-		uint32 total = 0;
-	};
-
-	void _Download(Outcome* outcome);
-	void _Upload(Outcome* outcome);
-	void _AwaitServerEnd();
-	void _FetchBanner();
-	status_t _OpenLocalFile(const FlattenedFileReader& reader, BFile* file,
-		Outcome* outcome);
-	bool _ReceiveData(FlattenedFileReader* reader, BFile* file, Outcome* outcome);
-	ssize_t _Receive(void* buffer, size_t size);
-	void _Progress(const Outcome& outcome, bool moving, bool force);
-	void _Report(const Outcome& outcome);
-	bool _Connect(uint32 size, uint16 selector, BString* error);
-
-	static std::atomic<int32> sBannerThreads;
-
-	const Kind fKind;
-	DownloadInfo fDownload;
-	UploadInfo fUpload;
-	BannerDLInfo fBanner;
-	const Endpoint fEndpoint;
+	const BString fAddress;
+	const uint16 fPort;
+	const uint32 fRef;
+	const int32 fTimeout;
 	const int32 fId;
-	std::atomic<bool> fQueued;
-	bigtime_t fLastProgress;
-	BMessage fEndReport;
-	bool fReported;
+	BMessenger fTarget;
 };
 
 #endif // FILE_TRANSFER_H

@@ -40,6 +40,8 @@ public:
 	status_t ReadHeaders();
 	uint32 DataSize() const { return fDataSize; }
 	uint32 Remaining() const { return fRemaining; }
+	// Reads no more than length bytes of the data fork, whatever its header said.
+	void LimitData(uint32 length) { fRemaining = fRemaining < length ? fRemaining : length; }
 	// The next piece of the data fork (at most size bytes): its length, 0
 	// once the fork is complete, or -1 when the stream ended before.
 	ssize_t ReadData(void* buffer, size_t size);

@@ -989,14 +989,20 @@ HotlineSession::_HandleDownload(const Request& request)
 	if (slash >= 0 && slash + 1 < fileName.Length())
 		fileName.Remove(0, slash + 1);
 	uint16 waiting = 0;
+	uint32 fileSize = 0;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type == kFieldWaitingCount)
 			ReadInt16(data, len, &waiting);
+		else if (type == kFieldFileSize)
+			ReadWide32(data, len, &fileSize);
 		return true;
 	});
 	BMessage message(kHLDownloadReady);
 	message.AddUInt32("ref", ref);
 	message.AddUInt32("size", size);
+	// The file's own size, which some servers give beside the transfer's.
+	if (fileSize > 0)
+		message.AddUInt32("filesize", fileSize);
 	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
 	message.AddString("path", path);
 	message.AddUInt16("waiting", waiting);

@@ -82,7 +82,6 @@ MainWindow::MainWindow()
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
-	fNextBannerId(1),
 	fLoginPending(false),
 	fLoggedIn(false),
 	fFilePlacement(BRect(200, 150, 560, 500)),
@@ -96,6 +95,7 @@ MainWindow::MainWindow()
 	_SetConnectionButtons(false);
 	fTrackerBtn->SetEnabled(true);
 
+	AddHandler(&fTransferController);
 	_CreateCompanionWindows();
 }
 
@@ -115,6 +115,7 @@ MainWindow::~MainWindow()
 	if (fTransfersWindow != nullptr && fTransfersWindow->Lock())
 		fTransfersWindow->Quit();
 	fChildWindows.QuitAll();
+	RemoveHandler(&fTransferController);
 }
 
 
@@ -214,26 +215,13 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLDownloadQueued:
 			fTransferController.Queued(message);
 			break;
-		case FileTransfer::kMsgTransferProgress:
-			fTransferController.Progress(message);
-			break;
-		case TransfersWindow::kMsgStopTransfer:
-			fTransferController.Stop(message);
-			break;
-		case TransfersWindow::kMsgResumeTransfer:
-			fTransferController.Resume(message, _IsConnected() ? fClient : nullptr);
-			break;
 		case kHLBannerReady:
-			_StartBanner(message);
+			fTransferController.StartBanner(message);
 			break;
-		case FileTransfer::kMsgDownloadDone:
-		case FileTransfer::kMsgUploadDone:
-			fTransferController.Done(message);
-			if (message->what == FileTransfer::kMsgUploadDone)
-				_RelistUploadFolder(message);
+		case TransferController::kMsgUploadEnded:
+			_RelistUploadFolder(message);
 			break;
-		case FileTransfer::kMsgBannerData:
-			fBanners.erase(message->GetInt32("id", 0));
+		case TransferController::kMsgShowBanner:
 			_ShowBanner(message);
 			break;
 		case ChatWindow::kMsgSendChat:
@@ -502,8 +490,8 @@ MainWindow::_CreateCompanionWindows()
 
 	// Hidden until the first transfer or the Windows menu asks for it; its loop runs from
 	// the start, so that rows added before it shows are there when it does.
-	fTransfersWindow = new TransfersWindow(BRect(240, 200, 760, 560), BMessenger(this),
-		fFolders.AssetsFolder());
+	fTransfersWindow = new TransfersWindow(BRect(240, 200, 760, 560),
+		BMessenger(&fTransferController), fFolders.AssetsFolder());
 	fTransfersWindow->Run();
 	fTransferController.SetWindow(fTransfersWindow);
 }
@@ -838,6 +826,7 @@ MainWindow::_HandleLoggedIn()
 	_SetConnectionButtons(true);
 	_ChatEnable(true);
 	fLoginPending = false;
+	fTransferController.SetClient(fClient);
 	// The chat comes last, in front with its input line, where the user goes on.
 	_RevealUsers();
 	_RevealChat();
@@ -1048,7 +1037,7 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	fTranscript.DownloadRequested(name);
 	// The server's own bytes for the name, whatever they decode to.
 	fTransferController.RequestDownload(fClient, path, name,
-		message->GetString("rawname", name));
+		message->GetString("rawname", name), (uint32)message->GetInt64("size", 0));
 }
 
 
@@ -1086,37 +1075,6 @@ MainWindow::_StartUpload(BMessage* message)
 			break;
 		}
 	}
-}
-
-
-// At most FileTransfer::kMaxBannerThreads at once: a server that keeps
-// announcing banners cannot pile up threads and buffers.
-void
-MainWindow::_StartBanner(BMessage* message)
-{
-	uint32 ref = message->GetUInt32("ref", 0);
-	uint32 size = message->GetUInt32("size", 0);
-	if (ref == 0 || size == 0 || size > FileTransfer::kMaxBannerSize)
-		return;
-
-	FileTransfer::BannerDLInfo info;
-	info.address = message->GetString("address", "");
-	info.port = message->GetUInt16("port", kDefaultPort);
-	info.ref = ref;
-	info.size = size;
-	info.target = BMessenger(this);
-	info.id = fNextBannerId++;
-	_StartBannerFetch(std::make_unique<FileTransfer>(info));
-}
-
-
-status_t
-MainWindow::_StartBannerFetch(std::unique_ptr<FileTransfer> banner)
-{
-	status_t status = banner->Start();
-	if (status == B_OK)
-		fBanners[banner->Id()] = std::move(banner);
-	return status;
 }
 
 

@@ -37,7 +37,6 @@ class BMenuBar;
 class BStringView;
 class BannerView;
 class ChatWindow;
-class FileTransfer;
 class HotlineClient;
 class TransfersWindow;
 class UserListWindow;
@@ -122,10 +121,8 @@ private:
 	void _HandleFileWindowClosed(BMessage* message);
 	void _HandleDownloadFile(BMessage* message);
 	void _HandleUploadFile(BMessage* message);
-	void _StartBanner(BMessage* message);
 	void _StartUpload(BMessage* message);
 	void _RelistUploadFolder(BMessage* message);
-	status_t _StartBannerFetch(std::unique_ptr<FileTransfer> banner);
 	void _ShowBanner(BMessage* message);
 
 	void _EndRequests(HotlineClient* client);
@@ -157,15 +154,11 @@ private:
 	BString fTrackerAddress;
 	AppFolders fFolders;
 	DownloadsFolder fDownloads;
-	// Its workers are stopped and joined with the window.
+	// A handler of this window: the one owner of every transfer, banners included.
 	TransferController fTransferController;
 	QuitPrompt fQuitPrompt;
 	// The private chat rooms, their windows, and the public chat's news of who comes and goes.
 	RoomsController fRooms;
-	// The banners being fetched by id; each is joined when its end report comes, and stopped
-	// and joined with the window.
-	std::map<int32, std::unique_ptr<FileTransfer>> fBanners;
-	int32 fNextBannerId;
 	// The folder each upload goes into, from its request on (transfer id 0 until it starts),
 	// so that the folder's window lists it again once the file is there.
 	struct PendingUpload {

@@ -10,6 +10,7 @@
 #include <String.h>
 
 #include "ChatWindow.h"
+#include "TransferRow.h"
 
 const rgb_color Transcript::kBlack = {0, 0, 0, 255};
 const rgb_color Transcript::kGrey = {100, 100, 100, 255};
@@ -193,11 +194,20 @@ Transcript::DownloadFolderFailed(const char* name, const char* folder) const
 }
 
 
+// The file's own size, as its folder lists it: bytes below 1 KiB, then 1,024-based units.
+// Without one the line names the file alone.
 void
 Transcript::Downloading(const char* name, uint32 size) const
 {
 	BString line;
-	line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", name, size);
+	if (size == 0)
+		line.SetToFormat("*** Downloading %s ***\n", name);
+	else if (size < 1024)
+		line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", name, size);
+	else {
+		line.SetToFormat("*** Downloading %s (%s) ***\n", name,
+			TransferRow::SizeText(size).String());
+	}
 	Append(line.String(), kDarkGreen);
 }
 

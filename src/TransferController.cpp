@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include <Entry.h>
-#include <File.h>
 #include <Message.h>
 #include <Path.h>
 
-#include "FileTransfer.h"
+#include "BannerTransfer.h"
+#include "DownloadTransfer.h"
 #include "HotlineClient.h"
 #include "HotlineProtocol.h"
 #include "Transcript.h"
 #include "TransferRow.h"
 #include "TransfersWindow.h"
+#include "UploadTransfer.h"
 
 namespace {
 
@@ -42,13 +42,6 @@ LeafOf(const char* path)
 }
 
 
-bool
-Exists(const BString& path)
-{
-	return !path.IsEmpty() && BEntry(path.String()).Exists();
-}
-
-
 // The folder a saved file is in, for the completion line.
 BString
 FolderOf(const BString& path)
@@ -65,9 +58,11 @@ FolderOf(const BString& path)
 TransferController::TransferController(const Transcript& transcript,
 	const BMessenger& mainWindow)
 	:
+	BHandler("transfers"),
 	fTranscript(transcript),
 	fMainWindow(mainWindow),
 	fWindow(nullptr),
+	fClient(nullptr),
 	fNextId(1)
 {
 }
@@ -79,7 +74,34 @@ TransferController::~TransferController()
 		if (entry.worker != nullptr)
 			entry.worker->Stop();
 	}
-	fEntries.clear();
+	for (auto& [id, banner] : fBanners)
+		banner->Stop();
+}
+
+
+void
+TransferController::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case FileTransfer::kMsgTransferProgress:
+			_Progress(message);
+			break;
+		case FileTransfer::kMsgDownloadDone:
+		case FileTransfer::kMsgUploadDone:
+			_Done(message);
+			break;
+		case FileTransfer::kMsgBannerData:
+			_BannerDone(message);
+			break;
+		case TransfersWindow::kMsgStopTransfer:
+			_Stop(message);
+			break;
+		case TransfersWindow::kMsgResumeTransfer:
+			_Resume(message);
+			break;
+		default:
+			BHandler::MessageReceived(message);
+	}
 }
 
 
@@ -103,15 +125,35 @@ TransferController::ShowWindow()
 
 
 void
-TransferController::RequestDownload(HotlineClient* client, const char* folder,
-	const char* name, const char* rawName)
+TransferController::SetClient(HotlineClient* client)
 {
-	int32 id = _AddRow(false, name, 0);
+	fClient = client;
+}
+
+
+// A partial file this run left for the same file of the same server is taken up again, in
+// its own row, through the same checks as Resume.
+void
+TransferController::RequestDownload(HotlineClient* client, const char* folder,
+	const char* name, const char* rawName, uint32 listedSize)
+{
+	fClient = client;
+	for (auto& [id, entry] : fEntries) {
+		if (entry.upload || entry.worker != nullptr || _FindPending(id) != nullptr
+			|| entry.folder != folder || entry.rawName != rawName || !_MayResume(entry)) {
+			continue;
+		}
+		entry.listedSize = listedSize;
+		_Request(id, (uint32)entry.partial.size, true);
+		return;
+	}
+	int32 id = _AddRow(false, name, listedSize);
 	Entry& entry = fEntries[id];
 	entry.folder = folder;
 	entry.rawName = rawName;
 	entry.name = name;
-	fPending.push_back({TaskPath(folder, rawName), id, 0, false});
+	entry.listedSize = listedSize;
+	fPending.push_back({TaskPath(folder, rawName), id, 0, false, false});
 	client->RequestDownload(folder, rawName);
 }
 
@@ -133,23 +175,32 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 		fEntries[pending.id].name = filename;
 		fEntries[pending.id].rawName = filename;
 	}
+	if (pending.stopped)
+		return;
 	Entry& entry = fEntries[pending.id];
 	entry.ref = ref;
 	entry.moving = false;
+	entry.stopped = false;
+	entry.address = ready->GetString("address", "");
+	entry.port = ready->GetUInt16("port", kDefaultPort);
 
 	FileTransfer::DownloadInfo info;
-	info.address = ready->GetString("address", "");
-	info.port = ready->GetUInt16("port", kDefaultPort);
+	info.address = entry.address;
+	info.port = entry.port;
 	info.ref = ref;
 	info.size = ready->GetUInt32("size", 0);
+	info.fileSize = ready->GetUInt32("filesize", 0);
 	info.filename = filename;
-	info.target = fMainWindow;
+	info.target = BMessenger(this);
 	info.id = pending.id;
+	uint32 fileSize = info.fileSize != 0 ? info.fileSize : entry.listedSize;
 	if (pending.resume) {
 		info.resume = true;
 		info.localPath = entry.localPath;
+		info.partial = entry.partial;
 		info.resumeFrom = pending.resumeFrom;
 		info.dataSize = entry.dataSize;
+		fileSize = entry.dataSize;
 	} else if (downloadsPath == nullptr || downloadsPath[0] == '\0') {
 		_UpdateRow(pending.id, TransferRow::kFailed, "there is no downloads folder");
 		fTranscript.TransferDone(true, false, entry.name.String(),
@@ -158,14 +209,16 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 	} else {
 		info.localPath.SetToFormat("%s/%s", downloadsPath,
 			FileTransfer::SafeFileName(filename).String());
+		if (info.fileSize == 0)
+			info.fileSize = entry.listedSize;
 	}
 	uint16 waiting = ready->GetUInt16("waiting", 0);
-	if (_Start(pending.id, std::make_unique<FileTransfer>(info)) != B_OK)
+	if (_Start(pending.id, std::make_shared<DownloadTransfer>(info)) != B_OK)
 		return;
 	entry.worker->SetQueued(waiting > 0);
 	if (waiting > 0)
 		_UpdateRow(pending.id, TransferRow::kQueued, nullptr, waiting);
-	fTranscript.Downloading(filename, info.size);
+	fTranscript.Downloading(filename, fileSize);
 }
 
 
@@ -184,17 +237,39 @@ TransferController::StartUpload(BMessage* ready)
 	info.localPath = localPath;
 	info.filename = ready->GetString("filename", "");
 	info.serverName = ready->GetString("servername", "");
-	info.target = fMainWindow;
+	info.target = BMessenger(this);
 	info.id = _AddRow(true, info.filename.String(), 0);
 	Entry& entry = fEntries[info.id];
 	entry.upload = true;
 	entry.name = info.filename;
 	entry.localPath = localPath;
 	entry.ref = ref;
-	if (_Start(info.id, std::make_unique<FileTransfer>(info)) != B_OK)
+	if (_Start(info.id, std::make_shared<UploadTransfer>(info)) != B_OK)
 		return 0;
 	fTranscript.Uploading(info.filename.String());
 	return info.id;
+}
+
+
+// At most FileTransfer::kMaxBannerThreads at once: a server that keeps announcing banners
+// cannot pile up threads and buffers.
+void
+TransferController::StartBanner(BMessage* ready)
+{
+	uint32 ref = ready->GetUInt32("ref", 0);
+	uint32 size = ready->GetUInt32("size", 0);
+	if (ref == 0 || size == 0 || size > FileTransfer::kMaxBannerSize)
+		return;
+	FileTransfer::BannerDLInfo info;
+	info.address = ready->GetString("address", "");
+	info.port = ready->GetUInt16("port", kDefaultPort);
+	info.ref = ref;
+	info.size = size;
+	info.target = BMessenger(this);
+	info.id = fNextId++;
+	auto banner = std::make_shared<BannerTransfer>(info);
+	if (banner->Start() == B_OK)
+		fBanners[info.id] = banner;
 }
 
 
@@ -204,7 +279,7 @@ TransferController::Queued(BMessage* message)
 	uint32 ref = message->GetUInt32("ref", 0);
 	uint16 waiting = message->GetUInt16("waiting", 0);
 	for (auto& [id, entry] : fEntries) {
-		if (entry.worker == nullptr || entry.ref != ref || entry.upload)
+		if (entry.worker == nullptr || entry.ref != ref || entry.upload || entry.stopped)
 			continue;
 		if (entry.moving)
 			return;
@@ -216,13 +291,56 @@ TransferController::Queued(BMessage* message)
 }
 
 
+void
+TransferController::RequestRefused(BMessage* error)
+{
+	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+		return;
+	Pending pending;
+	if (!_TakePending(error->GetString("path", ""), &pending) || pending.stopped)
+		return;
+	BString reason("the server refused: ");
+	reason << error->GetString("error", "no reason given");
+	_UpdateRow(pending.id, TransferRow::kFailed, reason.String());
+}
+
+
+void
+TransferController::RequestUnanswered(BMessage* noAnswer)
+{
+	if (noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+		return;
+	Pending pending;
+	if (_TakePending(noAnswer->GetString("path", ""), &pending) && !pending.stopped)
+		_UpdateRow(pending.id, TransferRow::kFailed, "the server did not answer");
+}
+
+
+// The transfers already under way have connections of their own and go on.
+void
+TransferController::ConnectionEnded()
+{
+	for (const Pending& pending : fPending) {
+		if (!pending.stopped) {
+			_UpdateRow(pending.id, TransferRow::kFailed,
+				"the connection ended before the server answered");
+		}
+	}
+	fPending.clear();
+	for (auto& [id, banner] : fBanners)
+		banner->Stop();
+	fBanners.clear();
+	fClient = nullptr;
+}
+
+
 // Progress before the first byte ("moving" false) leaves a queued row queued.
 void
-TransferController::Progress(BMessage* progress)
+TransferController::_Progress(BMessage* progress)
 {
 	int32 id = progress->GetInt32("id", 0);
 	auto found = fEntries.find(id);
-	if (found == fEntries.end() || found->second.worker == nullptr)
+	if (found == fEntries.end() || found->second.worker == nullptr || found->second.stopped)
 		return;
 	Entry& entry = found->second;
 	bool moving = progress->GetBool("moving", false);
@@ -244,8 +362,10 @@ TransferController::Progress(BMessage* progress)
 }
 
 
+// After Stop the row and the transcript have said "cancelled" already: the report only
+// tells what the download left, unless its last byte was in.
 void
-TransferController::Done(BMessage* report)
+TransferController::_Done(BMessage* report)
 {
 	int32 id = report->GetInt32("id", 0);
 	auto found = fEntries.find(id);
@@ -256,12 +376,16 @@ TransferController::Done(BMessage* report)
 
 	bool download = !entry.upload;
 	bool success = report->GetBool("success", false);
-	bool cancelled = report->GetBool("cancelled", false);
+	bool cancelled = entry.stopped || report->GetBool("cancelled", false);
 	const char* error = report->GetString("error", "");
 	// Named as saved: "Welcome 2.txt" when "Welcome.txt" was taken.
 	BString name = report->GetString("localname", report->GetString("filename", ""));
-	if (download)
-		entry.localPath = report->GetString("localpath", entry.localPath.String());
+	const char* where = report->GetString("localpath", "");
+	if (download) {
+		entry.partial.ReadFrom(report);
+		if (success)
+			entry.localPath = where;
+	}
 	int64 total = report->GetInt64("total", 0);
 	if (download && total > 0)
 		entry.dataSize = (uint32)total;
@@ -270,15 +394,26 @@ TransferController::Done(BMessage* report)
 	update.AddInt32("id", id);
 	update.AddInt64("done", report->GetInt64("done", 0));
 	update.AddInt64("total", total);
-	if (Exists(entry.localPath))
-		update.AddString("localpath", entry.localPath);
-	int32 state = success ? TransferRow::kComplete
-		: cancelled ? TransferRow::kCancelled : TransferRow::kFailed;
-	update.AddInt32("state", state);
-	update.AddString("reason", error);
+	if (where[0] != '\0' && (success || entry.partial.IsKnown()))
+		update.AddString("localpath", where);
+	if (success || !entry.stopped) {
+		int32 state = success ? TransferRow::kComplete
+			: cancelled ? TransferRow::kCancelled : TransferRow::kFailed;
+		update.AddInt32("state", state);
+		update.AddString("reason", error);
+	}
 	_SendToWindow(&update);
-
-	if (cancelled)
+	if (!download) {
+		BMessage ended(kMsgUploadEnded);
+		ended.AddInt32("id", id);
+		ended.AddBool("success", success);
+		fMainWindow.SendMessage(&ended);
+	}
+	bool stopped = entry.stopped;
+	entry.stopped = false;
+	if (stopped && !success)
+		return;
+	if (cancelled && !success)
 		fTranscript.TransferCancelled(download, name.String());
 	else if (download && success)
 		fTranscript.DownloadSaved(name.String(), FolderOf(entry.localPath).String());
@@ -288,90 +423,88 @@ TransferController::Done(BMessage* report)
 }
 
 
+// A banner of a connection that has ended was dropped with it.
 void
-TransferController::RequestRefused(BMessage* error)
+TransferController::_BannerDone(BMessage* message)
 {
-	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+	if (fBanners.erase(message->GetInt32("id", 0)) == 0)
 		return;
-	Pending pending;
-	if (!_TakePending(error->GetString("path", ""), &pending))
-		return;
-	BString reason("the server refused: ");
-	reason << error->GetString("error", "no reason given");
-	_UpdateRow(pending.id, TransferRow::kFailed, reason.String());
+	BMessage show(*message);
+	show.what = kMsgShowBanner;
+	fMainWindow.SendMessage(&show);
 }
 
 
+// Returns at once: the row and the transcript say "cancelled" now, the worker's thread ends
+// by itself, and a download not yet answered starts nothing when its answer comes.
 void
-TransferController::RequestUnanswered(BMessage* noAnswer)
-{
-	if (noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
-		return;
-	Pending pending;
-	if (_TakePending(noAnswer->GetString("path", ""), &pending))
-		_UpdateRow(pending.id, TransferRow::kFailed, "the server did not answer");
-}
-
-
-// The transfers already under way have connections of their own and go on.
-void
-TransferController::ConnectionEnded()
-{
-	for (const Pending& pending : fPending) {
-		_UpdateRow(pending.id, TransferRow::kFailed,
-			"the connection ended before the server answered");
-	}
-	fPending.clear();
-}
-
-
-// The connection goes at once and the worker is joined here. A report the worker could
-// no longer post is posted for it, so that every end takes the same road; one already on
-// its way comes by itself.
-void
-TransferController::Stop(BMessage* message)
-{
-	auto found = fEntries.find(message->GetInt32("id", 0));
-	if (found == fEntries.end() || found->second.worker == nullptr)
-		return;
-	FileTransfer* worker = found->second.worker.get();
-	worker->Stop();
-	worker->Join();
-	if (worker->Reported())
-		return;
-	BMessage report(worker->EndReport());
-	fMainWindow.SendMessage(&report);
-}
-
-
-// The bytes already held go in the request; the worker appends to them, or starts the
-// file over when the server sends it all again.
-void
-TransferController::Resume(BMessage* message, HotlineClient* client)
+TransferController::_Stop(BMessage* message)
 {
 	int32 id = message->GetInt32("id", 0);
 	auto found = fEntries.find(id);
-	if (found == fEntries.end() || found->second.worker != nullptr || found->second.upload)
+	if (found == fEntries.end() || found->second.stopped)
 		return;
 	Entry& entry = found->second;
-	for (const Pending& pending : fPending) {
-		if (pending.id == id)
-			return;
+	Pending* pending = _FindPending(id);
+	if (pending != nullptr)
+		pending->stopped = true;
+	else if (entry.worker != nullptr) {
+		entry.worker->Stop();
+		entry.stopped = true;
+	} else
+		return;
+	_UpdateRow(id, TransferRow::kCancelled);
+	fTranscript.TransferCancelled(!entry.upload, entry.name.String());
+}
+
+
+// A partial file is taken up only while it is the one the last attempt left, of the same
+// server and folder; otherwise the download starts over in a new file.
+void
+TransferController::_Resume(BMessage* message)
+{
+	int32 id = message->GetInt32("id", 0);
+	auto found = fEntries.find(id);
+	if (found == fEntries.end() || found->second.worker != nullptr || found->second.upload
+		|| _FindPending(id) != nullptr) {
+		return;
 	}
-	if (client == nullptr) {
+	if (fClient == nullptr) {
 		_UpdateRow(id, TransferRow::kFailed, "not connected to the server");
 		return;
 	}
-	off_t held = 0;
-	BFile partial(entry.localPath.String(), B_READ_ONLY);
-	bool resume = entry.dataSize > 0 && partial.InitCheck() == B_OK
-		&& partial.GetSize(&held) == B_OK;
-	uint32 from = resume ? (uint32)std::clamp<off_t>(held, 0, entry.dataSize) : 0;
+	fTranscript.DownloadRequested(found->second.name.String());
+	if (_MayResume(found->second))
+		_Request(id, (uint32)found->second.partial.size, true);
+	else
+		_Request(id, 0, false);
+}
+
+
+void
+TransferController::_Request(int32 id, uint32 from, bool resume)
+{
+	Entry& entry = fEntries[id];
 	fPending.push_back({TaskPath(entry.folder.String(), entry.rawName.String()), id, from,
-		resume});
+		resume, false});
 	_UpdateRow(id, TransferRow::kWaiting);
-	fTranscript.DownloadRequested(entry.name.String());
-	client->RequestDownload(entry.folder.String(), entry.rawName.String(), from);
+	if (!resume)
+		entry.partial = FileTransfer::PartialFile();
+	fClient->RequestDownload(entry.folder.String(), entry.rawName.String(), from);
+}
+
+
+bool
+TransferController::_MayResume(const Entry& entry) const
+{
+	if (fClient == nullptr || !entry.partial.IsKnown() || entry.dataSize == 0
+		|| entry.partial.size <= 0 || (uint64)entry.partial.size >= entry.dataSize) {
+		return false;
+	}
+	if (entry.address != fClient->Address() || entry.port != fClient->Port())
+		return false;
+	FileTransfer::PartialFile now;
+	return now.Read(entry.partial.path.String()) && now == entry.partial;
 }
 
 
@@ -390,6 +523,7 @@ TransferController::CountRunning() const
 int32
 TransferController::_AddRow(bool upload, const char* name, uint64 total)
 {
+	_DropOldEntries();
 	int32 id = fNextId++;
 	fEntries[id].upload = upload;
 	BMessage add(TransfersWindow::kMsgAddTransfer);
@@ -424,6 +558,16 @@ TransferController::_SendToWindow(BMessage* message)
 }
 
 
+// A request stopped before its answer no longer counts: the row may ask again.
+TransferController::Pending*
+TransferController::_FindPending(int32 id)
+{
+	auto found = std::find_if(fPending.begin(), fPending.end(),
+		[id](const Pending& pending) { return pending.id == id && !pending.stopped; });
+	return found != fPending.end() ? &*found : nullptr;
+}
+
+
 // The oldest request for that path; an answer without a path of its own is matched by the
 // file's name.
 bool
@@ -445,7 +589,7 @@ TransferController::_TakePending(const char* taskPath, Pending* out)
 
 
 status_t
-TransferController::_Start(int32 id, std::unique_ptr<FileTransfer> worker)
+TransferController::_Start(int32 id, std::shared_ptr<FileTransfer> worker)
 {
 	status_t status = worker->Start();
 	if (status != B_OK) {
@@ -460,18 +604,20 @@ TransferController::_Start(int32 id, std::unique_ptr<FileTransfer> worker)
 }
 
 
-// Finished transfers past the window's bound are forgotten, oldest first.
+// Finished transfers past the window's bound are forgotten, oldest first, and their rows go
+// with them: the window keeps no count of its own.
 void
 TransferController::_DropOldEntries()
 {
 	for (auto entry = fEntries.begin(); entry != fEntries.end()
-			&& (int32)fEntries.size() > TransfersWindow::kMaxRows;) {
-		bool pending = std::any_of(fPending.begin(), fPending.end(),
-			[&](const Pending& request) { return request.id == entry->first; });
-		if (entry->second.worker != nullptr || pending) {
+			&& (int32)fEntries.size() >= TransfersWindow::kMaxRows;) {
+		if (entry->second.worker != nullptr || _FindPending(entry->first) != nullptr) {
 			entry++;
 			continue;
 		}
+		BMessage remove(TransfersWindow::kMsgRemoveTransfer);
+		remove.AddInt32("id", entry->first);
+		_SendToWindow(&remove);
 		entry = fEntries.erase(entry);
 	}
 }

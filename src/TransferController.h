@@ -9,67 +9,88 @@
 #include <memory>
 #include <vector>
 
+#include <Handler.h>
 #include <Messenger.h>
 #include <String.h>
 
+#include "FileTransfer.h"
+
 class BMessage;
-class FileTransfer;
 class HotlineClient;
 class Transcript;
 class TransfersWindow;
 
-// The main window's side of the downloads and uploads: it asks the client for them, starts
-// and owns their workers, keeps the transfers window's rows up to date (waiting, queued,
-// moving, complete, failed, cancelled), stops them and resumes a download from its partial
-// file. Each transfer ends with exactly one transcript line. Every call comes on the main
-// window's thread; the workers post to the main window, which hands their messages here.
-class TransferController {
+// The one owner of the downloads, uploads and banner fetches: it asks the client for them,
+// starts and owns their workers, holds the one record of each transfer and keeps the
+// transfers window's rows up to date (waiting, queued, moving, complete, failed, cancelled),
+// stops them and resumes a download from the partial file it left. Each transfer ends with
+// exactly one transcript line. A handler of the main window's looper: the workers and the
+// transfers window post to it directly, and nothing here waits for a worker's thread.
+class TransferController : public BHandler {
 public:
+	enum {
+		// To the main window: a banner's bytes ("data", B_RAW_TYPE) of the connection that
+		// still runs.
+		kMsgShowBanner = 'xcbn',
+		// To the main window: an upload ended ("id", "success").
+		kMsgUploadEnded = 'xcue'
+	};
+
 	TransferController(const Transcript& transcript, const BMessenger& mainWindow);
-	// Stops and joins every worker.
-	~TransferController();
+	// Stops every worker; their threads end by themselves.
+	~TransferController() override;
+
+	void MessageReceived(BMessage* message) override;
 
 	void SetWindow(TransfersWindow* window);
 	// Shows the transfers window in front.
 	void ShowWindow();
+	// The client of the running connection, null while there is none.
+	void SetClient(HotlineClient* client);
 
-	// The user asked for a download; the row waits for the server's answer.
+	// The user asked for a download; the row waits for the server's answer. listedSize is
+	// the file's size in its folder's listing (0: not known).
 	void RequestDownload(HotlineClient* client, const char* folder, const char* name,
-		const char* rawName);
+		const char* rawName, uint32 listedSize = 0);
 	void StartDownload(BMessage* ready, const char* downloadsPath);
 	// The upload's transfer id, 0 when none started.
 	int32 StartUpload(BMessage* ready);
+	void StartBanner(BMessage* ready);
 	// A later place in the server's queue (kHLDownloadQueued).
 	void Queued(BMessage* message);
-	void Progress(BMessage* progress);
-	// The worker's end report, or the owner's reading of it after a stop.
-	void Done(BMessage* report);
 	// A refused request: a download that waited for it fails.
 	void RequestRefused(BMessage* error);
 	// A download request that had no reply in time (kHLNoAnswer).
 	void RequestUnanswered(BMessage* noAnswer);
-	// The control connection is gone: requests it still owed an answer fail.
+	// The control connection is gone: requests it still owed an answer fail, and its
+	// banners are dropped.
 	void ConnectionEnded();
-	void Stop(BMessage* message);
-	// client: null when not connected.
-	void Resume(BMessage* message, HotlineClient* client);
 
 	// The transfers asked for or moving, that quitting would cut off.
 	int32 CountRunning() const;
 
 private:
 	struct Entry {
-		std::unique_ptr<FileTransfer> worker;
+		std::shared_ptr<FileTransfer> worker;
 		bool upload = false;
 		BString folder;
 		// The server's bytes for the name, as the request sends them.
 		BString rawName;
 		BString name;
+		// The file as named once whole.
 		BString localPath;
+		// The server the file came from, as the client names it.
+		BString address;
+		uint16 port = 0;
+		uint32 listedSize = 0;
 		uint32 dataSize = 0;
 		uint32 ref = 0;
+		// What the last attempt left.
+		FileTransfer::PartialFile partial;
 		// The bytes have begun: news of the queue that comes later is stale.
 		bool moving = false;
+		// The user pressed Stop: the row and the transcript have said so.
+		bool stopped = false;
 	};
 
 	struct Pending {
@@ -78,21 +99,34 @@ private:
 		// A resumed download holds resumeFrom bytes of its partial file.
 		uint32 resumeFrom = 0;
 		bool resume = false;
+		// Stopped before the answer came: the answer starts nothing.
+		bool stopped = false;
 	};
+
+	void _Progress(BMessage* progress);
+	void _Done(BMessage* report);
+	void _BannerDone(BMessage* message);
+	void _Stop(BMessage* message);
+	void _Resume(BMessage* message);
+	void _Request(int32 id, uint32 from, bool resume);
+	bool _MayResume(const Entry& entry) const;
 
 	int32 _AddRow(bool upload, const char* name, uint64 total);
 	void _UpdateRow(int32 id, int32 state, const char* reason = nullptr, int32 position = -1);
 	void _SendToWindow(BMessage* message);
+	Pending* _FindPending(int32 id);
 	bool _TakePending(const char* taskPath, Pending* out);
-	status_t _Start(int32 id, std::unique_ptr<FileTransfer> worker);
+	status_t _Start(int32 id, std::shared_ptr<FileTransfer> worker);
 	void _DropOldEntries();
 
 	const Transcript& fTranscript;
 	BMessenger fMainWindow;
 	TransfersWindow* fWindow;
 	BMessenger fWindowMessenger;
+	HotlineClient* fClient;
 	std::map<int32, Entry> fEntries;
 	std::vector<Pending> fPending;
+	std::map<int32, std::shared_ptr<FileTransfer>> fBanners;
 	int32 fNextId;
 };
 

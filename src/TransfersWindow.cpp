@@ -54,6 +54,9 @@ TransfersWindow::MessageReceived(BMessage* message)
 		case kMsgUpdateTransfer:
 			_UpdateTransfer(message);
 			break;
+		case kMsgRemoveTransfer:
+			_RemoveTransfer(message);
+			break;
 		case TransferRow::kMsgStop:
 		case TransferRow::kMsgResume:
 			fTarget.SendMessage(message);
@@ -97,7 +100,6 @@ TransfersWindow::_AddTransfer(BMessage* message)
 	row->SetProgress(0, (uint64)message->GetInt64("total", 0), system_time());
 	fList->GroupLayout()->AddView(0, row);
 	fRows[id] = row;
-	_DropOldRows();
 }
 
 
@@ -143,19 +145,13 @@ TransfersWindow::_ShowInFolder(BMessage* message)
 }
 
 
-// Finished rows go first, oldest first; running ones stay whatever their number.
 void
-TransfersWindow::_DropOldRows()
+TransfersWindow::_RemoveTransfer(BMessage* message)
 {
-	for (auto entry = fRows.begin(); entry != fRows.end()
-			&& (int32)fRows.size() > kMaxRows;) {
-		TransferRow* row = entry->second;
-		if (row->IsRunning()) {
-			entry++;
-			continue;
-		}
-		row->RemoveSelf();
-		delete row;
-		entry = fRows.erase(entry);
-	}
+	auto found = fRows.find(message->GetInt32("id", 0));
+	if (found == fRows.end())
+		return;
+	found->second->RemoveSelf();
+	delete found->second;
+	fRows.erase(found);
 }

@@ -16,9 +16,9 @@ class BBitmap;
 class BGroupView;
 
 // The downloads and uploads of this run, newest first, one TransferRow each, fed by the
-// main window. Stop and Resume go to the target with the transfer's "id"; Show opens the
-// folder of a finished download in the desktop's file manager. Closing the window only
-// hides it. Past kMaxRows the oldest finished rows go.
+// transfer controller. Stop and Resume go to the target with the transfer's "id"; Show opens
+// the folder of a finished download in the desktop's file manager. Closing the window only
+// hides it. The controller keeps at most kMaxRows and says which rows go.
 class TransfersWindow : public BWindow {
 public:
 	enum {
@@ -28,6 +28,8 @@ public:
 		// (int32), "reason" (string), "done" and "total" (int64), "localpath"
 		// and "name" (string).
 		kMsgUpdateTransfer = 'xfup',
+		// "id": the row goes.
+		kMsgRemoveTransfer = 'xfrm',
 		// To the target: "id".
 		kMsgStopTransfer = TransferRow::kMsgStop,
 		kMsgResumeTransfer = TransferRow::kMsgResume
@@ -48,7 +50,7 @@ private:
 	void _AddTransfer(BMessage* message);
 	void _UpdateTransfer(BMessage* message);
 	void _ShowInFolder(BMessage* message);
-	void _DropOldRows();
+	void _RemoveTransfer(BMessage* message);
 
 	BMessenger fTarget;
 	BGroupView* fList;

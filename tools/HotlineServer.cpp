@@ -67,6 +67,7 @@ const uint16_t kFieldServerName = 162;
 const uint16_t kFieldTransferRef = 107;
 const uint16_t kFieldTransferSize = 108;
 const uint16_t kFieldWaiting = 116;
+const uint16_t kFieldFileSize = 207;
 const uint16_t kFieldFileEntry = 200;
 const uint16_t kFieldFileName = 201;
 const uint16_t kFieldFilePath = 202;
@@ -416,6 +417,35 @@ void
 HotlineServer::SetTransferBehaviour(const TransferListener::Behaviour& behaviour)
 {
 	fTransfers.SetBehaviour(behaviour);
+}
+
+
+void
+HotlineServer::HoldDownloadReplies(bool hold)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.holdDownloadReplies = hold;
+}
+
+
+void
+HotlineServer::ReleaseDownloadReplies()
+{
+	std::vector<std::pair<SessionPtr, WireTransaction>> held;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		held.swap(fHeldReplies);
+	}
+	for (auto& [session, reply] : held)
+		_Send(session, std::move(reply));
+}
+
+
+size_t
+HotlineServer::HeldDownloadReplies() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fHeldReplies.size();
 }
 
 
@@ -1438,19 +1468,37 @@ HotlineServer::_HandleDownload(const SessionPtr& session, const WireTransaction&
 	}
 	// A resumed download gets the rest of the data fork; a server that ignores the offset
 	// sends it all again.
+	TransferListener::Behaviour behaviour = fTransfers.CurrentBehaviour();
 	uint32_t offset = ResumeOffset(request);
-	if (!fTransfers.CurrentBehaviour().honourResume || offset > file.contents.size())
+	if (!behaviour.honourResume || offset > file.contents.size())
 		offset = 0;
 	TransferListener::Transfer transfer;
 	transfer.kind = TransferListener::kDownload;
 	transfer.owner = session->socket;
-	transfer.bytes = TransferListener::Flatten(file.name, file.type, file.creator,
-		file.contents.substr(offset));
+	std::string rest = file.contents.substr(offset);
+	transfer.bytes = TransferListener::Flatten(file.name, file.type, file.creator, rest);
 	uint32_t size = static_cast<uint32_t>(transfer.bytes.size());
+	std::vector<WireParam> fields;
+	if (behaviour.resumeWholeHeader && offset > 0) {
+		uint8_t* dataLength = transfer.bytes.data() + transfer.bytes.size() - rest.size() - 4;
+		uint32_t whole = static_cast<uint32_t>(file.contents.size());
+		for (int i = 0; i < 4; i++)
+			dataLength[i] = static_cast<uint8_t>(whole >> (24 - 8 * i));
+		fields.push_back(WireInt32(kFieldFileSize, static_cast<uint32_t>(rest.size())));
+	}
 	uint16_t waiting = 0;
 	uint32_t ref = fTransfers.Register(std::move(transfer), &waiting);
-	_Reply(session, request.id, {WireInt32(kFieldTransferRef, ref),
+	fields.insert(fields.begin(), {WireInt32(kFieldTransferRef, ref),
 		WireInt32(kFieldTransferSize, size), WireInt16(kFieldWaiting, waiting)});
+	WireTransaction reply = WireReply(request.id, 0, std::move(fields));
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fConfig.holdDownloadReplies) {
+			fHeldReplies.emplace_back(session, std::move(reply));
+			return;
+		}
+	}
+	_Send(session, std::move(reply));
 }
 
 

@@ -121,6 +121,11 @@ public:
 			// The files offered for listing and download; uploads land here.
 			FileTree&		Files() { return fFiles; }
 			void			SetTransferBehaviour(const TransferListener::Behaviour& behaviour);
+			// While held, download requests get no reply until the release sends
+			// every reply held so far, in order.
+			void			HoldDownloadReplies(bool hold);
+			void			ReleaseDownloadReplies();
+			size_t			HeldDownloadReplies() const;
 			// The banner's bytes and kind ("JPEG", "PNG "); announced (122) to
 			// everyone logged in, and to each client after its login.
 			void			SetBanner(const std::vector<uint8_t>& bytes,
@@ -184,6 +189,7 @@ private:
 		std::vector<uint8_t> guestAccess;
 		std::vector<uint8_t> banner;
 		std::string			bannerKind;
+		bool				holdDownloadReplies = false;
 	};
 	struct Session;
 	using SessionPtr = std::shared_ptr<Session>;
@@ -278,6 +284,7 @@ private:
 			std::map<uint16_t, User> fUsers;
 			std::vector<SessionPtr> fSessions;
 			std::vector<Received> fReceived;
+			std::vector<std::pair<SessionPtr, WireTransaction>> fHeldReplies;
 			std::vector<bool> fTaken;
 			size_t			fRecordedBytes;
 			uint16_t		fNextSocket;

@@ -65,6 +65,10 @@ public:
 		// Resume data in a download request is honoured (false: the whole
 		// file is sent again, as some servers do).
 		bool				honourResume = true;
+		// A resumed download is answered with the rest's size in the reply (207),
+		// a data fork header that gives the whole file's size, and then only the
+		// rest, as one common server does.
+		bool				resumeWholeHeader = false;
 	};
 
 	using UploadSink = std::function<void(const std::string& folder, const std::string& name,

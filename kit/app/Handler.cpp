@@ -4,15 +4,47 @@
  */
 #include <Handler.h>
 
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+std::mutex sTokensLock;
+std::unordered_map<int32, BHandler*> sTokens;
+std::atomic<int32> sNextToken(1);
+
+int32
+RegisterToken(BHandler* handler)
+{
+	int32 token = sNextToken++;
+	std::lock_guard<std::mutex> guard(sTokensLock);
+	sTokens[token] = handler;
+	return token;
+}
+
+} // namespace
+
 BHandler::BHandler(const char* name)
 	:
 	fName(name),
-	fLooper(nullptr)
+	fLooper(nullptr),
+	fToken(RegisterToken(this))
 {
 }
 
 BHandler::~BHandler()
 {
+	std::lock_guard<std::mutex> guard(sTokensLock);
+	sTokens.erase(fToken);
+}
+
+BHandler*
+BHandler::_FromToken(int32 token)
+{
+	std::lock_guard<std::mutex> guard(sTokensLock);
+	auto found = sTokens.find(token);
+	return found != sTokens.end() ? found->second : nullptr;
 }
 
 void

@@ -27,9 +27,19 @@ public:
 
 private:
 	friend class BLooper;
+	friend class BMessageQueue;
+	friend class BMessenger;
+
+	// Messages name their handler by token, so that one queued for a handler that has gone
+	// is dropped instead of delivered to freed memory.
+	static const int32 kNoToken = -1;
+
+	// The live handler of the token, or null; only its looper's thread may use it.
+	static BHandler* _FromToken(int32 token);
 
 	BString fName;
 	BLooper* fLooper;
+	const int32 fToken;
 };
 
 #endif // _HANDLER_H

@@ -89,14 +89,14 @@ BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*)
 {
 	if (message == nullptr)
 		return B_BAD_VALUE;
-	return _Post(fPort, *message, handler, kNeverWait);
+	return _Post(fPort, *message, handler != nullptr ? handler->fToken : kNoToken, kNeverWait);
 }
 
 // With kNeverWait the message joins the queue whatever its length; other time-outs apply to
 // senders that may wait, and a time-out of 0 then refuses at once when the queue is full.
 status_t
 BLooper::_Post(const std::shared_ptr<LooperPort>& port, const BMessage& message,
-	BHandler* handler, bigtime_t timeout)
+	int32 handlerToken, bigtime_t timeout)
 {
 	std::unique_lock<std::mutex> guard(port->lock);
 	if (!port->open)
@@ -118,7 +118,7 @@ BLooper::_Post(const std::shared_ptr<LooperPort>& port, const BMessage& message,
 			return B_BAD_PORT_ID;
 	}
 	bool wasEmpty = port->queue.empty();
-	port->queue.push_back(QueuedMessage{new BMessage(message), handler});
+	port->queue.push_back(QueuedMessage{new BMessage(message), handlerToken});
 	if (wasEmpty)
 		port->looper->_MessagePosted();
 	return B_OK;
@@ -235,11 +235,25 @@ BLooper::_DispatchNextMessage()
 	std::unique_ptr<BMessage> message(next.message);
 	if (!Lock())
 		return false;
+	BHandler* handler = _TargetOf(next);
+	if (handler == nullptr) {
+		Unlock();
+		return true;
+	}
 	fCurrentMessage = message.get();
-	DispatchMessage(message.get(), next.handler != nullptr ? next.handler : this);
+	DispatchMessage(message.get(), handler);
 	fCurrentMessage = nullptr;
 	Unlock();
 	return true;
+}
+
+BHandler*
+BLooper::_TargetOf(const QueuedMessage& queued)
+{
+	if (queued.handlerToken == kNoToken || queued.handlerToken == fToken)
+		return this;
+	BHandler* handler = _FromToken(queued.handlerToken);
+	return handler != nullptr && handler->Looper() == this ? handler : nullptr;
 }
 
 thread_id

@@ -84,7 +84,9 @@ private:
 	static const bigtime_t kNeverWait = -1;
 
 	static status_t _Post(const std::shared_ptr<LooperPort>& port, const BMessage& message,
-		BHandler* handler, bigtime_t timeout);
+		int32 handlerToken, bigtime_t timeout);
+	// The handler a queued message names, null when it has gone or left this looper.
+	BHandler* _TargetOf(const QueuedMessage& queued);
 	static bool _Find(int32 looperID, BLooper** looper);
 	static bool _IsOpen(const std::shared_ptr<LooperPort>& port);
 	// Moves everything queued in the port into the batch; false when there was nothing.

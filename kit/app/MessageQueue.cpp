@@ -36,7 +36,9 @@ BMessageQueue::FindMessage(int32 index) const
 			return nullptr;
 	}
 	const QueuedMessage& queued = fLooper->fBatch[(size_t)index];
-	return queued.handler == nullptr || queued.handler == fLooper ? queued.message : nullptr;
+	bool own = queued.handlerToken == BHandler::kNoToken
+		|| queued.handlerToken == fLooper->fToken;
+	return own ? queued.message : nullptr;
 }
 
 BMessage*

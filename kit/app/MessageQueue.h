@@ -11,9 +11,10 @@ class BHandler;
 class BLooper;
 class BMessage;
 
+// The handler by its token (BHandler's), or none for the looper's own.
 struct QueuedMessage {
 	BMessage* message;
-	BHandler* handler;
+	int32 handlerToken;
 };
 
 // A looper's queued messages, oldest first, as its own thread sees them while it handles one:

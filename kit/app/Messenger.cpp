@@ -9,14 +9,14 @@
 BMessenger::BMessenger()
 	:
 	fLooperID(-1),
-	fHandler(nullptr)
+	fHandlerToken(BHandler::kNoToken)
 {
 }
 
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
 	:
 	fLooperID(-1),
-	fHandler(nullptr)
+	fHandlerToken(BHandler::kNoToken)
 {
 	if (looper == nullptr && handler != nullptr)
 		looper = handler->Looper();
@@ -24,7 +24,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 		fLooperID = looper->fID;
 		fPort = looper->fPort;
 		if (handler != nullptr && handler != looper)
-			fHandler = const_cast<BHandler*>(handler);
+			fHandlerToken = handler->fToken;
 	}
 	if (result != nullptr)
 		*result = looper != nullptr ? (status_t)B_OK : (status_t)B_BAD_HANDLER;
@@ -50,7 +50,7 @@ BMessenger::SendMessage(BMessage* message, BHandler*, bigtime_t timeout) const
 		return B_BAD_VALUE;
 	if (fPort == nullptr)
 		return B_BAD_PORT_ID;
-	return BLooper::_Post(fPort, *message, fHandler, timeout);
+	return BLooper::_Post(fPort, *message, fHandlerToken, timeout);
 }
 
 bool
@@ -63,5 +63,5 @@ BMessenger::LockTarget() const
 bool
 BMessenger::operator==(const BMessenger& other) const
 {
-	return fLooperID == other.fLooperID && fHandler == other.fHandler;
+	return fLooperID == other.fLooperID && fHandlerToken == other.fHandlerToken;
 }

@@ -14,8 +14,9 @@ class BLooper;
 class BMessage;
 struct LooperPort;
 
-// Names a looper by its port, never by pointer: sending to a looper that has gone fails with
-// an error and touches nothing of it. SendMessage() from a thread other than the looper's
+// Names a looper by its port and a handler of it by the handler's token, never by pointer:
+// sending to a looper that has gone fails with an error and touches nothing of it, and a
+// message for a handler that has gone or left its looper is dropped there. SendMessage() from a thread other than the looper's
 // waits while the looper's queue is full, up to the time-out (B_TIMED_OUT; B_WOULD_BLOCK
 // for a time-out of 0).
 class BMessenger {
@@ -38,7 +39,7 @@ public:
 private:
 	int32 fLooperID;
 	std::shared_ptr<LooperPort> fPort;
-	BHandler* fHandler;
+	int32 fHandlerToken;
 };
 
 #endif // _MESSENGER_H

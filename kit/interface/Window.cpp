@@ -310,9 +310,9 @@ BWindow::Run()
 void
 BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
-	if (handler != this && !_HasHandler(handler))
-		return;
 	BView* view = handler != this ? dynamic_cast<BView*>(handler) : nullptr;
+	if (view != nullptr && !_HasHandler(view))
+		return;
 	if (view == nullptr) {
 		BLooper::DispatchMessage(message, handler);
 		return;

@@ -219,6 +219,18 @@ BEntry::GetSize(off_t* size) const
 }
 
 status_t
+BEntry::GetStat(struct stat* info) const
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	if (!LinkStat(fPath, info))
+		return status_for_errno(errno);
+	return B_OK;
+}
+
+status_t
 BEntry::Rename(const char* path, bool clobber)
 {
 	if (path == nullptr || path[0] == '\0')

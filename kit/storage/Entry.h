@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include <SupportDefs.h>
 
 class BDirectory;
@@ -54,6 +56,8 @@ public:
 	// The entry's leaf name, or null when it is not initialized.
 	const char* Name() const;
 	status_t GetSize(off_t* size) const;
+	// The entry's own status (a link's, not what it points to).
+	status_t GetStat(struct stat* info) const;
 	status_t Rename(const char* path, bool clobber = false);
 	status_t Remove();
 

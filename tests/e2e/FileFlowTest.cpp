@@ -289,9 +289,8 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	std::string name = fPrefix + "notes.bin";
 	DoubleClickRow(root, name);
 	ExpectLine("*** Requesting download: " + name + " ***\n", kGrey);
-	uint32_t objectSize = 40000 + 24 + 16 + 74 + (uint32_t)name.size() + 16;
-	ExpectLine("*** Downloading " + name + " (" + std::to_string(objectSize) + " bytes) ***\n",
-		kDarkGreen);
+	// The file's own size as the listing gave it, not the transfer's with its wrapper.
+	ExpectLine("*** Downloading " + name + " (39.1 KiB) ***\n", kDarkGreen);
 	ExpectLine("*** Download complete: " + name + Saved() + " ***\n", kGreen);
 	std::string contents;
 	ASSERT_TRUE(Downloaded(name, &contents));
@@ -395,9 +394,11 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	DoubleClickRow(root, name);
 	ExpectLine("*** Download failed: " + name + " (the connection ended in the middle of the "
 		"file) ***\n", kRed);
+	// The part says it is not whole; nothing has the file's own name.
 	std::string contents;
-	ASSERT_TRUE(Downloaded(name, &contents));
+	ASSERT_TRUE(Downloaded(name + ".part", &contents));
 	EXPECT_TRUE(contents == BinaryContents(1000));
+	EXPECT_FALSE(Downloaded(name, &contents));
 
 	// Cut before the data fork begins: no file, and one line that says so.
 	behaviour.cutAfter = 30;

@@ -130,13 +130,16 @@ protected:
 	}
 
 	std::string Name(int i) const { return fPrefix + std::to_string(i) + ".bin"; }
+	fs::path Part(int i) const { return fDownloads / (Name(i) + ".part"); }
 
-	void SetBehaviour(size_t rate, bool queue = false, bool honourResume = true)
+	void SetBehaviour(size_t rate, bool queue = false, bool honourResume = true,
+		bool wholeHeader = false)
 	{
 		TransferListener::Behaviour behaviour;
 		behaviour.bytesPerSecond = rate;
 		behaviour.queue = queue;
 		behaviour.honourResume = honourResume;
+		behaviour.resumeWholeHeader = wholeHeader;
 		fServer.SetTransferBehaviour(behaviour);
 	}
 
@@ -314,10 +317,12 @@ TEST_F(TransferFlow, StopLeavesThePartialFileAndFreesTheConnection)
 	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(0) + " ***\n"));
 	EXPECT_EQ(0u, Count(Transcript(), "Download failed: " + Name(0)));
 	EXPECT_EQ(0u, Count(Transcript(), "Download complete: " + Name(0)));
-	uintmax_t partial = fs::file_size(fDownloads / Name(0));
+	// Kept under a name that says it is not whole.
+	EXPECT_FALSE(fs::exists(fDownloads / Name(0)));
+	uintmax_t partial = fs::file_size(Part(0));
 	EXPECT_GT(partial, 0u);
 	EXPECT_LT(partial, kBigSize);
-	EXPECT_EQ(Contents(kBigSize, 0).substr(0, partial), ReadFile(fDownloads / Name(0)));
+	EXPECT_EQ(Contents(kBigSize, 0).substr(0, partial), ReadFile(Part(0)));
 	EXPECT_FALSE(Row(Name(0))->FindView("resume")->IsHidden());
 	Press(Name(1), "stop");
 }
@@ -326,12 +331,15 @@ TEST_F(TransferFlow, StopLeavesThePartialFileAndFreesTheConnection)
 struct ResumeCase {
 	const char* name;
 	bool honourResume;
+	// The rest announced in the reply, the whole size in the data fork's header.
+	bool wholeHeader;
 };
 
 class ResumeFlow : public TransferFlow, public ::testing::WithParamInterface<ResumeCase> {};
 
-// Resume asks from the bytes held and completes the same file, byte for byte; a server that
-// ignores the offset sends everything again and the file is started over, not spoilt.
+// Resume asks from the bytes held and completes the same file, byte for byte, whichever way
+// the server announces the rest; a server that ignores the offset sends everything again and
+// the file is started over, not spoilt.
 TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 {
 	SetBehaviour(kSlowRate / 2);
@@ -340,15 +348,16 @@ TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 		&& Fraction(Name(3)) > 0.1f; }));
 	Press(Name(3), "stop");
 	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled); }));
-	uintmax_t partial = fs::file_size(fDownloads / Name(3));
+	uintmax_t partial = fs::file_size(Part(3));
 	ASSERT_GT(partial, 0u);
 
-	SetBehaviour(0, false, GetParam().honourResume);
+	SetBehaviour(0, false, GetParam().honourResume, GetParam().wholeHeader);
 	Press(Name(3), "resume");
 	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000))
 		<< Row(Name(3))->StateText();
 	EXPECT_EQ(partial, LastResumeOffset());
 	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(Part(3)));
 	EXPECT_FALSE(fs::exists(fDownloads / (fPrefix + "3 2.bin")));
 	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Download complete: " + Name(3)); }));
 	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(3)));
@@ -356,8 +365,9 @@ TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ResumeFlow, ::testing::Values(
-	ResumeCase {"resuming", true},
-	ResumeCase {"ignoring_the_offset", false}),
+	ResumeCase {"resuming", true, false},
+	ResumeCase {"announcing_the_whole_in_the_header", true, true},
+	ResumeCase {"ignoring_the_offset", false, false}),
 	[](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
 
 

@@ -20,10 +20,13 @@
 #include <Message.h>
 #include <OS.h>
 
+#include "BannerTransfer.h"
+#include "DownloadTransfer.h"
 #include "FileTransfer.h"
 #include "LoopbackSocket.h"
 #include "TargetLooper.h"
 #include "TransferListener.h"
+#include "UploadTransfer.h"
 #include "WaitUntil.h"
 
 namespace fs = std::filesystem;
@@ -160,7 +163,7 @@ protected:
 
 	void StartDownload(const std::string& contents, uint32 announced)
 	{
-		Start(std::make_unique<FileTransfer>(DownloadOf(
+		Start(std::make_unique<DownloadTransfer>(DownloadOf(
 			TransferListener::Flatten("data.bin", "BINA", "????", contents), announced,
 			fFolder / "data.bin")));
 	}
@@ -183,7 +186,7 @@ protected:
 		info.ref = 0x01020304;
 		info.localPath = file.c_str();
 		info.target = BMessenger(&fTarget);
-		Start(std::make_unique<FileTransfer>(info));
+		Start(std::make_unique<UploadTransfer>(info));
 
 		int client = LoopbackAccept(listener, 3000);
 		EXPECT_GE(client, 0);
@@ -221,7 +224,8 @@ TEST_F(TransferThreadTest, ServerGoingSilentInsideTheDataFails)
 	EXPECT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
 	EXPECT_FALSE(report.GetBool("success", true));
 	EXPECT_STREQ("the server stopped sending", report.GetString("error", ""));
-	EXPECT_EQ(100u, fs::file_size(fFolder / "data.bin"));
+	EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
+	EXPECT_EQ(100u, fs::file_size(fFolder / "data.bin.part"));
 }
 
 
@@ -235,7 +239,8 @@ struct DownloadEnd {
 	// Prepares the folder; returns the local path the download is given.
 	std::function<fs::path(const fs::path& folder)> prepare;
 	const char* error;
-	// The file the download leaves, relative to the folder, and its size; none when empty.
+	// The file the download leaves, relative to the folder, and its size; none when empty. A
+	// download that failed leaves its part.
 	const char* leftName;
 	uintmax_t leftSize;
 };
@@ -267,7 +272,7 @@ TEST_P(DownloadEndTest, EndsWithOneReport)
 	fs::path localPath = end.prepare(fFolder);
 	if (end.name == std::string("folder_not_writable") && geteuid() == 0)
 		GTEST_SKIP() << "root writes into any folder";
-	Start(std::make_unique<FileTransfer>(DownloadOf(end.object(), end.announced, localPath)));
+	Start(std::make_unique<DownloadTransfer>(DownloadOf(end.object(), end.announced, localPath)));
 	BMessage report = AwaitReport();
 	ASSERT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
 	bool success = end.error[0] == '\0';
@@ -276,8 +281,10 @@ TEST_P(DownloadEndTest, EndsWithOneReport)
 	EXPECT_EQ(42, report.GetInt32("id", 0));
 	EXPECT_FALSE(report.GetBool("cancelled", true));
 	EXPECT_STREQ("data.bin", report.GetString("filename", ""));
-	if (end.leftName[0] != '\0') {
+	if (success) {
 		EXPECT_STREQ(end.leftName, report.GetString("localname", ""));
+	}
+	if (end.leftName[0] != '\0') {
 		ASSERT_TRUE(fs::exists(localPath.parent_path() / end.leftName));
 		EXPECT_EQ(end.leftSize, fs::file_size(localPath.parent_path() / end.leftName));
 	}
@@ -296,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, DownloadEndTest, ::testing::Values(
 		std::vector<uint8_t> object = Whole();
 		object.resize(object.size() - 1000);
 		return object;
-	}, 0, Plain, "the connection ended in the middle of the file", "data.bin", 4000},
+	}, 0, Plain, "the connection ended in the middle of the file", "data.bin.part", 4000},
 	DownloadEnd {"cut_before_the_data", [] {
 		std::vector<uint8_t> object = Whole();
 		object.resize(30);
@@ -345,7 +352,7 @@ TEST_F(TransferThreadTest, RefusedConnectionIsReported)
 	LoopbackClose(closed);
 	FileTransfer::DownloadInfo info = DownloadOf(Whole(), 0, fFolder / "data.bin");
 	info.port = (uint16)(port - 1);
-	Start(std::make_unique<FileTransfer>(info));
+	Start(std::make_unique<DownloadTransfer>(info));
 	BMessage report = AwaitReport();
 	EXPECT_FALSE(report.GetBool("success", true));
 	EXPECT_STREQ("the server's transfer port cannot be reached", report.GetString("error", ""));
@@ -353,14 +360,25 @@ TEST_F(TransferThreadTest, RefusedConnectionIsReported)
 }
 
 
-// A resumed download goes on in its partial file: it appends when the server sends the rest,
-// starts over when the server sends the whole fork again, and keeps the part when what the
-// server sends fits neither.
+// A resumed download goes on in its partial file while that is the one it left: it appends
+// when the server sends the rest (announced in the data fork's header, or in the reply while
+// the header gives the whole fork), starts over when the server sends the whole fork again,
+// and keeps the part untouched when what the server sends fits neither or the part changed.
 struct ResumeCase {
 	const char* name;
-	// The data fork the server sends for a file of 5000 bytes of which 2000 are held.
+	// The server sends a 5000-byte file from this offset; 2000 bytes are held.
 	size_t sentFrom;
+	// The reply's file size (field 207), 0 for none.
+	uint32 announced;
+	// The data fork's header gives the whole file's size whatever is sent.
+	bool wholeHeader;
+	// The part is written to after it was left.
+	bool touched;
 	const char* error;
+	// Where the whole file ends up, when it does.
+	const char* wholeIn;
+	// The part stays beside it, untouched: the whole file went into a new one.
+	bool partKept;
 };
 
 void
@@ -374,44 +392,71 @@ class ResumeTest : public TransferThreadTest,
 
 TEST_P(ResumeTest, NeverSpoilsThePartialFile)
 {
+	const ResumeCase& resume = GetParam();
 	std::string whole;
 	for (int i = 0; i < 5000; i++)
 		whole += (char)('a' + i % 23);
-	fs::path partial = fFolder / "data.bin";
-	std::ofstream(partial, std::ios::binary) << whole.substr(0, 2000) << "garbage past the part";
-	FileTransfer::DownloadInfo info = DownloadOf(TransferListener::Flatten("data.bin", "BINA",
-		"????", whole.substr(GetParam().sentFrom)), 0, partial);
+	fs::path partial = fFolder / "data.bin.part";
+	std::ofstream(partial, std::ios::binary) << whole.substr(0, 2000);
+	std::vector<uint8_t> object = TransferListener::Flatten("data.bin", "BINA", "????",
+		whole.substr(resume.sentFrom));
+	if (resume.wholeHeader) {
+		size_t dataHeader = object.size() - (5000 - resume.sentFrom) - 16;
+		object[dataHeader + 14] = 5000 >> 8;
+		object[dataHeader + 15] = 5000 & 0xFF;
+	}
+	FileTransfer::DownloadInfo info = DownloadOf(object, 0, fFolder / "data.bin");
 	info.resume = true;
 	info.resumeFrom = 2000;
 	info.dataSize = 5000;
-	Start(std::make_unique<FileTransfer>(info));
+	info.fileSize = resume.announced;
+	ASSERT_TRUE(info.partial.Read(partial.c_str()));
+	if (resume.touched)
+		std::ofstream(partial, std::ios::binary | std::ios::app) << "x";
+	std::string before = resume.touched ? whole.substr(0, 2000) + "x" : whole.substr(0, 2000);
+	Start(std::make_unique<DownloadTransfer>(info));
 	BMessage report = AwaitReport();
 	ASSERT_EQ((uint32)FileTransfer::kMsgDownloadDone, report.what);
-	EXPECT_STREQ(GetParam().error, report.GetString("error", "?"));
-	EXPECT_STREQ("data.bin", report.GetString("localname", ""));
-	std::ifstream in(partial, std::ios::binary);
-	std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (GetParam().error[0] == '\0') {
-		EXPECT_TRUE(report.GetBool("success", false));
-		EXPECT_EQ(whole, kept);
-		EXPECT_EQ(5000, report.GetInt64("done", 0));
-	} else {
-		EXPECT_EQ(whole.substr(0, 2000) + "garbage past the part", kept);
+	EXPECT_STREQ(resume.error, report.GetString("error", "?"));
+	auto contents = [](const fs::path& path) {
+		std::ifstream in(path, std::ios::binary);
+		return std::string((std::istreambuf_iterator<char>(in)),
+			std::istreambuf_iterator<char>());
+	};
+	if (resume.error[0] != '\0') {
+		EXPECT_EQ(before, contents(partial));
+		EXPECT_FALSE(fs::exists(fFolder / "data.bin"));
+		return;
 	}
-	EXPECT_FALSE(fs::exists(fFolder / "data 2.bin"));
+	EXPECT_TRUE(report.GetBool("success", false));
+	EXPECT_STREQ(resume.wholeIn, report.GetString("localname", ""));
+	EXPECT_EQ(whole, contents(fFolder / resume.wholeIn));
+	EXPECT_EQ(5000, report.GetInt64("done", 0));
+	EXPECT_EQ(resume.partKept, fs::exists(partial)) << "the part goes when it became the file";
+	if (resume.partKept) {
+		EXPECT_EQ(before, contents(partial));
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ResumeTest, ::testing::Values(
-	ResumeCase {"sends_the_rest", 2000, ""},
-	ResumeCase {"sends_it_all_again", 0, ""},
-	ResumeCase {"sends_from_elsewhere", 1000,
-		"the server's file no longer matches the part already here"}),
+	ResumeCase {"sends_the_rest", 2000, 0, false, false, "", "data.bin", false},
+	ResumeCase {"announces_the_rest_in_the_reply_and_the_whole_in_the_header", 2000, 3000,
+		true, false, "", "data.bin", false},
+	ResumeCase {"announces_the_rest_but_sends_it_all_again", 0, 3000, false, false, "",
+		"data.bin", true},
+	ResumeCase {"sends_it_all_again", 0, 0, false, false, "", "data.bin", false},
+	ResumeCase {"sends_from_elsewhere", 1000, 0, false, false,
+		"the server's file no longer matches the part already here", "", false},
+	ResumeCase {"announces_another_size", 2000, 2500, false, false,
+		"the server's file no longer matches the part already here", "", false},
+	ResumeCase {"part_changed_since", 2000, 0, false, true,
+		"the partial file has changed since it was left", "", false}),
 	[](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
 
 
 // Stop from another thread ends the worker wherever it waits: the connection is shut down at
-// once, the worker posts nothing more, and its end report, read after Join(), says
-// "cancelled" and no error.
+// once, and the one end report still comes, "cancelled" and without an error, so that the
+// owner never waits for the thread.
 struct StopCase {
 	const char* name;
 	bool upload;
@@ -441,7 +486,7 @@ TEST_P(StopTest, EndsAtOnceAndPostsNothingMore)
 	}
 
 	std::unique_ptr<FileTransfer> worker;
-	fs::path local = fFolder / "data.bin";
+	fs::path local = fFolder / "data.bin.part";
 	if (stop.upload) {
 		std::ofstream(fFolder / "big.bin", std::ios::binary) << std::string(8 << 20, 'u');
 		TransferListener::Transfer transfer;
@@ -454,12 +499,12 @@ TEST_P(StopTest, EndsAtOnceAndPostsNothingMore)
 		info.localPath = (fFolder / "big.bin").c_str();
 		info.filename = "big.bin";
 		info.target = BMessenger(&fTarget);
-		worker = std::make_unique<FileTransfer>(info);
+		worker = std::make_unique<UploadTransfer>(info);
 	} else {
 		FileTransfer::DownloadInfo info = DownloadOf(TransferListener::Flatten("data.bin",
-			"BINA", "????", std::string(1 << 20, 'd')), 0, local);
+			"BINA", "????", std::string(1 << 20, 'd')), 0, fFolder / "data.bin");
 		info.timeout = 60;
-		worker = std::make_unique<FileTransfer>(info);
+		worker = std::make_unique<DownloadTransfer>(info);
 		worker->SetQueued(stop.queued);
 	}
 	ASSERT_EQ(B_OK, worker->Start());
@@ -471,15 +516,18 @@ TEST_P(StopTest, EndsAtOnceAndPostsNothingMore)
 		return !fProgress.empty() && (stop.queued || fProgress.back().GetInt64("done", 0) > 0);
 	}));
 
-	bigtime_t start = system_time();
 	std::thread stopper([&] { worker->Stop(); });
 	stopper.join();
+	BMessage report;
+	ASSERT_TRUE(WaitUntil([&] {
+		for (BMessage& message : fTarget.Take()) {
+			if (message.what != FileTransfer::kMsgTransferProgress)
+				report = message;
+		}
+		return report.what != 0;
+	})) << "the worker did not wake";
 	worker->Join();
-	EXPECT_LT(system_time() - start, 2000000) << "the worker did not wake at once";
-	EXPECT_FALSE(worker->Reported());
-	for (const BMessage& message : fTarget.Take())
-		EXPECT_EQ((uint32)FileTransfer::kMsgTransferProgress, message.what);
-	const BMessage& report = worker->EndReport();
+	EXPECT_TRUE(fTarget.Take().empty()) << "posted after its report";
 	EXPECT_EQ((uint32)(stop.upload ? FileTransfer::kMsgUploadDone
 		: FileTransfer::kMsgDownloadDone), report.what);
 	EXPECT_TRUE(report.GetBool("cancelled", false));
@@ -563,7 +611,7 @@ TEST_F(TransferThreadTest, UploadOfAMissingFileFailsWithoutConnecting)
 	info.localPath = (fFolder / "missing.txt").c_str();
 	info.filename = "missing.txt";
 	info.target = BMessenger(&fTarget);
-	Start(std::make_unique<FileTransfer>(info));
+	Start(std::make_unique<UploadTransfer>(info));
 	BMessage report = AwaitReport();
 	EXPECT_EQ((uint32)FileTransfer::kMsgUploadDone, report.what);
 	EXPECT_FALSE(report.GetBool("success", true));
@@ -597,7 +645,7 @@ TEST(TransferRequestTest, NamesItsKind)
 	banner.ref = 0x0A0B0C0D;
 	banner.size = 100;
 	banner.timeout = 1;
-	FileTransfer bannerFetch(banner);
+	BannerTransfer bannerFetch(banner);
 	ASSERT_EQ(B_OK, bannerFetch.Start());
 	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 0x0A, 0x0B, 0x0C, 0x0D, 0, 0, 0, 0, 0, 2,
 		0, 0}), request());
@@ -610,7 +658,7 @@ TEST(TransferRequestTest, NamesItsKind)
 	info.localPath = "/nonexistent/data.bin";
 	info.target = BMessenger(&target);
 	info.timeout = 1;
-	FileTransfer download(info);
+	DownloadTransfer download(info);
 	ASSERT_EQ(B_OK, download.Start());
 	EXPECT_EQ(std::vector<uint8_t>({'H', 'T', 'X', 'F', 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}),
 		request());
@@ -634,7 +682,7 @@ TEST(BannerThreadTest, OnlyTwoBannersAreFetchedAtOnce)
 		info.ref = 9;
 		info.size = 1000;
 		info.timeout = 1;
-		banners.push_back(std::make_unique<FileTransfer>(info));
+		banners.push_back(std::make_unique<BannerTransfer>(info));
 		return banners.back()->Start();
 	};
 	EXPECT_EQ(B_OK, banner());

@@ -132,7 +132,7 @@ TEST_F(TransferControllerTest, QueueNewsAfterTheFirstBytesIsIgnored)
 	progress.AddInt64("total", 1000);
 	progress.AddBool("moving", true);
 	progress.AddString("localpath", "/tmp/big.iso");
-	fController->Progress(&progress);
+	fController->MessageReceived(&progress);
 	BMessage stale(kHLDownloadQueued);
 	stale.AddUInt32("ref", 77);
 	stale.AddUInt16("waiting", 1);
@@ -143,6 +143,30 @@ TEST_F(TransferControllerTest, QueueNewsAfterTheFirstBytesIsIgnored)
 }
 
 
+// The controller keeps the one record of each transfer: past the window's bound the oldest
+// finished ones go, rows and all, while one still waiting for its answer stays.
+TEST_F(TransferControllerTest, OldFinishedTransfersGoPastTheBound)
+{
+	ASSERT_NE(nullptr, RequestDownload());
+	const int32 last = TransfersWindow::kMaxRows + 10;
+	for (int32 id = 2; id <= last; id++) {
+		fController->RequestDownload(&fClient, "", "done.bin", "done.bin");
+		BMessage refused(kHLTaskError);
+		refused.AddString("error", "no");
+		refused.AddInt32("task", HotlineClient::kTaskDownload);
+		refused.AddString("path", "done.bin");
+		fController->RequestRefused(&refused);
+	}
+	ASSERT_TRUE(RunUntil([&] {
+		TransferRow* row = fWindow->RowFor(last);
+		return row != nullptr && row->TransferState() == TransferRow::kFailed;
+	}, 20000)) << "the window did not take the burst";
+	EXPECT_EQ(TransfersWindow::kMaxRows, fWindow->CountRows());
+	EXPECT_NE(nullptr, fWindow->RowFor(1));
+	EXPECT_EQ(nullptr, fWindow->RowFor(2));
+}
+
+
 TEST_F(TransferControllerTest, ResumeWithoutAConnectionSaysSo)
 {
 	TransferRow* row = RequestDownload();
@@ -150,7 +174,7 @@ TEST_F(TransferControllerTest, ResumeWithoutAConnectionSaysSo)
 	fController->ConnectionEnded();
 	BMessage resume(TransfersWindow::kMsgResumeTransfer);
 	resume.AddInt32("id", 1);
-	fController->Resume(&resume, nullptr);
+	fController->MessageReceived(&resume);
 	ASSERT_TRUE(RunUntil([&] {
 		return std::string(row->StateText()) == "Failed: not connected to the server"; }));
 }

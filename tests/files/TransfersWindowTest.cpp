@@ -213,27 +213,6 @@ TEST_F(TransfersWindowTest, ClosingOnlyHides)
 }
 
 
-TEST_F(TransfersWindowTest, OldFinishedRowsGoPastTheBound)
-{
-	Add(1, false, "still running.bin");
-	for (int32 id = 2; id <= TransfersWindow::kMaxRows + 10; id++) {
-		Add(id, false, "done.bin");
-		Update(id, TransferRow::kComplete, "/tmp/Downloads/done.bin");
-	}
-	// The window takes a long queue in slices, with the event loop between them: the burst
-	// is handled once the last row has its last word, however many turns that takes.
-	const int32 last = TransfersWindow::kMaxRows + 10;
-	ASSERT_TRUE(RunUntil([&] {
-		TransferRow* row = fWindow->RowFor(last);
-		return row != nullptr && row->TransferState() == TransferRow::kComplete;
-	}, 20000)) << "the window did not take the burst";
-	EXPECT_EQ(TransfersWindow::kMaxRows, fWindow->CountRows());
-	EXPECT_NE(nullptr, fWindow->RowFor(1));
-	EXPECT_EQ(nullptr, fWindow->RowFor(2));
-	EXPECT_NE(nullptr, fWindow->RowFor(last));
-}
-
-
 // The rate is what came over the last seconds, not since the start; the time left follows it.
 TEST(TransferRowTest, RateFollowsTheLastSeconds)
 {

@@ -189,3 +189,52 @@ TEST(MessageRunnerTest, ZeroIntervalOrCountIsRefused)
 	EXPECT_NE(BMessageRunner(BMessenger(), &tick, 0, 3).InitCheck(), B_OK);
 	EXPECT_NE(BMessageRunner(BMessenger(), &tick, 1000, 0).InitCheck(), B_OK);
 }
+
+namespace {
+
+// A handler of the recorder's that counts what reaches it.
+class CountingHandler : public BHandler {
+public:
+	void MessageReceived(BMessage*) override { fCount++; }
+
+	std::atomic<int32> fCount{0};
+};
+
+} // namespace
+
+// A messenger to a handler delivers to that handler, not to its looper; once the handler has
+// gone or left the looper, what is still queued for it is dropped and the looper goes on.
+TEST(LooperTest, MessengerTargetsAHandlerByToken)
+{
+	RecordingLooper* looper = StartRecorder();
+	auto handler = std::make_unique<CountingHandler>();
+	auto leaving = std::make_unique<CountingHandler>();
+	{
+		BAutolock lock(looper);
+		looper->AddHandler(handler.get());
+		looper->AddHandler(leaving.get());
+	}
+	BMessenger toHandler(handler.get());
+	BMessenger toLeaving(leaving.get());
+	EXPECT_FALSE(toHandler == BMessenger(looper));
+	EXPECT_EQ(B_OK, toHandler.SendMessage('hndl'));
+	EXPECT_EQ(B_OK, BMessenger(looper).SendMessage('lopr'));
+	ASSERT_TRUE(looper->WaitForWhat('lopr'));
+	EXPECT_EQ(1, handler->fCount);
+	EXPECT_EQ(1u, looper->Messages().size());
+
+	{
+		// Queued while the looper is held, then the handlers go before it can deliver.
+		BAutolock lock(looper);
+		EXPECT_EQ(B_OK, toHandler.SendMessage('gone'));
+		EXPECT_EQ(B_OK, toLeaving.SendMessage('left'));
+		looper->RemoveHandler(handler.get());
+		handler.reset();
+		looper->RemoveHandler(leaving.get());
+	}
+	EXPECT_EQ(B_OK, BMessenger(looper).SendMessage('last'));
+	ASSERT_TRUE(looper->WaitForWhat('last'));
+	EXPECT_EQ(0, leaving->fCount);
+	EXPECT_EQ(2u, looper->Messages().size());
+	QuitLooper(looper);
+}
