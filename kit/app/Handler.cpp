@@ -29,6 +29,7 @@ BHandler::BHandler(const char* name)
 	:
 	fName(name),
 	fLooper(nullptr),
+	fNextHandler(nullptr),
 	fToken(RegisterToken(this))
 {
 }
@@ -48,6 +49,8 @@ BHandler::_FromToken(int32 token)
 }
 
 void
-BHandler::MessageReceived(BMessage*)
+BHandler::MessageReceived(BMessage* message)
 {
+	if (fNextHandler != nullptr && fNextHandler != this)
+		fNextHandler->MessageReceived(message);
 }

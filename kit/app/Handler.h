@@ -19,9 +19,13 @@ public:
 	BHandler(const BHandler&) = delete;
 	BHandler& operator=(const BHandler&) = delete;
 
+	// Passes what this handler does not take to its next handler.
 	virtual void MessageReceived(BMessage* message);
 
 	BLooper* Looper() const { return fLooper; }
+	// The looper makes itself the next handler of those it takes.
+	void SetNextHandler(BHandler* handler) { fNextHandler = handler; }
+	BHandler* NextHandler() const { return fNextHandler; }
 	const char* Name() const { return fName.String(); }
 	void SetName(const char* name) { fName.SetTo(name); }
 
@@ -39,6 +43,7 @@ private:
 
 	BString fName;
 	BLooper* fLooper;
+	BHandler* fNextHandler;
 	const int32 fToken;
 };
 

@@ -179,8 +179,11 @@ BLooper::MessageReceived(BMessage*)
 void
 BLooper::AddHandler(BHandler* handler)
 {
-	if (handler != nullptr)
-		handler->fLooper = this;
+	if (handler == nullptr)
+		return;
+	handler->fLooper = this;
+	if (handler != this)
+		handler->fNextHandler = this;
 }
 
 bool
@@ -189,6 +192,7 @@ BLooper::RemoveHandler(BHandler* handler)
 	if (handler == nullptr || handler->fLooper != this || handler == this)
 		return false;
 	handler->fLooper = nullptr;
+	handler->fNextHandler = nullptr;
 	return true;
 }
 

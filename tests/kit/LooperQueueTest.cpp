@@ -204,7 +204,13 @@ TEST(LooperQueueTest, AHandlerTakesTheMessagesQueuedBehindIt)
 		std::vector<uint32> fOthers;
 	};
 
-	BHandler other("other");
+	// Takes its own messages, so that none goes on to the looper.
+	class Other : public BHandler {
+	public:
+		void MessageReceived(BMessage*) override {}
+	};
+
+	Other other;
 	Taker taker;
 	taker.AddHandler(&other);
 	// Not running: the test thread dispatches, as a window's thread would.

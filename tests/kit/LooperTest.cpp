@@ -236,5 +236,18 @@ TEST(LooperTest, MessengerTargetsAHandlerByToken)
 	ASSERT_TRUE(looper->WaitForWhat('last'));
 	EXPECT_EQ(0, leaving->fCount);
 	EXPECT_EQ(2u, looper->Messages().size());
+
+	// What a handler leaves to BHandler goes on to its next handler, the looper.
+	BHandler plain("plain");
+	{
+		BAutolock lock(looper);
+		looper->AddHandler(&plain);
+	}
+	EXPECT_EQ(B_OK, BMessenger(&plain).SendMessage('pass'));
+	EXPECT_TRUE(looper->WaitForWhat('pass'));
+	{
+		BAutolock lock(looper);
+		looper->RemoveHandler(&plain);
+	}
 	QuitLooper(looper);
 }
