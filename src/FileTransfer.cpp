@@ -124,7 +124,8 @@ FileTransfer::SafeFileName(const char* serverName)
 		name << (unsafe ? '_' : *c);
 	}
 	CutUtf8(&name, kMaxLocalNameLength);
-	if (name.IsEmpty())
+	// The cut may leave only what shows nothing.
+	if (ServerName::IsBlank(name.String()))
 		return BString(kFallbackName);
 	// "." and ".." name folders; a leading dot would also hide the file.
 	if (name.String()[0] == '.')

@@ -6,6 +6,7 @@
 // shown so that they reorder nothing after them, and never blank.
 
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,16 @@ TEST(ServerNameBlank, TellsANameThatShowsNothingFromOneWithAMarkOnALetter)
 	EXPECT_TRUE(ServerName::IsBlank(ACUTE NBSP ZWSP));
 	EXPECT_FALSE(ServerName::IsBlank("e" ACUTE));
 	EXPECT_FALSE(ServerName::IsBlank("\xFF"));
+}
+
+
+TEST(ServerNameBlank, ANameCutToItsLengthIsNotLeftBlank)
+{
+	std::string name;
+	for (int i = 0; i < 120; i++)
+		name += NBSP;
+	name += "a";
+	EXPECT_EQ(BString("download"), FileTransfer::SafeFileName(name.c_str()));
 }
 
 } // namespace
