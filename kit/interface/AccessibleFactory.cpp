@@ -10,6 +10,8 @@
 
 #include "ListAccessible.h"
 #include "ListWidget.h"
+#include "TextViewAccessible.h"
+#include "TextViewWidget.h"
 #include "ViewAccessible.h"
 #include "WindowAccessible.h"
 #include "WindowWidget.h"
@@ -23,6 +25,7 @@ AccessibleFactory::Install()
 		return;
 	installed = true;
 	QAccessible::installFactory(&AccessibleFactory::_Create);
+	TextViewAccessible::InstallEventFilter();
 }
 
 
@@ -33,6 +36,8 @@ AccessibleFactory::_Create(const QString&, QObject* object)
 		return new WindowAccessible(window);
 	if (ListWidget* list = dynamic_cast<ListWidget*>(object))
 		return new ListAccessible(list);
+	if (TextViewWidget* text = dynamic_cast<TextViewWidget*>(object))
+		return new TextViewAccessible(text);
 	if (BView* view = BView::_DrawnViewOf(object))
 		return new ViewAccessible(static_cast<QWidget*>(object), view);
 	return nullptr;

@@ -9,8 +9,8 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-// Gives Qt's accessibility the kit's own interfaces: the windows, the list views and the
-// views that draw themselves. Qt's own serve every other widget.
+// Gives Qt's accessibility the kit's own interfaces: the windows, the list views, the text
+// views and the views that draw themselves. Qt's own serve every other widget.
 class AccessibleFactory {
 public:
 	// Once, when the application is made.

@@ -32,6 +32,20 @@ TextViewWidget::SetInsets(int left, int top, int right, int bottom)
 }
 
 
+QString
+TextViewWidget::WithoutBreaks(int position, const QString& shown) const
+{
+	return fBytes != nullptr ? fBytes->WithoutBreaks(position, shown) : shown;
+}
+
+
+bool
+TextViewWidget::HadBreaks() const
+{
+	return fBytes != nullptr && fBytes->HadBreaks();
+}
+
+
 // A selection without the zero-width breaks of long runs copies as Qt copies it, styles and
 // all; one with them copies as its plain text, the breaks left out.
 QMimeData*
@@ -41,7 +55,7 @@ TextViewWidget::createMimeDataFromSelection() const
 	if (fBytes == nullptr)
 		return data;
 	QString shown = data->text();
-	QString text = fBytes->WithoutBreaks(textCursor().selectionStart(), shown);
+	QString text = WithoutBreaks(textCursor().selectionStart(), shown);
 	if (text.size() == shown.size())
 		return data;
 	delete data;

@@ -18,6 +18,10 @@ public:
 	void SetInsets(int left, int top, int right, int bottom);
 	// The bytes behind the document, whose zero-width breaks a copy leaves out.
 	void SetBytes(const Utf8Text* bytes) { fBytes = bytes; }
+	const Utf8Text* Bytes() const { return fBytes; }
+	// The text from `position` on as a reader gets it: without those breaks.
+	QString WithoutBreaks(int position, const QString& shown) const;
+	bool HadBreaks() const;
 
 protected:
 	QMimeData* createMimeDataFromSelection() const override;

@@ -99,7 +99,8 @@ Utf8Text::Utf8Text()
 	:
 	fUnits(0),
 	fCheckpoints{0},
-	fBreaksLongRuns(false)
+	fBreaksLongRuns(false),
+	fHadBreaks(false)
 {
 }
 
@@ -140,8 +141,11 @@ Utf8Text::Insert(int32 offset, const char* bytes, int32 length)
 	QString text;
 	std::vector<uint8> widths;
 	_DecodeInto(bytes, length, &text, &widths);
-	if (fBreaksLongRuns)
+	if (fBreaksLongRuns) {
+		qsizetype unbroken = text.size();
 		_BreakLongRuns(&text, &widths);
+		fHadBreaks = fHadBreaks || text.size() != unbroken;
+	}
 	int32 position = PositionOf(offset);
 	offset = OffsetOf(position);
 	fBytes.insert((size_t)offset, bytes, (size_t)length);
@@ -201,6 +205,7 @@ Utf8Text::Clear()
 	fUnits = 0;
 	fStrides.clear();
 	fCheckpoints.assign(1, 0);
+	fHadBreaks = false;
 }
 
 

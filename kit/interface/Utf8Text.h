@@ -52,6 +52,9 @@ public:
 
 	// Whether inserted text gets the zero-width breaks described above.
 	void SetBreaksLongRuns(bool breaks) { fBreaksLongRuns = breaks; }
+	// Whether a break was added since the text was made or cleared: without one, positions and
+	// what WithoutBreaks() returns are those of the text as shown.
+	bool HadBreaks() const { return fHadBreaks; }
 	// `shown`, the text Qt shows from `position` on, without the breaks this text added.
 	QString WithoutBreaks(int32 position, const QString& shown) const;
 
@@ -73,6 +76,7 @@ private:
 	// Byte offset of unit k * kStride.
 	std::vector<int32> fCheckpoints;
 	bool fBreaksLongRuns;
+	bool fHadBreaks;
 };
 
 #endif // _UTF8_TEXT_H

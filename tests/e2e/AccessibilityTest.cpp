@@ -62,7 +62,7 @@ protected:
 
 		fServer.SetServerName("Loopback");
 		fServer.SetAgreement("Be kind.");
-		fServer.AddSimulatedUser("Wren", 128);
+		fWren = fServer.AddSimulatedUser("Wren", 128);
 		fServer.AddSimulatedUser("Boss", 129, kAdminFlag);
 		fServer.AddSimulatedUser("Dozer", 130, kAwayFlag);
 		fServer.Files().AddFile("", "photo.jpg", std::string(2048, 'x'), "JPEG", "ogle");
@@ -122,6 +122,7 @@ protected:
 
 	AccessibilityReader* fReader = nullptr;
 	HotlineServer fServer;
+	uint16 fWren = 0;
 	MainWindow* fWindow = nullptr;
 	AccessibleNode fApp;
 	AccessibleNode fMain;
@@ -240,6 +241,39 @@ TEST_F(Accessibility, WindowsMenusAndTheAboutTextRead)
 	fWindow->Minimize(true);
 	ASSERT_TRUE(RunUntil([&] { return fWindow->IsMinimized(); }));
 	EXPECT_EQ("Quillfen", fMain.Name());
+}
+
+
+TEST_F(Accessibility, ALongRunReadsWithoutTheBreaksItIsLaidOutWith)
+{
+	ConnectOverTheBus();
+	AccessibleNode chat = Await("frame", "Chat");
+	ASSERT_TRUE(chat.IsValid());
+	AccessibleNode transcript;
+	for (const AccessibleNode& text : chat.FindAll("text")) {
+		if (text.Name() != "Chat message")
+			transcript = text;
+	}
+	ASSERT_TRUE(transcript.IsValid());
+	// Long enough for the text view to break it into graphemes for Qt's layout.
+	std::string run(400, 'x');
+	fReader->ClearEvents();
+	ASSERT_TRUE(fServer.SimulatedChat(fWren, "look " + run + " end"));
+	ASSERT_TRUE(RunUntil([&] { return transcript.Text().find(" end") != std::string::npos; },
+		10000));
+	std::string text = transcript.Text();
+	EXPECT_NE(std::string::npos, text.find("look " + run + " end")) << text;
+	EXPECT_EQ(std::string::npos, text.find("\xE2\x80\x8B"));
+	std::vector<std::string> inserted;
+	RunUntil([&] {
+		inserted = fReader->EventTexts("TextChanged", "insert", transcript);
+		return !inserted.empty();
+	});
+	std::string said;
+	for (const std::string& piece : inserted)
+		said += piece;
+	EXPECT_NE(std::string::npos, said.find(run)) << said;
+	EXPECT_EQ(std::string::npos, said.find("\xE2\x80\x8B"));
 }
 
 } // namespace

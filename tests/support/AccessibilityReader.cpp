@@ -5,6 +5,7 @@
 #include "AccessibilityReader.h"
 
 #include <QDBusReply>
+#include <QDBusVariant>
 
 #include "UiTestSupport.h"
 
@@ -35,7 +36,7 @@ AccessibilityReader::Connect(const std::string& sessionAddress, std::string* rea
 		*reason = "the accessibility bus did not take the connection";
 		return false;
 	}
-	for (const char* event : {"object:state-changed:", "focus:"}) {
+	for (const char* event : {"object:state-changed:", "object:text-changed:", "focus:"}) {
 		QDBusMessage listen = QDBusMessage::createMethodCall(kRegistry,
 			"/org/a11y/atspi/registry", kRegistry, "RegisterEvent");
 		listen << QString(event) << QStringList() << QString();
@@ -76,6 +77,19 @@ AccessibilityReader::HasEvent(const std::string& kind, const std::string& detail
 }
 
 
+std::vector<std::string>
+AccessibilityReader::EventTexts(const std::string& kind, const std::string& detail,
+	const AccessibleNode& node) const
+{
+	std::vector<std::string> texts;
+	for (const Event& event : fEvents) {
+		if (event.kind == kind && event.detail == detail && event.path == node.Path())
+			texts.push_back(event.text);
+	}
+	return texts;
+}
+
+
 void
 AccessibilityReader::_Received(const QDBusMessage& message)
 {
@@ -85,5 +99,7 @@ AccessibilityReader::_Received(const QDBusMessage& message)
 	event.detail = arguments.size() > 0 ? arguments[0].toString().toStdString() : "";
 	event.value = arguments.size() > 1 ? arguments[1].toInt() : 0;
 	event.path = message.path();
+	if (arguments.size() > 3)
+		event.text = arguments[3].value<QDBusVariant>().variant().toString().toStdString();
 	fEvents.push_back(event);
 }

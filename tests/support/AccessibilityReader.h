@@ -26,6 +26,8 @@ public:
 		std::string kind;	// "StateChanged", "Focus"...
 		std::string detail;	// "selected", "focused"...
 		int value;
+		// What a text change inserted or removed.
+		std::string text;
 		QString path;
 	};
 
@@ -36,6 +38,9 @@ public:
 
 	const std::vector<Event>& Events() const { return fEvents; }
 	void ClearEvents() { fEvents.clear(); }
+	// The texts of the events of the kind and detail that came for the object.
+	std::vector<std::string> EventTexts(const std::string& kind, const std::string& detail,
+		const AccessibleNode& node) const;
 	// Whether an event of the kind and detail came for the object.
 	bool HasEvent(const std::string& kind, const std::string& detail, int value,
 		const AccessibleNode& node) const;
