@@ -31,6 +31,7 @@
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "ServerName.h"
 #include "TextEncoding.h"
 #include "TrackerWindow.h"
 #include "TransfersWindow.h"
@@ -839,7 +840,7 @@ MainWindow::_HandleLoggedIn()
 		return;
 	}
 	BString status;
-	status.SetToFormat("Connected to %s", name.String());
+	status.SetToFormat("Connected to %s", ServerName::Shown(name.String()).String());
 	fStatusView->SetText(status.String());
 }
 
@@ -953,10 +954,11 @@ MainWindow::_HandleServerInfo(BMessage* message)
 		return;
 
 	fTranscript.ServerInfo(name, message->GetUInt16("version", 0));
+	BString shown = ServerName::Shown(name);
 	BString text;
-	text.SetToFormat("Connected to %s", name);
+	text.SetToFormat("Connected to %s", shown.String());
 	fStatusView->SetText(text.String());
-	text.SetToFormat("Quillfen — %s", name);
+	text.SetToFormat("Quillfen — %s", shown.String());
 	SetTitle(text.String());
 }
 

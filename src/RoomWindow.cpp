@@ -22,6 +22,7 @@
 #include "MainShortcuts.h"
 #include "RoomEvents.h"
 #include "RoomMemberItem.h"
+#include "ServerName.h"
 #include "Transcript.h"
 
 namespace {
@@ -234,7 +235,7 @@ RoomWindow::_AddMember(BMessage* message, int32 index, bool announce)
 	if (!announce)
 		return;
 	BString line;
-	line.SetToFormat("*** %s joined ***\n", nick);
+	line.SetToFormat("*** %s joined ***\n", ServerName::Shown(nick).String());
 	_Append(line.String(), Transcript::kDarkGreen, true);
 }
 
@@ -247,7 +248,7 @@ RoomWindow::_RemoveMember(BMessage* message)
 	if (member == nullptr)
 		return;
 	BString line;
-	line.SetToFormat("*** %s left ***\n", member->Text());
+	line.SetToFormat("*** %s left ***\n", ServerName::Shown(member->Text()).String());
 	fMembers->RemoveItem(index);
 	delete member;
 	_Append(line.String(), Transcript::kDarkGreen, true);

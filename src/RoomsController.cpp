@@ -14,6 +14,7 @@
 #include "InvitationWindow.h"
 #include "RoomEvents.h"
 #include "RoomWindow.h"
+#include "ServerName.h"
 #include "Transcript.h"
 
 namespace {
@@ -180,10 +181,11 @@ RoomsController::UserChanged(BMessage* message)
 	BString line;
 	switch (fUsers.Changed(message->GetUInt16("socket", 0), nick, &old)) {
 		case OnlineUsers::kArrived:
-			line.SetToFormat("*** %s joined ***\n", nick);
+			line.SetToFormat("*** %s joined ***\n", ServerName::Shown(nick).String());
 			break;
 		case OnlineUsers::kRenamed:
-			line.SetToFormat("*** %s is now known as %s ***\n", old.String(), nick);
+			line.SetToFormat("*** %s is now known as %s ***\n",
+				ServerName::Shown(old.String()).String(), ServerName::Shown(nick).String());
 			break;
 		case OnlineUsers::kNoNews:
 			return;
@@ -201,7 +203,7 @@ RoomsController::UserLeft(BMessage* message)
 	BString nick;
 	if (fUsers.Left(socket, &nick)) {
 		BString line;
-		line.SetToFormat("*** %s left ***\n", nick.String());
+		line.SetToFormat("*** %s left ***\n", ServerName::Shown(nick.String()).String());
 		fTranscript.Append(line.String(), Transcript::kDarkGreen, true);
 	}
 	for (uint32 room : fBook.InviterLeft(socket)) {

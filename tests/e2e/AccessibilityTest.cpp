@@ -29,6 +29,10 @@ const bool kSanitized = true;
 const bool kSanitized = false;
 #endif
 
+#define kIsolate "\xE2\x81\xA8"
+#define kEndIsolate "\xE2\x81\xA9"
+#define kReplaced "\xEF\xBF\xBD"
+
 const uint16 kAwayFlag = 1;
 const uint16 kAdminFlag = 2;
 
@@ -60,13 +64,16 @@ protected:
 			GTEST_SKIP() << "no accessibility bus: " << whyNot;
 		ASSERT_NE(nullptr, fReader) << "no accessibility bus: " << whyNot;
 
-		fServer.SetServerName("Loopback");
+		fServer.SetServerName("Loop\xE2\x80\xAE" "back");
 		fServer.SetAgreement("Be kind.");
 		fWren = fServer.AddSimulatedUser("Wren", 128);
 		fServer.AddSimulatedUser("Boss", 129, kAdminFlag);
 		fServer.AddSimulatedUser("Dozer", 130, kAwayFlag);
+		// Names that would deceive: a right-to-left override, and nothing visible at all.
+		fServer.AddSimulatedUser("\xCC\x81\xCC\x81", 131);
 		fServer.Files().AddFile("", "photo.jpg", std::string(2048, 'x'), "JPEG", "ogle");
 		fServer.Files().AddFile("Docs", "notes.txt", "Hello there", "TEXT", "ttxt");
+		fServer.Files().AddFile("Docs", "invoice\xE2\x80\xAEtxt.exe", "MZ", "APPL", "????");
 		ASSERT_TRUE(fServer.Start());
 
 		fWindow = new MainWindow();
@@ -132,11 +139,13 @@ protected:
 TEST_F(Accessibility, UserRowsSayWhatTheColoursShowAndOpenAConversation)
 {
 	ConnectOverTheBus();
+	EXPECT_EQ("Connected to " kIsolate "Loop" kReplaced "back" kEndIsolate,
+		fMain.Find("label", "Connected").Name());
 	AccessibleNode users = Await("frame", "Users Online");
 	ASSERT_TRUE(users.IsValid());
-	std::vector<AccessibleNode> rows = Rows(users, 4);
+	std::vector<AccessibleNode> rows = Rows(users, 5);
 	std::vector<std::string> names = Names(rows);
-	for (const char* name : {"Wren", "Boss, administrator", "Dozer, away"})
+	for (const char* name : {"Wren", "Boss, administrator", "Dozer, away", "(unnamed)"})
 		EXPECT_TRUE(Contains(names, name)) << name;
 	for (const AccessibleNode& row : rows)
 		EXPECT_EQ("list item", row.Role());
@@ -188,7 +197,10 @@ TEST_F(Accessibility, FolderRowsGiveNameSizeAndKindAndOpenByTheirAction)
 	ASSERT_TRUE(rows[docs - names.begin()].DoAction(0));
 	AccessibleNode folder = Await("frame", "Files \xE2\x80\x94 Docs");
 	ASSERT_TRUE(folder.IsValid()) << "the folder's default action opened no window";
-	EXPECT_EQ(std::vector<std::string>{"notes.txt, 11 B, file"}, Names(Rows(folder, 1)));
+	std::vector<std::string> inside = Names(Rows(folder, 2));
+	EXPECT_TRUE(Contains(inside, "notes.txt, 11 B, file"));
+	// The override shows as a mark of its own, and the name is isolated from what follows.
+	EXPECT_TRUE(Contains(inside, kIsolate "invoice" kReplaced "txt.exe" kEndIsolate ", 2 B, file"));
 }
 
 
