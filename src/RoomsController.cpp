@@ -272,6 +272,9 @@ RoomsController::_Invitation(BMessage* message)
 {
 	uint32 room = message->GetUInt32("room", 0);
 	const char* nick = message->GetString("nick", "");
+	// A room being joined already is not asked about again.
+	if (_FindByRoom(room) != nullptr)
+		return;
 	switch (fBook.Invited(room, message->GetUInt16("socket", 0))) {
 		case RoomBook::kOpenWindow:
 			_OpenInvitation(room, nick);

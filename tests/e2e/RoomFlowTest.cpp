@@ -260,6 +260,27 @@ TEST_P(RoomFlow, InviteFromTheUsersWindowAndTalkApartFromThePublicChat)
 }
 
 
+// A conversation's "Invite to Private Chat" creates a room with that user, as the users
+// window's menu does.
+TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
+{
+	BMessage open(MessageWindow::kMsgOpenPM);
+	open.AddUInt16("socket", fWren);
+	open.AddString("nick", "Wren");
+	fWindow->PostMessage(&open);
+	BWindow* conversation = AwaitWindow("Message \xE2\x80\x94 Wren");
+	ASSERT_NE(nullptr, conversation);
+	Click(static_cast<BButton*>(conversation->FindView("pminvite")));
+	HotlineServer::Received created;
+	ASSERT_TRUE(ServerReceived(kCreate, &created));
+	EXPECT_EQ(created.transaction.Int(103), fWren);
+	BWindow* room = AwaitWindow(kRoomTitle);
+	ASSERT_NE(nullptr, room);
+	EXPECT_TRUE(RunUntil([&] { return Members(room) == 1; }));
+	EXPECT_STREQ(room->Title(), "Private Chat \xE2\x80\x94 Wren");
+}
+
+
 // Wren invites us: the invitation asks for attention without taking the focus; Join enters
 // the room, with the members the server lists.
 TEST_P(RoomFlow, InvitationIsJoinedAndTheSubjectGoesBothWays)
