@@ -11,7 +11,9 @@
  * Every event is reported by posting a HotlineNotification to the target
  * looper; nothing else is called back. Disconnect() closes at once and does
  * not wait; after it the client posts nothing more. The destructor waits for
- * the client's thread, so it must not run on it.
+ * the client's thread; a client made with std::make_shared may instead be let
+ * go after Disconnect(), never waited for: its thread, which may be resolving a
+ * name that no name server answers, frees it when it ends.
  */
 #ifndef HOTLINE_CLIENT_H
 #define HOTLINE_CLIENT_H
@@ -36,7 +38,9 @@ class BMessage;
 const bigtime_t kDefaultTimeout = 10000000;
 
 
-class HotlineClient : private HotlineSender, public HotlineSession, private NetWorker {
+// The worker is a public base, so that a client held by a std::shared_ptr can be given up
+// without a wait (see NetWorker).
+class HotlineClient : private HotlineSender, public HotlineSession, public NetWorker {
 public:
 	HotlineClient(BLooper* target);
 	~HotlineClient();

@@ -44,16 +44,9 @@ namespace {
 const char* const kDefaultNickname = "HaikuUser";
 const uint16 kDefaultIconID = 137;
 const char* const kDefaultTrackerHost = "hltracker.com";
-const bigtime_t kCleanupDelay = 200000;
 // Private-message windows that messages may open; a message from one more user is shown
 // in the chat transcript instead, so a server cannot bury the screen in windows.
 const int32 kMaxMessageWindows = 50;
-
-// A replaced client on its way out, and where to say that it has gone.
-struct CleanupJob {
-	HotlineClient* client;
-	BMessenger target;
-};
 
 }	// namespace
 
@@ -103,11 +96,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
-	delete fClient;
-	fClient = nullptr;
-	// No client outlives the window, nor a thread the application.
-	for (thread_id thread : fCleanupThreads)
-		wait_for_thread(thread, nullptr);
+	_DropClient();
 
 	if (fChatWindow != nullptr && fChatWindow->Lock())
 		fChatWindow->Quit();
@@ -316,9 +305,6 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLPrivileges:
 			_SetPrivileges(AccessPrivileges::FromMessage(message));
 			break;
-		case kMsgCleanupDone:
-			_ReapCleanup(message->GetInt32("thread", -1));
-			break;
 		case QuitPrompt::kMsgAnswer:
 			if (fQuitPrompt.Answered(message))
 				PostMessage(B_QUIT_REQUESTED);
@@ -336,8 +322,7 @@ MainWindow::QuitRequested()
 {
 	if (!fQuitPrompt.Allows(fTransferController.CountRunning(), _IsConnected(), this))
 		return false;
-	if (fClient != nullptr)
-		fClient->Disconnect();
+	_DropClient();
 	be_app->PostMessage(B_QUIT_REQUESTED);
 	return true;
 }
@@ -619,8 +604,8 @@ MainWindow::_Connect(BMessage* message)
 
 	_Disconnect();
 	_SetPrivileges(AccessPrivileges());
-	fClient = new HotlineClient(this);
-	fRooms.SetSession(fClient);
+	fClient = std::make_shared<HotlineClient>(this);
+	fRooms.SetSession(fClient.get());
 	fClient->SetReplyTimeout(fReplyTimeout);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 
@@ -639,12 +624,8 @@ void
 MainWindow::_Disconnect()
 {
 	if (fClient != nullptr) {
-		HotlineClient* client = fClient;
-		fClient = nullptr;
-		_EndRequests(client);
-		client->Disconnect();
-		// Destruction waits for the client's threads, so it happens elsewhere.
-		_StartCleanup(client);
+		_EndRequests(fClient.get());
+		_DropClient();
 	}
 
 	fLoginPending = false;
@@ -676,44 +657,17 @@ MainWindow::_EndRequests(HotlineClient* client)
 }
 
 
-// Destruction waits for the client's threads, so it happens on a thread of its own, which
-// the window waits for when it goes.
+// The client is disconnected and let go, never waited for: a thread of its own still
+// resolving a name that no name server answers holds a share of it, and ends and frees it
+// by itself.
 void
-MainWindow::_StartCleanup(HotlineClient* client)
+MainWindow::_DropClient()
 {
-	CleanupJob* job = new CleanupJob{client, BMessenger(this)};
-	thread_id cleanup = spawn_thread(_CleanupThread, "HL:Cleanup", B_LOW_PRIORITY, job);
-	if (cleanup < 0) {
-		delete client;
-		delete job;
+	if (fClient == nullptr)
 		return;
-	}
-	fCleanupThreads.push_back(cleanup);
-	resume_thread(cleanup);
-}
-
-
-void
-MainWindow::_ReapCleanup(thread_id thread)
-{
-	auto found = std::find(fCleanupThreads.begin(), fCleanupThreads.end(), thread);
-	if (found == fCleanupThreads.end())
-		return;
-	fCleanupThreads.erase(found);
-	wait_for_thread(thread, nullptr);
-}
-
-
-status_t
-MainWindow::_CleanupThread(void* data)
-{
-	std::unique_ptr<CleanupJob> job(static_cast<CleanupJob*>(data));
-	snooze(kCleanupDelay);
-	delete job->client;
-	BMessage done(kMsgCleanupDone);
-	done.AddInt32("thread", find_thread(nullptr));
-	job->target.SendMessage(&done);
-	return B_OK;
+	fRooms.SetSession(nullptr);
+	fClient->Disconnect();
+	fClient.reset();
 }
 
 
@@ -851,7 +805,7 @@ void
 MainWindow::_HandleConnectionLost()
 {
 	fTranscript.ConnectionLost();
-	_EndRequests(fClient);
+	_EndRequests(fClient.get());
 	// A server that refuses a login may just close, without a reply.
 	if (fLoginPending)
 		fTranscript.LoginFailed();
@@ -1038,7 +992,7 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 	}
 	fTranscript.DownloadRequested(name);
 	// The server's own bytes for the name, whatever they decode to.
-	fTransferController.RequestDownload(fClient, path, name,
+	fTransferController.RequestDownload(fClient.get(), path, name,
 		message->GetString("rawname", name), (uint32)message->GetInt64("size", 0));
 }
 

@@ -69,11 +69,6 @@ public:
 	void SetReplyTimeout(bigtime_t timeout) { fReplyTimeout = timeout; }
 
 private:
-	enum {
-		// From a cleanup thread that has destroyed its client: "thread" int32.
-		kMsgCleanupDone = 'clnd'
-	};
-
 	void _InitMenu();
 	BMenu* _BuildEncodingMenu();
 	void _InitToolbar();
@@ -126,9 +121,7 @@ private:
 	void _ShowBanner(BMessage* message);
 
 	void _EndRequests(HotlineClient* client);
-	void _StartCleanup(HotlineClient* client);
-	void _ReapCleanup(thread_id thread);
-	static status_t _CleanupThread(void* data);
+	void _DropClient();
 
 	ChatWindow* fChatWindow;
 	UserListWindow* fUserListWindow;
@@ -147,8 +140,7 @@ private:
 	BButton* fOptionsBtn;
 	BStringView* fStatusView;
 	BannerView* fBannerView;
-	HotlineClient* fClient;
-	std::vector<thread_id> fCleanupThreads;
+	std::shared_ptr<HotlineClient> fClient;
 	BString fNickname;
 	uint16 fIconID;
 	BString fTrackerAddress;

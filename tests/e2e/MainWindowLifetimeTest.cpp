@@ -4,7 +4,7 @@
  */
 // What the main window keeps alive and for how long: its record of private-message windows,
 // one per user, against the order in which closing notices and messages really arrive, and
-// the threads that destroy replaced clients.
+// the clients it lets go.
 
 #include <cstring>
 #include <string>
@@ -15,12 +15,13 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <OS.h>
+#include <StringView.h>
 #include <TextView.h>
 #include <Window.h>
 
 #include "ConnectWindow.h"
+#include "HangingResolver.h"
 #include "HotlineClient.h"
-#include "ScriptedServer.h"
 #include "MainWindow.h"
 #include "UiTestSupport.h"
 
@@ -55,7 +56,6 @@ protected:
 	void TearDown() override
 	{
 		QuitAllWindows(fWindow);
-		EXPECT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") < 0; }));
 	}
 
 	// As the client reports a private message.
@@ -80,6 +80,11 @@ protected:
 			return shown != nullptr;
 		});
 		return shown;
+	}
+
+	bool StatusIs(const char* text) const
+	{
+		return strcmp(static_cast<BStringView*>(fWindow->FindView("status"))->Text(), text) == 0;
 	}
 
 	MainWindow* fWindow = nullptr;
@@ -107,23 +112,25 @@ TEST_F(MainWindowLifetime, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
 	EXPECT_EQ("Ann: second\nAnn: third\n", Conversation(windows[0]));
 }
 
-// A client replaced just before the program ends is destroyed on its cleanup thread after a
-// pause; the main window waits for that thread, so nothing of it runs once the window and the
-// application are gone.
-TEST_F(MainWindowLifetime, TheWindowWaitsForItsCleanupThreadsWhenItGoes)
+// A name server that does not answer holds the client's own thread, never a window's: the
+// user's Disconnect, a new Connect and the main window's end all come while the names are
+// still being resolved.
+TEST_F(MainWindowLifetime, NothingWaitsForANameServerThatDoesNotAnswer)
 {
-	ScriptedServer refusing;
-	refusing.CloseListener();
 	BMessage request(kMsgStartConnect);
-	request.AddString("address", "127.0.0.1");
-	request.AddInt16("port", (int16)refusing.Port());
+	request.AddString("address", HangingResolver::kHangingHost);
+	request.AddInt16("port", 5500);
 	fWindow->PostMessage(&request);
+	ASSERT_TRUE(RunUntil([] { return HangingResolver::IsResolving(); }));
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	ASSERT_TRUE(RunUntil([] { return find_thread("HL:Cleanup") >= 0; }));
+	fWindow->PostMessage(&request);
+	fWindow->PostMessage(&request);
+	ASSERT_TRUE(RunUntil([&] { return StatusIs("Connecting to unanswered.invalid:5500…"); }));
 
 	QuitAllWindows(fWindow);
 	fWindow = nullptr;
-	EXPECT_LT(find_thread("HL:Cleanup"), 0);
+	EXPECT_TRUE(HangingResolver::IsResolving());
+	HangingResolver::Release();
 }
 
 } // namespace
