@@ -187,13 +187,13 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case FileListWindow::kMsgFileCommand:
 			if (_IsConnected()) {
-				fFileCommands.Send(fClient, message,
+				fFileCommands.Send(fClient.get(), message,
 					fChildWindows.FileWindowMessenger(message->GetPointer("window")));
 			}
 			break;
 		case kHLFileInfo:
 		case kHLFileChanged:
-			fFileCommands.Route(fClient, message);
+			fFileCommands.Route(fClient.get(), message);
 			break;
 		case kHLDownloadReady:
 			fTransferController.StartDownload(message,
@@ -286,7 +286,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleServerInfo(message);
 			break;
 		case kHLTaskError:
-			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient, message))
+			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient.get(), message))
 				break;
 			_HandleTaskError(message);
 			fTransferController.RequestRefused(message);
