@@ -781,7 +781,7 @@ MainWindow::_HandleLoggedIn()
 	_SetConnectionButtons(true);
 	_ChatEnable(true);
 	fLoginPending = false;
-	fTransferController.SetClient(fClient);
+	fTransferController.SetClient(fClient.get());
 	// The chat comes last, in front with its input line, where the user goes on.
 	_RevealUsers();
 	_RevealChat();
