@@ -33,6 +33,8 @@ const uint16_t kFieldRoom = 114;
 const uint16_t kFieldSubject = 115;
 
 const char kWho[] = "who?!?";
+const char kGate[] = "Transaction rejected. (Unknown or non-authorised)";
+const char kNotAllowed[] = "You are not allowed to request private chat.";
 const size_t kMaxSubjectLength = 255;
 const uint32_t kRandomSeed = 0x5eed1e55;
 
@@ -44,6 +46,7 @@ ChatRooms::ChatRooms(Lookup lookup, Deliver deliver)
 	fLookup(std::move(lookup)),
 	fDeliver(std::move(deliver)),
 	fStyle(kStyleA),
+	fCreateRefused(false),
 	fNextCounter(1),
 	fRandom(kRandomSeed),
 	fDrops(0)
@@ -56,6 +59,14 @@ ChatRooms::SetStyle(Style style)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fStyle = style;
+}
+
+
+void
+ChatRooms::SetCreateRefused(bool refused)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fCreateRefused = refused;
 }
 
 
@@ -239,6 +250,11 @@ ChatRooms::Drops() const
 void
 ChatRooms::_Create(const Member& sender, uint32_t request, uint16_t invitee, Outcome* out)
 {
+	if (fCreateRefused) {
+		out->sends.emplace_back(sender.socket, WireReply(request, 1,
+			{WireText(kFieldError, fStyle == kStyleA ? kGate : kNotAllowed)}));
+		return;
+	}
 	Member target;
 	if (invitee == 0 || !fLookup(invitee, &target)) {
 		_Refuse(sender.socket, request, out);

@@ -64,6 +64,9 @@ public:
 
 	void SetStyle(Style style);
 	Style GetStyle() const;
+	// Creating a room is refused, as for an account without the right: server A answers
+	// with its gate text, server B with "You are not allowed to request private chat.".
+	void SetCreateRefused(bool refused);
 	// "\r *** nick text" or "\r*** nick text", as the style has an action.
 	std::string ActionLine(const std::string& nick, const std::string& text) const;
 
@@ -120,6 +123,7 @@ private:
 	Deliver fDeliver;
 	mutable std::mutex fLock;
 	Style fStyle;
+	bool fCreateRefused;
 	std::map<uint32_t, Room> fRooms;
 	uint32_t fNextCounter;
 	std::mt19937 fRandom;

@@ -281,6 +281,33 @@ TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 }
 
 
+// A server that refuses the room says why in the room's window, which then closes without
+// leaving anything.
+TEST_P(RoomFlow, RefusedRoomSaysWhy)
+{
+	fServer.Rooms().SetCreateRefused(true);
+	BMessage invite(RoomsController::kMsgInviteToRoom);
+	invite.AddUInt16("socket", fWren);
+	invite.AddString("nick", "Wren");
+	fWindow->PostMessage(&invite);
+	BWindow* room = AwaitWindow(kRoomTitle);
+	ASSERT_NE(nullptr, room);
+	const char* reason = GetParam() == ChatRooms::kStyleA
+		? "*** Error: Transaction rejected. (Unknown or non-authorised) ***"
+		: "*** Error: You are not allowed to request private chat. ***";
+	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, reason); })) << Text(room, "roomchat");
+	EXPECT_FALSE(PublicHas("Error"));
+	BTextControl* input = static_cast<BTextControl*>(room->FindView("roominput"));
+	EXPECT_FALSE(input->IsEnabled());
+	CloseBox(room);
+	ASSERT_TRUE(RunUntil([] { return CountWindows(kRoomTitle) == 0; }));
+	ASSERT_TRUE(fServer.SimulatedChat(fWren, "barrier"));
+	ASSERT_TRUE(RunUntil([&] { return PublicHas("barrier"); }));
+	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
+		EXPECT_NE(received.transaction.type, kLeave);
+}
+
+
 // Wren invites us: the invitation asks for attention without taking the focus; Join enters
 // the room, with the members the server lists.
 TEST_P(RoomFlow, InvitationIsJoinedAndTheSubjectGoesBothWays)
