@@ -5,9 +5,12 @@
 #include "FileListView.h"
 
 #include <InterfaceDefs.h>
+#include <ListItem.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
 #include <Window.h>
+
+#include "FileItem.h"
 
 
 FileListView::FileListView(const char* name, uint32 parentCommand, uint32 deleteCommand)
@@ -44,6 +47,22 @@ FileListView::MouseDown(BPoint where)
 		return;
 	}
 	BuildMenu()->Go(ConvertToScreen(where), true, false, true);
+}
+
+
+bool
+FileListView::InitiateDrag(BPoint, int32 index, bool)
+{
+	BMessage drag(kMsgDragRows);
+	drag.AddString("path", fFolder);
+	for (int32 i = 0, selected; (selected = CurrentSelection(i)) >= 0; i++) {
+		BListItem* item = ItemAt(selected);
+		drag.AddString("name", static_cast<FileItem*>(item)->RawName());
+	}
+	if (drag.IsEmpty() || !drag.HasString("name"))
+		return false;
+	DragMessage(&drag, ItemFrame(index));
+	return true;
 }
 
 

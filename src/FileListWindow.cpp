@@ -148,6 +148,10 @@ FileListWindow::~FileListWindow()
 void
 FileListWindow::MessageReceived(BMessage* message)
 {
+	if (message->WasDropped()) {
+		_Dropped(message);
+		return;
+	}
 	switch (message->what) {
 		case kMsgFileEntry:
 			_Fill(message);
@@ -243,9 +247,8 @@ FileListWindow::_GoToParent()
 {
 	if (fPath.IsEmpty())
 		return;
-	int32 slash = fPath.FindLast('/');
 	int32 titleSlash = fTitlePath.FindLast('/');
-	fPath.Truncate(slash < 0 ? 0 : slash);
+	fPath = _ParentPath();
 	fTitlePath.Truncate(titleSlash < 0 || fPath.IsEmpty() ? 0 : titleSlash);
 	if (fTitlePath.IsEmpty())
 		fTitlePath = fPath;
@@ -264,6 +267,7 @@ void
 FileListWindow::_FolderShown()
 {
 	fParentBtn->SetEnabled(!fPath.IsEmpty());
+	fFileList->SetFolder(fPath.String());
 	BString title;
 	title.SetToFormat("Upload to %s", fPath.IsEmpty() ? "the server's root folder"
 		: fTitlePath.String());
@@ -394,21 +398,8 @@ FileListWindow::_UploadChosen(BMessage* message)
 	entry_ref ref;
 	if (message->FindRef("refs", &ref) != B_OK)
 		return;
-
 	BEntry entry(&ref, false);
-	BPath path;
-	if (entry.GetPath(&path) != B_OK)
-		return;
-	off_t size = 0;
-	if (entry.GetSize(&size) != B_OK)
-		size = 0;
-
-	BMessage upload(kMsgUploadFile);
-	upload.AddString("path", fPath);
-	upload.AddString("name", entry.Name());
-	upload.AddString("localpath", path.Path());
-	upload.AddInt64("size", (int64)size);
-	fTarget.SendMessage(&upload);
+	_Upload(&entry, fPath.String());
 }
 
 
@@ -439,14 +430,15 @@ FileListWindow::_ItemNamed(const char* rawName) const
 
 // The main window sends the request and hands its answer back to this window.
 void
-FileListWindow::_SendCommand(uint32 command, const char* name, BMessage* fields)
+FileListWindow::_SendCommand(uint32 command, const char* name, BMessage* fields,
+	const char* folder)
 {
 	if (name == nullptr || name[0] == '\0')
 		return;
 	BMessage request(fields != nullptr ? *fields : BMessage());
 	request.what = kMsgFileCommand;
 	request.AddInt32("command", (int32)command);
-	request.AddString("path", fPath);
+	request.AddString("path", folder != nullptr ? folder : fPath.String());
 	request.AddString("name", name);
 	request.AddPointer("window", this);
 	fTarget.SendMessage(&request);
@@ -619,4 +611,97 @@ void
 FileListWindow::_SetStatus(const char* text)
 {
 	fStatus->SetText(text);
+}
+
+
+BString
+FileListWindow::_ParentPath() const
+{
+	BString parent(fPath);
+	int32 slash = parent.FindLast('/');
+	parent.Truncate(slash < 0 ? 0 : slash);
+	return parent;
+}
+
+
+// The Up button stands for the folder above, a folder row for that folder; anywhere else in
+// the window is the folder it shows.
+BString
+FileListWindow::_DropDestination(BPoint screenPoint) const
+{
+	if (fParentBtn->IsEnabled()
+		&& fParentBtn->Bounds().Contains(fParentBtn->ConvertFromScreen(screenPoint)))
+		return _ParentPath();
+	FileItem* item = dynamic_cast<FileItem*>(fFileList->ItemAt(
+		fFileList->IndexOf(fFileList->ConvertFromScreen(screenPoint))));
+	if (item == nullptr || !item->IsFolder())
+		return fPath;
+	BString folder(fPath);
+	if (!folder.IsEmpty())
+		folder << "/";
+	return folder << item->RawName();
+}
+
+
+void
+FileListWindow::_Dropped(BMessage* message)
+{
+	BString destination = _DropDestination(message->DropPoint());
+	if (message->what == FileListView::kMsgDragRows)
+		_MoveDropped(message, destination);
+	else if (message->what == B_SIMPLE_DATA)
+		_UploadDropped(message, destination);
+}
+
+
+// Rows of a folder window of this server, dropped here. Nothing moves into the folder it is
+// in, nor a folder into itself.
+void
+FileListWindow::_MoveDropped(BMessage* message, const BString& destination)
+{
+	const char* source = message->GetString("path", "");
+	const char* name;
+	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
+		BString moved(source);
+		if (!moved.IsEmpty())
+			moved << "/";
+		moved << name;
+		BString inside(moved);
+		inside << "/";
+		if (destination == source || destination == moved
+			|| strncmp(destination.String(), inside.String(), inside.Length()) == 0)
+			continue;
+		BMessage fields;
+		fields.AddString("destination", destination);
+		_SendCommand(kCmdMoveFile, name, &fields, source);
+	}
+}
+
+
+void
+FileListWindow::_UploadDropped(BMessage* message, const BString& destination)
+{
+	entry_ref ref;
+	for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+		BEntry entry(&ref, false);
+		_Upload(&entry, destination.String());
+	}
+}
+
+
+void
+FileListWindow::_Upload(BEntry* entry, const char* destination)
+{
+	BPath path;
+	if (entry->GetPath(&path) != B_OK)
+		return;
+	off_t size = 0;
+	if (entry->GetSize(&size) != B_OK)
+		size = 0;
+	BMessage upload(kMsgUploadFile);
+	upload.AddString("path", destination);
+	upload.AddString("name", entry->Name());
+	upload.AddString("localpath", path.Path());
+	upload.AddInt64("size", (int64)size);
+	fTarget.SendMessage(&upload);
 }

@@ -22,6 +22,7 @@
 
 class BBitmap;
 class BButton;
+class BEntry;
 class BFilePanel;
 class BLooper;
 class BScrollView;
@@ -90,7 +91,15 @@ private:
 
 	std::vector<FileItem*> _SelectedItems() const;
 	FileItem* _ItemNamed(const char* rawName) const;
-	void _SendCommand(uint32 command, const char* name, BMessage* fields = nullptr);
+	// In this window's folder unless another is given.
+	void _SendCommand(uint32 command, const char* name, BMessage* fields = nullptr,
+		const char* folder = nullptr);
+	BString _ParentPath() const;
+	BString _DropDestination(BPoint screenPoint) const;
+	void _Dropped(BMessage* message);
+	void _MoveDropped(BMessage* message, const BString& destination);
+	void _UploadDropped(BMessage* message, const BString& destination);
+	void _Upload(BEntry* entry, const char* destination);
 	void _DownloadSelected();
 	void _InfoSelected();
 	void _ShowInfo(BMessage* info);

@@ -40,21 +40,25 @@ struct BMessage::Fields {
 BMessage::BMessage()
 	:
 	what(0),
-	fFields(nullptr)
+	fFields(nullptr),
+	fDropped(false)
 {
 }
 
 BMessage::BMessage(uint32 what)
 	:
 	what(what),
-	fFields(nullptr)
+	fFields(nullptr),
+	fDropped(false)
 {
 }
 
 BMessage::BMessage(const BMessage& other)
 	:
 	what(other.what),
-	fFields(other.fFields)
+	fFields(other.fFields),
+	fDropped(other.fDropped),
+	fDropPoint(other.fDropPoint)
 {
 	if (fFields != nullptr)
 		fFields->references.fetch_add(1, std::memory_order_relaxed);
@@ -63,7 +67,9 @@ BMessage::BMessage(const BMessage& other)
 BMessage::BMessage(BMessage&& other) noexcept
 	:
 	what(other.what),
-	fFields(std::exchange(other.fFields, nullptr))
+	fFields(std::exchange(other.fFields, nullptr)),
+	fDropped(other.fDropped),
+	fDropPoint(other.fDropPoint)
 {
 }
 
@@ -75,6 +81,8 @@ BMessage::operator=(const BMessage& other)
 	_Release();
 	what = other.what;
 	fFields = other.fFields;
+	fDropped = other.fDropped;
+	fDropPoint = other.fDropPoint;
 	return *this;
 }
 
@@ -86,12 +94,30 @@ BMessage::operator=(BMessage&& other) noexcept
 	_Release();
 	what = other.what;
 	fFields = std::exchange(other.fFields, nullptr);
+	fDropped = other.fDropped;
+	fDropPoint = other.fDropPoint;
 	return *this;
 }
 
 BMessage::~BMessage()
 {
 	_Release();
+}
+
+// The offset into the dragged rectangle is not kept: drags here carry no picture.
+BPoint
+BMessage::DropPoint(BPoint* offset) const
+{
+	if (offset != nullptr)
+		*offset = BPoint(0, 0);
+	return fDropPoint;
+}
+
+void
+BMessage::_SetDropPoint(BPoint where)
+{
+	fDropped = true;
+	fDropPoint = where;
 }
 
 void

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <AppDefs.h>
+#include <Point.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
@@ -30,6 +31,10 @@ public:
 	virtual ~BMessage();
 
 	uint32 what;
+
+	// A message the user dropped on a view, and where, in screen coordinates.
+	bool WasDropped() const { return fDropped; }
+	BPoint DropPoint(BPoint* offset = nullptr) const;
 
 	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
 	status_t GetInfo(type_code type, int32 index, const char** nameFound, type_code* typeFound,
@@ -128,6 +133,8 @@ public:
 	status_t ReplacePointer(const char* name, const void* pointer);
 
 private:
+	friend class DragSession;
+
 	struct Field {
 		std::string name;
 		type_code type;
@@ -149,7 +156,11 @@ private:
 	template<typename T> status_t _ReplaceValue(const char* name, type_code type, int32 index,
 		const T& value);
 
+	void _SetDropPoint(BPoint where);
+
 	Fields* fFields;
+	bool fDropped;
+	BPoint fDropPoint;
 };
 
 #endif // _MESSAGE_H

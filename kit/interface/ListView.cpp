@@ -300,6 +300,27 @@ BListView::InvalidateItem(int32 index)
 }
 
 
+bool
+BListView::InitiateDrag(BPoint, int32, bool)
+{
+	return false;
+}
+
+
+BPoint
+BListView::ConvertToScreen(BPoint point) const
+{
+	return BView::ConvertToScreen(point - fWidget->VisibleArea().LeftTop());
+}
+
+
+BPoint
+BListView::ConvertFromScreen(BPoint point) const
+{
+	return BView::ConvertFromScreen(point) + fWidget->VisibleArea().LeftTop();
+}
+
+
 void
 BListView::ScrollToSelection()
 {

@@ -82,6 +82,17 @@ public:
 	void InvalidateItem(int32 index);
 	void ScrollToSelection();
 
+	// Called when the user drags from a row (the pointer pressed at point, on the index-th
+	// row, which was selected before the press or not); a list that lets its rows be dragged
+	// calls DragMessage() and returns true. The list's own does nothing.
+	virtual bool InitiateDrag(BPoint point, int32 index, bool wasSelected);
+
+	// The list's coordinates scroll with its rows, as ItemFrame() and IndexOf() have them.
+	BPoint ConvertToScreen(BPoint point) const;
+	BPoint ConvertFromScreen(BPoint point) const;
+	using BView::ConvertToScreen;
+	using BView::ConvertFromScreen;
+
 private:
 	friend class ListWidget;
 

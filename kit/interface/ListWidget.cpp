@@ -4,6 +4,9 @@
  */
 #include "ListWidget.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,6 +17,7 @@
 #include <ListView.h>
 #include <Window.h>
 
+#include "DragSession.h"
 #include "KitModifiers.h"
 #include "ListRowAccessible.h"
 
@@ -50,9 +54,14 @@ KitKey(int key)
 
 ListWidget::ListWidget(BListView* list)
 	:
-	fList(list)
+	fList(list),
+	fPressIndex(-1),
+	fPressWasSelected(false),
+	fClickOnRelease(false)
 {
 	setFrameShape(QFrame::NoFrame);
+	setAcceptDrops(true);
+	viewport()->setAcceptDrops(true);
 	setFocusPolicy(Qt::StrongFocus);
 	setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -223,6 +232,12 @@ ListWidget::event(QEvent* event)
 		case QEvent::MouseButtonDblClick:
 			mouseDoubleClickEvent(static_cast<QMouseEvent*>(event));
 			return true;
+		case QEvent::MouseMove:
+			mouseMoveEvent(static_cast<QMouseEvent*>(event));
+			return true;
+		case QEvent::MouseButtonRelease:
+			mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+			return true;
 		default:
 			return QAbstractScrollArea::event(event);
 	}
@@ -266,7 +281,67 @@ ListWidget::mousePressEvent(QMouseEvent* event)
 		return;
 	}
 	setFocus(Qt::MouseFocusReason);
+	fPressAt = event->position().toPoint();
+	fPressIndex = fList->IndexOf(_ListPoint(fPressAt));
+	fPressWasSelected = fList->IsItemSelected(fPressIndex);
+	fClickOnRelease = fPressWasSelected && event->modifiers() == Qt::NoModifier
+		&& fList->ListType() == B_MULTIPLE_SELECTION_LIST;
+	if (!fClickOnRelease)
+		_MouseDown(event, 1);
+}
+
+
+void
+ListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+	if ((event->buttons() & Qt::LeftButton) == 0 || fPressIndex < 0
+		|| DragSession::IsDragging()
+		|| (event->position().toPoint() - fPressAt).manhattanLength()
+			< QApplication::startDragDistance())
+		return;
+	BPoint where = _ListPoint(fPressAt);
+	int32 index = fPressIndex;
+	bool wasSelected = fPressWasSelected;
+	fPressIndex = -1;
+	fClickOnRelease = false;
+	BWindow::_RunHook(fList->Window(), [this, where, index, wasSelected] {
+		fList->InitiateDrag(where, index, wasSelected);
+	});
+}
+
+
+void
+ListWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+	fPressIndex = -1;
+	if (event->button() != Qt::LeftButton || !fClickOnRelease)
+		return;
+	fClickOnRelease = false;
 	_MouseDown(event, 1);
+}
+
+
+void
+ListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+	if (DragSession::HasFiles(event->mimeData()))
+		event->acceptProposedAction();
+}
+
+
+void
+ListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+	if (DragSession::HasFiles(event->mimeData()))
+		event->acceptProposedAction();
+}
+
+
+void
+ListWidget::dropEvent(QDropEvent* event)
+{
+	DragSession::DropFiles(fList, event->mimeData(), mapToGlobal(event->position().toPoint()));
+	event->acceptProposedAction();
 }
 
 

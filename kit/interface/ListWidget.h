@@ -13,6 +13,9 @@
 #include <Rect.h>
 
 class BListItem;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class BListView;
 
 // The Qt side of a BListView: a scroll area whose viewport shows the rows. Painting, mouse
@@ -55,6 +58,11 @@ protected:
 	void resizeEvent(QResizeEvent* event) override;
 	void mousePressEvent(QMouseEvent* event) override;
 	void mouseDoubleClickEvent(QMouseEvent* event) override;
+	void mouseMoveEvent(QMouseEvent* event) override;
+	void mouseReleaseEvent(QMouseEvent* event) override;
+	void dragEnterEvent(QDragEnterEvent* event) override;
+	void dragMoveEvent(QDragMoveEvent* event) override;
+	void dropEvent(QDropEvent* event) override;
 	void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -62,6 +70,14 @@ private:
 	BPoint _ListPoint(const QPoint& viewportPoint) const;
 
 	BListView* fList;
+	// The left button's press, while it may still become a drag: where, on which row, and
+	// whether that row was selected before. A press on a selected row of a multiple-selection
+	// list waits for the release to select it alone, so that the whole selection can be
+	// dragged.
+	QPoint fPressAt;
+	int32 fPressIndex;
+	bool fPressWasSelected;
+	bool fClickOnRelease;
 	std::unordered_map<const BListItem*, QAccessible::Id> fRowIds;
 };
 

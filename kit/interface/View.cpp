@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "DragSession.h"
 #include "KitModifiers.h"
 
 namespace {
@@ -188,6 +191,19 @@ protected:
 		_Post(B_MOUSE_MOVED, event, 0);
 	}
 
+	void dragEnterEvent(QDragEnterEvent* event) override
+	{
+		if (DragSession::HasFiles(event->mimeData()))
+			event->acceptProposedAction();
+	}
+
+	void dropEvent(QDropEvent* event) override
+	{
+		DragSession::DropFiles(fView, event->mimeData(),
+			mapToGlobal(event->position().toPoint()));
+		event->acceptProposedAction();
+	}
+
 	void keyPressEvent(QKeyEvent* event) override
 	{
 		QByteArray bytes = KeyBytes(event).toUtf8();
@@ -269,6 +285,9 @@ BView::_Init(QWidget* widget)
 	fPenSize = 1;
 	fWidget = widget != nullptr ? widget : new ViewWidget(this);
 	fWidget->setObjectName(QString::fromUtf8(Name()));
+	DragSession::SetView(fWidget, this);
+	if (fPlainWidget)
+		fWidget->setAcceptDrops(true);
 }
 
 BView::~BView()
@@ -749,6 +768,26 @@ BView::ConvertToScreen(BPoint point) const
 {
 	QPointF global = fWidget->mapToGlobal(QPointF(point.x, point.y));
 	return BPoint(global.x(), global.y());
+}
+
+void
+BView::DragMessage(BMessage* message, BRect, BHandler*)
+{
+	if (message != nullptr)
+		DragSession::Start(*message);
+}
+
+void
+BView::MessageReceived(BMessage* message)
+{
+	if (!message->WasDropped()) {
+		BHandler::MessageReceived(message);
+		return;
+	}
+	if (fParent != nullptr)
+		fParent->MessageReceived(message);
+	else if (Window() != nullptr)
+		Window()->MessageReceived(message);
 }
 
 BPoint

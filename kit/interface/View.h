@@ -120,6 +120,14 @@ public:
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dx, float dy);
 	void ResizeToPreferred();
+	// Starts dragging a copy of the message; it is dropped on the view under the pointer when
+	// the button comes up (see DragSession). The rectangle and the reply handler are not used:
+	// the drag shows no picture and is not answered.
+	void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+	// A dropped message the view does not take goes to its parent, and from the top view to
+	// the window, as it goes to the next handler on the platform.
+	void MessageReceived(BMessage* message) override;
+
 	BPoint ConvertToScreen(BPoint point) const;
 	BPoint ConvertFromScreen(BPoint point) const;
 	BRect ConvertToScreen(BRect rect) const;

@@ -7,8 +7,19 @@
 // the column headers, and what the window says when the server refuses or names nothing.
 // After each change the server's tree is what the user asked.
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +143,52 @@ protected:
 	}
 
 	bool IsA() const { return GetParam() == FileManager::kFormA; }
+
+	static void Mouse(QWidget* widget, QEvent::Type type, QPointF where,
+		Qt::MouseButtons buttons)
+	{
+		QMouseEvent event(type, where, widget->mapToGlobal(where), Qt::LeftButton, buttons,
+			Qt::NoModifier);
+		QCoreApplication::sendEvent(widget, &event);
+	}
+
+	static QPointF RowPoint(BWindow* window, const std::string& name)
+	{
+		BListView* list = static_cast<BListView*>(window->FindView("filelist"));
+		for (int32 i = 0; i < list->CountItems(); i++) {
+			if (name == static_cast<FileItem*>(list->ItemAt(i))->FileName()) {
+				BRect frame = list->ItemFrame(i);
+				return QPointF(30, (frame.top + frame.bottom) / 2);
+			}
+		}
+		ADD_FAILURE() << "no row " << name;
+		return QPointF();
+	}
+
+	// Presses on the row, drags it and lets go over the point of the widget.
+	static void DragRow(BWindow* window, const std::string& name, QWidget* target,
+		QPointF where)
+	{
+		QWidget* list = window->FindView("filelist")->Widget();
+		QPointF from = RowPoint(window, name);
+		Mouse(list, QEvent::MouseButtonPress, from, Qt::LeftButton);
+		Mouse(list, QEvent::MouseMove, from + QPointF(0, 25), Qt::LeftButton);
+		Mouse(target, QEvent::MouseButtonRelease, where, Qt::NoButton);
+	}
+
+	BWindow* OpenDocs()
+	{
+		QPointF docs = RowPoint(fFolder, "Docs");
+		DoubleClickAt(List(), BPoint(docs.x(), docs.y()));
+		BWindow* window = AwaitWindow("Files — Docs (1)");
+		if (window != nullptr) {
+			// Side by side on the screen, which is 800 pixels wide offscreen.
+			fFolder->MoveTo(10, 20);
+			window->MoveTo(410, 20);
+			ProcessEvents();
+		}
+		return window;
+	}
 
 	HotlineServer fServer;
 	MainWindow* fWindow = nullptr;
@@ -261,6 +318,58 @@ TEST_P(FileManagementFlow, ColumnsSortFoldersFirstAndAgainReverses)
 	SetField(prompt, "field", "Zed");
 	Click(static_cast<BButton*>(prompt->FindView("act")));
 	EXPECT_TRUE(AwaitRows({"Docs", "Zed", "c.jpg", "0.txt", "a.txt", "b.txt"}));
+}
+
+
+TEST_P(FileManagementFlow, RowsMoveByDragToAnotherWindowAFolderRowAndTheUpButton)
+{
+	BWindow* docs = OpenDocs();
+	ASSERT_NE(nullptr, docs);
+	QWidget* docsList = docs->FindView("filelist")->Widget();
+	DragRow(fFolder, "a.txt", docsList, QPointF(40, docsList->height() - 10));
+	ASSERT_TRUE(AwaitWindow("Files — Docs (2)") != nullptr) << Status();
+	EXPECT_TRUE(AwaitRows({"b.txt", "c.jpg", "Docs"}));
+
+	DragRow(fFolder, "b.txt", List()->Widget(), RowPoint(fFolder, "Docs"));
+	ASSERT_TRUE(AwaitWindow("Files — Docs (3)") != nullptr) << Status();
+
+	QWidget* up = docs->FindView("parent")->Widget();
+	DragRow(docs, "readme.txt", up, QPointF(up->width() / 2.0, up->height() / 2.0));
+	EXPECT_TRUE(AwaitRows({"c.jpg", "Docs", "readme.txt"})) << Status();
+	Tree expected = {{"c.jpg", std::string(3000, 'c')}, {"Docs/", ""},
+		{"Docs/a.txt", "aaa"}, {"Docs/b.txt", "bbbb"}, {"readme.txt", "Read me."}};
+	EXPECT_EQ(fServer.Files().Snapshot(), expected);
+}
+
+
+TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnderThem)
+{
+	namespace fs = std::filesystem;
+	fs::path dir = fs::temp_directory_path() / ("qf-drop-" + std::to_string(getpid()));
+	fs::create_directories(dir);
+	std::ofstream(dir / "one.txt") << "first dropped";
+	std::ofstream(dir / "two.bin") << std::string(20000, 'x');
+	QMimeData data;
+	data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "one.txt").string())),
+		QUrl::fromLocalFile(QString::fromStdString((dir / "two.bin").string()))});
+	// The rows are in the list's viewport, where a drop from the desktop arrives.
+	QWidget* rows = static_cast<QAbstractScrollArea*>(List()->Widget())->viewport();
+	QPointF docs = RowPoint(fFolder, "Docs");
+	QDragEnterEvent enter(docs.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+		Qt::NoModifier);
+	QCoreApplication::sendEvent(rows, &enter);
+	ASSERT_TRUE(enter.isAccepted());
+	QDropEvent drop(docs, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(rows, &drop);
+
+	FileTree::Entry one;
+	FileTree::Entry two;
+	EXPECT_TRUE(RunUntil([&] { return fServer.Files().FindFile("Docs", "one.txt", &one)
+		&& fServer.Files().FindFile("Docs", "two.bin", &two)
+		&& two.contents.size() == 20000; }, 10000));
+	EXPECT_EQ(one.contents, "first dropped");
+	EXPECT_EQ(two.contents, std::string(20000, 'x'));
+	fs::remove_all(dir);
 }
 
 
