@@ -21,6 +21,7 @@ const struct {
 } kShortcuts[] = {
 	{'K', MainWindow::kMsgToolConnect},
 	{'D', MainWindow::kMsgToolDisconnect},
+	{'R', MainWindow::kMsgToolReconnect},
 	{'1', MainWindow::kMsgToolChat},
 	{'2', MainWindow::kMsgToolUsers},
 	{'3', MainWindow::kMsgToolFiles},

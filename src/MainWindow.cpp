@@ -78,6 +78,13 @@ MainWindow::MainWindow()
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
 	fLoginPending(false),
 	fLoggedIn(false),
+	fAdmin(this),
+	fKeeper(BMessenger(this)),
+	fReconnectItem(nullptr),
+	fBroadcastItem(nullptr),
+	fAccountsItem(nullptr),
+	fRefuseMessages(false),
+	fRefuseChat(false),
 	fFilePlacement(BRect(200, 150, 560, 500)),
 	fMessagePlacement(BRect(200, 200, 550, 420)),
 	fBannerGrowth(0),
@@ -114,6 +121,8 @@ MainWindow::MessageReceived(BMessage* message)
 {
 	if (_IsStale(message))
 		return;
+	if (fAdmin.Handle(message, _IsConnected() ? fClient.get() : nullptr))
+		return;
 	switch (message->what) {
 		case kMsgToolConnect:
 		{
@@ -124,6 +133,14 @@ MainWindow::MessageReceived(BMessage* message)
 		case kMsgToolDisconnect:
 			_Disconnect();
 			fTranscript.Disconnected();
+			break;
+		case kMsgToolReconnect:
+		case ConnectionKeeper::kMsgReconnect:
+			_Reconnect(message);
+			break;
+		case ConnectionKeeper::kMsgKeepAlive:
+			if (_IsConnected())
+				fClient->KeepAlive();
 			break;
 		case kMsgToolChat:
 			_RevealChat();
@@ -246,6 +263,7 @@ MainWindow::MessageReceived(BMessage* message)
 			_HandleConnectionLost();
 			break;
 		case kHLChatReceived:
+			fKeeper.Heard(message->GetString("text", ""), fNickname.String(), false);
 			if (!fRooms.RoomLine(message))
 				fTranscript.Chat(message->GetString("text", ""));
 			break;
@@ -296,7 +314,7 @@ MainWindow::MessageReceived(BMessage* message)
 			fTransferController.RequestUnanswered(message);
 			break;
 		case kHLPoliteQuit:
-			fTranscript.ServerRequestedDisconnect();
+			fTranscript.ServerRequestedDisconnect(message->GetString("text", nullptr));
 			_Disconnect();
 			break;
 		case kHLBroadcast:
@@ -339,6 +357,15 @@ MainWindow::_InitMenu()
 	BMenu* server = new BMenu("Server");
 	server->AddItem(new BMenuItem("Connect…", new BMessage(kMsgToolConnect), 'K'));
 	server->AddItem(new BMenuItem("Disconnect", new BMessage(kMsgToolDisconnect), 'D'));
+	fReconnectItem = new BMenuItem("Reconnect", new BMessage(kMsgToolReconnect), 'R');
+	server->AddItem(fReconnectItem);
+	server->AddSeparatorItem();
+	fBroadcastItem = new BMenuItem("Broadcast…",
+		new BMessage(AdminController::kMsgShowBroadcast));
+	server->AddItem(fBroadcastItem);
+	fAccountsItem = new BMenuItem("Accounts…", new BMessage(AdminController::kMsgShowAccounts));
+	server->AddItem(fAccountsItem);
+	server->AddSeparatorItem();
 	fEncodingMenu = _BuildEncodingMenu();
 	server->AddItem(fEncodingMenu);
 	server->AddSeparatorItem();
@@ -523,6 +550,7 @@ void
 MainWindow::_SetConnectionButtons(bool loggedIn)
 {
 	fLoggedIn = loggedIn;
+	_GateCommands();
 	fConnectBtn->SetEnabled(!loggedIn);
 	fDisconnectBtn->SetEnabled(loggedIn);
 	fChatBtn->SetEnabled(loggedIn);
@@ -539,12 +567,28 @@ MainWindow::_SetPrivileges(const AccessPrivileges& privileges)
 		return;
 	fPrivileges = privileges;
 	fRooms.SetPrivileges(fPrivileges);
+	_GateCommands();
+	fAdmin.SetPrivileges(fPrivileges);
 	if (fLoggedIn)
 		_ChatEnable(true);
 	_SendPrivileges(BMessenger(fUserListWindow));
 	BMessage message(AccessPrivileges::kMsgPrivilegesChanged);
 	fPrivileges.AddTo(&message);
 	fChildWindows.SendToAll(&message);
+}
+
+
+void
+MainWindow::_GateCommands()
+{
+	if (fBroadcastItem == nullptr)
+		return;
+	const AccessPrivileges::Bit accounts[] = {AccessPrivileges::kReadAccounts,
+		AccessPrivileges::kCreateAccounts, AccessPrivileges::kModifyAccounts,
+		AccessPrivileges::kDeleteAccounts};
+	fBroadcastItem->SetEnabled(fLoggedIn && fPrivileges.May(AccessPrivileges::kBroadcast));
+	fAccountsItem->SetEnabled(fLoggedIn && fPrivileges.MayAny(accounts, std::size(accounts)));
+	fReconnectItem->SetEnabled(fKeeper.LastConnect() != nullptr);
 }
 
 
@@ -603,11 +647,15 @@ MainWindow::_Connect(BMessage* message)
 	const char* password = message->GetString("password", "");
 
 	_Disconnect();
+	fKeeper.Connecting(*message);
 	_SetPrivileges(AccessPrivileges());
 	fClient = std::make_shared<HotlineClient>(this);
 	fRooms.SetSession(fClient.get());
 	fClient->SetReplyTimeout(fReplyTimeout);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
+	fClient->SetRefusals((fRefuseMessages ? HotlineSession::kRefuseMessages : 0)
+		| (fRefuseChat ? HotlineSession::kRefuseChat : 0)
+		| (fAutoReply.IsEmpty() ? 0 : HotlineSession::kAutomaticReply), fAutoReply.String());
 
 	BString status;
 	status.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
@@ -629,6 +677,8 @@ MainWindow::_Disconnect()
 	}
 
 	fLoginPending = false;
+	fKeeper.Stopped();
+	fAdmin.ConnectionEnded();
 	fPendingUploads.clear();
 	fFileCommands.Forget();
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
@@ -668,6 +718,28 @@ MainWindow::_DropClient()
 	fRooms.SetSession(nullptr);
 	fClient->Disconnect();
 	fClient.reset();
+}
+
+
+void
+MainWindow::SetKeepAliveIntervals(bigtime_t keepAlive, bigtime_t reconnectDelay)
+{
+	fKeeper.SetIntervals(keepAlive, reconnectDelay);
+}
+
+
+// The last connection again, by the user's Reconnect or after a connection was lost.
+void
+MainWindow::_Reconnect(BMessage* connect)
+{
+	if (connect->what == kMsgToolReconnect) {
+		if (fKeeper.LastConnect() == nullptr)
+			return;
+		BMessage last(*fKeeper.LastConnect());
+		_Connect(&last);
+		return;
+	}
+	_Connect(connect);
 }
 
 
@@ -782,6 +854,7 @@ MainWindow::_HandleLoggedIn()
 	_ChatEnable(true);
 	fLoginPending = false;
 	fTransferController.SetClient(fClient.get());
+	fKeeper.LoggedIn();
 	// The chat comes last, in front with its input line, where the user goes on.
 	_RevealUsers();
 	_RevealChat();
@@ -809,6 +882,12 @@ MainWindow::_HandleConnectionLost()
 	// A server that refuses a login may just close, without a reply.
 	if (fLoginPending)
 		fTranscript.LoginFailed();
+	const BMessage* connect = fKeeper.LastConnect();
+	if (fKeeper.Lost() && connect != nullptr) {
+		fTranscript.Reconnecting(connect->GetString("address", ""),
+			(uint16)connect->GetInt16("port", (int16)kDefaultPort));
+	}
+	fAdmin.ConnectionEnded();
 	fLoginPending = false;
 	// A modal agreement would keep every other window from the user.
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
@@ -830,9 +909,13 @@ MainWindow::_HandleMessageReceived(BMessage* message)
 	uint16 socket = message->GetUInt16("socket", 0);
 
 	if (socket == 0) {
+		fKeeper.Heard(text, fNickname.String(), true);
 		fTranscript.ServerMessage(text);
 		return;
 	}
+	// Refused for the running program: a server that does not keep the refusal still sends.
+	if (fRefuseMessages)
+		return;
 
 	BMessage received(MessageWindow::kMsgPMReceived);
 	received.AddString("nick", nick);

@@ -21,7 +21,9 @@
 #include <Window.h>
 
 #include "AccessPrivileges.h"
+#include "AdminController.h"
 #include "AppFolders.h"
+#include "ConnectionKeeper.h"
 #include "DownloadsFolder.h"
 #include "FileCommandRouter.h"
 #include "QuitPrompt.h"
@@ -34,6 +36,7 @@
 class BButton;
 class BMenu;
 class BMenuBar;
+class BMenuItem;
 class BStringView;
 class BannerView;
 class ChatWindow;
@@ -55,7 +58,8 @@ public:
 		kMsgToolOptions = 'tbop',
 		kMsgToolAbout = 'taba',
 		// "encoding" int32, a TextEncoding::Choice: for the running connection.
-		kMsgSetEncoding = 'txen'
+		kMsgSetEncoding = 'txen',
+		kMsgToolReconnect = 'tbrc'
 	};
 
 	MainWindow();
@@ -67,6 +71,9 @@ public:
 	// How long a request waits for its reply (kReplyTimeout), from the next
 	// connection on.
 	void SetReplyTimeout(bigtime_t timeout) { fReplyTimeout = timeout; }
+	// How often the keep-alive goes and how long a lost connection waits for its reconnect;
+	// before a connection.
+	void SetKeepAliveIntervals(bigtime_t keepAlive, bigtime_t reconnectDelay);
 
 private:
 	void _InitMenu();
@@ -94,6 +101,9 @@ private:
 	// and posted to every other.
 	void _SetPrivileges(const AccessPrivileges& privileges);
 	void _SendPrivileges(const BMessenger& window) const;
+	// The commands that need a login and a privilege.
+	void _GateCommands();
+	void _Reconnect(BMessage* connect);
 	void _RemoveBanner();
 	bool _IsConnected() const;
 	bool _IsStale(const BMessage* message) const;
@@ -164,6 +174,15 @@ private:
 	bool fLoggedIn;
 	// What the account may do, as the server last said.
 	AccessPrivileges fPrivileges;
+	AdminController fAdmin;
+	ConnectionKeeper fKeeper;
+	BMenuItem* fReconnectItem;
+	BMenuItem* fBroadcastItem;
+	BMenuItem* fAccountsItem;
+	// For the running program only: what the user refuses, and the automatic reply.
+	bool fRefuseMessages;
+	bool fRefuseChat;
+	BString fAutoReply;
 	// The agreement window of the connection, which goes when the connection does.
 	BMessenger fAgreementWindow;
 	WindowPlacement fFilePlacement;

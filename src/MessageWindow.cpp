@@ -17,6 +17,7 @@
 #include "AccessPrivileges.h"
 #include "ChatWindow.h"
 #include "MainShortcuts.h"
+#include "UserListWindow.h"
 #include "ReadableColor.h"
 #include "RoomsController.h"
 #include "ServerName.h"
@@ -37,6 +38,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fChatScroll(nullptr),
 	fInput(nullptr),
 	fInviteButton(nullptr),
+	fInfoButton(nullptr),
 	fTarget(target),
 	fSocket(socket),
 	fNick(nick),
@@ -61,12 +63,16 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fInviteButton = new BButton("pminvite", "Invite to Private Chat",
 		new BMessage(kMsgInvitePressed));
 
+	fInfoButton = new BButton("getinfo", "Get Info", new BMessage(kMsgPMGetInfo));
+	fInfoButton->SetToolTip("What the server says about this user");
+
 	BLayoutBuilder::Group<>(this, B_VERTICAL, 0)
 		.Add(fChatScroll, 1.0)
 		.AddGroup(B_HORIZONTAL, B_USE_SMALL_SPACING, 1.0)
 			.SetInsets(B_USE_SMALL_INSETS)
 			.Add(fInput)
 			.Add(fInviteButton)
+			.Add(fInfoButton)
 		.End();
 
 	fInput->MakeFocus(true);
@@ -93,10 +99,14 @@ MessageWindow::MessageReceived(BMessage* message)
 			AccessPrivileges privileges = AccessPrivileges::FromMessage(message);
 			fInput->SetEnabled(privileges.May(AccessPrivileges::kSendMessages));
 			fInviteButton->SetEnabled(privileges.May(AccessPrivileges::kOpenChat));
+			fInfoButton->SetEnabled(privileges.May(AccessPrivileges::kGetUserInfo));
 			break;
 		}
 		case kMsgInvitePressed:
 			_InviteToRoom();
+			break;
+		case kMsgPMGetInfo:
+			_GetInfo();
 			break;
 		case B_KEY_DOWN:
 			if (!fHistory.HandleKey(message, fInput))
@@ -229,4 +239,14 @@ MessageWindow::_InviteToRoom()
 	invite.AddUInt16("socket", fSocket);
 	invite.AddString("nick", fNick);
 	fTarget.SendMessage(&invite);
+}
+
+
+void
+MessageWindow::_GetInfo()
+{
+	BMessage info(UserListWindow::kMsgUserGetInfo);
+	info.AddUInt16("socket", fSocket);
+	info.AddString("nick", fNick);
+	fTarget.SendMessage(&info);
 }

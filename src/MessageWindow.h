@@ -27,7 +27,8 @@ public:
 		kMsgPMSend = 'pmsd',
 		kMsgPMReceived = 'pmrv',
 		kMsgPMWinClosed = 'pmcl',
-		kMsgOpenPM = 'oppm'
+		kMsgOpenPM = 'oppm',
+		kMsgPMGetInfo = 'pmgi'
 	};
 
 	MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick);
@@ -48,12 +49,14 @@ private:
 	void _InviteToRoom();
 	// A screen reader names the input after the person: "Message to NICK".
 	void _NameInput();
+	void _GetInfo();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
 	BTextControl* fInput;
 	BButton* fInviteButton;
+	BButton* fInfoButton;
 	BMessenger fTarget;
 	uint16 fSocket;
 	BString fNick;

@@ -93,6 +93,15 @@ Transcript::ConnectionLost() const
 
 
 void
+Transcript::Reconnecting(const char* address, uint16 port) const
+{
+	BString line;
+	line.SetToFormat("*** Reconnecting to %s:%u ***\n", address, (unsigned)port);
+	Append(line.String(), kGrey);
+}
+
+
+void
 Transcript::LoginFailed() const
 {
 	Append("*** Login failed: the server closed the connection without an answer; the login "
@@ -108,9 +117,13 @@ Transcript::Disconnected() const
 
 
 void
-Transcript::ServerRequestedDisconnect() const
+Transcript::ServerRequestedDisconnect(const char* reason) const
 {
-	Append("\n*** Server requested disconnect ***\n", kRed);
+	if (reason == nullptr || reason[0] == '\0') {
+		Append("\n*** Server requested disconnect ***\n", kRed);
+		return;
+	}
+	_AppendFormat(kRed, "\n*** Server requested disconnect: %s ***\n", reason);
 }
 
 

@@ -36,10 +36,12 @@ public:
 	void ConnectFailed(const char* error) const;
 	void LoggedIn() const;
 	void ConnectionLost() const;
+	void Reconnecting(const char* address, uint16 port) const;
 	// The connection ended after the login was sent and before its answer.
 	void LoginFailed() const;
 	void Disconnected() const;
-	void ServerRequestedDisconnect() const;
+	// With the server's reason when it gave one.
+	void ServerRequestedDisconnect(const char* reason = nullptr) const;
 	void AgreementAccepted() const;
 	void AgreementDeclined() const;
 	void ServerInfo(const char* name, uint16 version) const;

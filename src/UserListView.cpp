@@ -10,6 +10,8 @@
 #include <PopUpMenu.h>
 #include <Window.h>
 
+#include "UserListWindow.h"
+
 
 UserListView::UserListView(const char* name, uint32 messageCommand)
 	:
@@ -43,6 +45,22 @@ UserListView::BuildMenu() const
 	BMenuItem* invite = new BMenuItem("Invite to Private Chat", new BMessage(kMsgInviteToChat));
 	invite->SetEnabled(fPrivileges.May(AccessPrivileges::kOpenChat));
 	menu->AddItem(invite);
+	const struct {
+		const char* label;
+		uint32 what;
+		AccessPrivileges::Bit bit;
+	} commands[] = {
+		{"Get Info", UserListWindow::kMsgUserGetInfo, AccessPrivileges::kGetUserInfo},
+		{"Disconnect…", UserListWindow::kMsgUserDisconnect, AccessPrivileges::kDisconnectUsers},
+		{"Ban…", UserListWindow::kMsgUserBan, AccessPrivileges::kDisconnectUsers}
+	};
+	for (const auto& command : commands) {
+		if (command.what == UserListWindow::kMsgUserDisconnect)
+			menu->AddSeparatorItem();
+		BMenuItem* item = new BMenuItem(command.label, new BMessage(command.what));
+		item->SetEnabled(fPrivileges.May(command.bit));
+		menu->AddItem(item);
+	}
 	menu->SetTargetForItems(Window());
 	return menu;
 }

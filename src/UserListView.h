@@ -13,8 +13,9 @@ class BPopUpMenu;
 
 // The rows of the users window. A right click on a user selects the row and opens a menu
 // whose "Send Private Message" posts the given message to the window, as a double click
-// does, and whose "Invite to Private Chat" posts kMsgInviteToChat. Its commands are enabled
-// as the privileges allow.
+// does, and whose "Invite to Private Chat" posts kMsgInviteToChat; Get Info, Disconnect… and
+// Ban… post the users window's commands for the selected user. Each is enabled as the
+// privileges allow.
 class UserListView : public BListView {
 public:
 	enum {

@@ -89,6 +89,11 @@ UserListWindow::MessageReceived(BMessage* message)
 		case UserListView::kMsgInviteToChat:
 			_UserInvoked(RoomsController::kMsgInviteToRoom);
 			break;
+		case kMsgUserGetInfo:
+		case kMsgUserDisconnect:
+		case kMsgUserBan:
+			_UserInvoked(message->what);
+			break;
 		case AccessPrivileges::kMsgPrivilegesChanged:
 			fUserList->SetPrivileges(AccessPrivileges::FromMessage(message));
 			break;

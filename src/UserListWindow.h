@@ -29,7 +29,11 @@ public:
 		kMsgUserInvoked = 'uinv',
 		kMsgAddUser = 'uadd',
 		kMsgRemoveUser = 'urdl',
-		kMsgRemoveAll = 'ural'
+		kMsgRemoveAll = 'ural',
+		// From the users' menu, and to the main window with the user's "socket" and "nick".
+		kMsgUserGetInfo = 'ugin',
+		kMsgUserDisconnect = 'udis',
+		kMsgUserBan = 'uban'
 	};
 
 	static const int32 kMaxCachedIcons = 256;

@@ -507,7 +507,7 @@ TEST_F(MainWindowFlow, PoliteQuitEndsTheConnection)
 	LogIn();
 	ASSERT_TRUE(fServer.PoliteQuit(OwnSocket(), "Closing for the night"));
 
-	ExpectLine("\n*** Server requested disconnect ***\n", kRed);
+	ExpectLine("\n*** Server requested disconnect: Closing for the night ***\n", kRed);
 	ASSERT_TRUE(RunUntil([&] { return Status() == "Not connected"; }));
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	ExpectButtons(true, false);

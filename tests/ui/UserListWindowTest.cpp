@@ -298,7 +298,7 @@ TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
 		EXPECT_EQ(1, List()->CurrentSelection());
 		QMenu* menu = OpenMenu();
 		ASSERT_NE(nullptr, menu);
-		ASSERT_EQ(2, menu->actions().size());
+		ASSERT_EQ(6, menu->actions().size()) << "and Get Info, a separator, Disconnect…, Ban…";
 		EXPECT_EQ(QString(commands[i].label), menu->actions()[i]->text());
 		menu->actions()[i]->trigger();
 		menu->hide();
@@ -321,17 +321,22 @@ TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
 TEST_F(UserListWindowTest, ContextMenuFollowsThePrivileges)
 {
 	const uint8 noMessages[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00};
+	// Without disconnect users (22) and get user info (24).
+	const uint8 noAdmin[8] = {0xff, 0xff, 0xfd, 0x7f, 0xff, 0x80, 0x00, 0x00};
 	const uint8 everything[8] = {0xff, 0xf3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
 	const uint8 noPrivateChat[8] = {0xff, 0xe3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
 	const struct {
 		AccessPrivileges privileges;
 		bool message;
 		bool chat;
+		bool info;
+		bool kick;
 	} cases[] = {
-		{AccessPrivileges::FromField(noMessages, 8), false, true},
-		{AccessPrivileges::FromField(noPrivateChat, 8), true, false},
-		{AccessPrivileges::FromField(everything, 8), true, true},
-		{AccessPrivileges(), true, true}
+		{AccessPrivileges::FromField(noMessages, 8), false, true, true, true},
+		{AccessPrivileges::FromField(noPrivateChat, 8), true, false, true, true},
+		{AccessPrivileges::FromField(noAdmin, 8), true, true, false, false},
+		{AccessPrivileges::FromField(everything, 8), true, true, true, true},
+		{AccessPrivileges(), true, true, true, true}
 	};
 	Add(10, 128, 0, "Ann");
 	List()->Select(0);
@@ -344,6 +349,26 @@ TEST_F(UserListWindowTest, ContextMenuFollowsThePrivileges)
 		fWindow->Unlock();
 		EXPECT_EQ(entry.message, menu->FindItem("Send Private Message")->IsEnabled());
 		EXPECT_EQ(entry.chat, menu->FindItem("Invite to Private Chat")->IsEnabled());
+		EXPECT_EQ(entry.info, menu->FindItem("Get Info")->IsEnabled());
+		EXPECT_EQ(entry.kick, menu->FindItem("Disconnect…")->IsEnabled());
+		EXPECT_EQ(entry.kick, menu->FindItem("Ban…")->IsEnabled());
+	}
+}
+
+// Get Info, Disconnect… and Ban… go to the main window with the selected user.
+TEST_F(UserListWindowTest, UserCommandsNameTheSelectedUser)
+{
+	Add(10, 128, 0, "Ann");
+	Add(11, 129, 0, "Bob");
+	List()->Select(1);
+	for (uint32 command : {UserListWindow::kMsgUserGetInfo, UserListWindow::kMsgUserDisconnect,
+			UserListWindow::kMsgUserBan}) {
+		Post(BMessage(command));
+		std::vector<BMessage> sent = fTarget->Take();
+		ASSERT_EQ(1u, sent.size());
+		EXPECT_EQ(command, sent[0].what);
+		EXPECT_EQ(11, sent[0].GetUInt16("socket", 0));
+		EXPECT_STREQ("Bob", sent[0].GetString("nick", ""));
 	}
 }
 
