@@ -300,17 +300,16 @@ DownloadTransfer::_ReceiveData(FlattenedFileReader* reader, BFile* file, Outcome
 }
 
 
-// The whole file takes its name; one that appeared under it meanwhile is kept, and the
-// download takes the next free number.
+// The whole file takes the name its part was made for; one that appeared under it meanwhile
+// is kept, and the download takes the first free number.
 bool
 DownloadTransfer::_Finish(Outcome* outcome)
 {
 	BEntry part(outcome->partPath.String());
-	status_t status = B_FILE_EXISTS;
-	BString base = fInfo.localPath;
+	status_t status = part.Rename(outcome->localPath.String(), false);
 	for (int32 number = 1; number <= kMaxNumberedCopies && status == B_FILE_EXISTS;
 			number++) {
-		BString candidate = NumberedPath(base.String(), number);
+		BString candidate = NumberedPath(fInfo.localPath.String(), number);
 		status = part.Rename(candidate.String(), false);
 		if (status == B_OK)
 			outcome->localPath = candidate;

@@ -163,7 +163,9 @@ HotlineClient::_Handshake()
 bool
 HotlineClient::_Publish()
 {
-	SetPeer(fConnectAddress.String(), fConnectPort);
+	// Transfers go to the address this connection reached, never resolved again.
+	BString peer = Socket().PeerAddress();
+	SetPeer(peer.IsEmpty() ? fConnectAddress.String() : peer.String(), fConnectPort);
 	fConnected = true;
 	if (!IsStopped())
 		return true;

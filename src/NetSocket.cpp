@@ -316,3 +316,19 @@ NetSocket::_Fail(status_t status, int error)
 	fErrorText = strerror(error);
 	return status;
 }
+
+
+BString
+NetSocket::PeerAddress() const
+{
+	sockaddr_storage peer;
+	socklen_t length = sizeof(peer);
+	if (fDescriptor < 0 || getpeername(fDescriptor, (sockaddr*)&peer, &length) != 0)
+		return BString();
+	char host[NI_MAXHOST];
+	if (getnameinfo((sockaddr*)&peer, length, host, sizeof(host), nullptr, 0,
+			NI_NUMERICHOST) != 0) {
+		return BString();
+	}
+	return BString(host);
+}

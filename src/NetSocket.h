@@ -63,6 +63,10 @@ public:
 	ssize_t Receive(void* buffer, size_t length);
 
 	int Descriptor() const { return fDescriptor; }
+	// The numeric address the socket is connected to ("127.0.0.1", "::1"), empty when
+	// it is not connected: a second connection to the same host goes there without
+	// resolving its name again.
+	BString PeerAddress() const;
 	const char* ErrorText() const { return fErrorText.String(); }
 
 private:

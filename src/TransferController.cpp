@@ -153,8 +153,8 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 	entry.rawName = rawName;
 	entry.name = name;
 	entry.listedSize = listedSize;
-	fPending.push_back({TaskPath(folder, rawName), id, 0, false, false});
-	client->RequestDownload(folder, rawName);
+	uint32 request = client->RequestDownload(folder, rawName);
+	fPending.push_back({TaskPath(folder, rawName), request, id, 0, false, false});
 }
 
 
@@ -170,7 +170,7 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 		return;
 
 	Pending pending;
-	if (!_TakePending(ready->GetString("path", filename), &pending)) {
+	if (!_TakePending(ready, ready->GetString("path", filename), &pending)) {
 		pending.id = _AddRow(false, filename, 0);
 		fEntries[pending.id].name = filename;
 		fEntries[pending.id].rawName = filename;
@@ -297,7 +297,7 @@ TransferController::RequestRefused(BMessage* error)
 	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
 		return;
 	Pending pending;
-	if (!_TakePending(error->GetString("path", ""), &pending) || pending.stopped)
+	if (!_TakePending(error, error->GetString("path", ""), &pending) || pending.stopped)
 		return;
 	BString reason("the server refused: ");
 	reason << error->GetString("error", "no reason given");
@@ -311,7 +311,7 @@ TransferController::RequestUnanswered(BMessage* noAnswer)
 	if (noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
 		return;
 	Pending pending;
-	if (_TakePending(noAnswer->GetString("path", ""), &pending) && !pending.stopped)
+	if (_TakePending(noAnswer, noAnswer->GetString("path", ""), &pending) && !pending.stopped)
 		_UpdateRow(pending.id, TransferRow::kFailed, "the server did not answer");
 }
 
@@ -396,6 +396,8 @@ TransferController::_Done(BMessage* report)
 	update.AddInt64("total", total);
 	if (where[0] != '\0' && (success || entry.partial.IsKnown()))
 		update.AddString("localpath", where);
+	if (download && success)
+		update.AddString("name", name);
 	if (success || !entry.stopped) {
 		int32 state = success ? TransferRow::kComplete
 			: cancelled ? TransferRow::kCancelled : TransferRow::kFailed;
@@ -485,12 +487,13 @@ void
 TransferController::_Request(int32 id, uint32 from, bool resume)
 {
 	Entry& entry = fEntries[id];
-	fPending.push_back({TaskPath(entry.folder.String(), entry.rawName.String()), id, from,
-		resume, false});
+	uint32 request = fClient->RequestDownload(entry.folder.String(), entry.rawName.String(),
+		from);
+	fPending.push_back({TaskPath(entry.folder.String(), entry.rawName.String()), request, id,
+		from, resume, false});
 	_UpdateRow(id, TransferRow::kWaiting);
 	if (!resume)
 		entry.partial = FileTransfer::PartialFile();
-	fClient->RequestDownload(entry.folder.String(), entry.rawName.String(), from);
 }
 
 
@@ -568,17 +571,25 @@ TransferController::_FindPending(int32 id)
 }
 
 
-// The oldest request for that path; an answer without a path of its own is matched by the
-// file's name.
+// The request the reply answers, by its number; a reply without one (from a client that
+// numbers nothing) is matched by the path, and then by the file's name.
 bool
-TransferController::_TakePending(const char* taskPath, Pending* out)
+TransferController::_TakePending(const BMessage* reply, const char* taskPath, Pending* out)
 {
-	auto found = std::find_if(fPending.begin(), fPending.end(),
-		[&](const Pending& pending) { return pending.taskPath == taskPath; });
-	if (found == fPending.end()) {
-		found = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
-			return LeafOf(pending.taskPath.String()) == LeafOf(taskPath);
-		});
+	int32 number;
+	auto found = fPending.end();
+	if (reply->FindInt32("request", &number) == B_OK) {
+		found = std::find_if(fPending.begin(), fPending.end(),
+			[&](const Pending& pending) { return pending.request == (uint32)number; });
+	} else {
+		found = std::find_if(fPending.begin(), fPending.end(),
+			[&](const Pending& pending) { return pending.taskPath == taskPath; });
+		if (found == fPending.end()) {
+			found = std::find_if(fPending.begin(), fPending.end(),
+				[&](const Pending& pending) {
+					return LeafOf(pending.taskPath.String()) == LeafOf(taskPath);
+				});
+		}
 	}
 	if (found == fPending.end())
 		return false;

@@ -95,6 +95,8 @@ private:
 
 	struct Pending {
 		BString taskPath;
+		// The client's number for the request, which its reply carries.
+		uint32 request = 0;
 		int32 id = 0;
 		// A resumed download holds resumeFrom bytes of its partial file.
 		uint32 resumeFrom = 0;
@@ -115,7 +117,7 @@ private:
 	void _UpdateRow(int32 id, int32 state, const char* reason = nullptr, int32 position = -1);
 	void _SendToWindow(BMessage* message);
 	Pending* _FindPending(int32 id);
-	bool _TakePending(const char* taskPath, Pending* out);
+	bool _TakePending(const BMessage* reply, const char* taskPath, Pending* out);
 	status_t _Start(int32 id, std::shared_ptr<FileTransfer> worker);
 	void _DropOldEntries();
 

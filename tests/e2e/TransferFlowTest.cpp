@@ -328,6 +328,107 @@ TEST_F(TransferFlow, StopLeavesThePartialFileAndFreesTheConnection)
 }
 
 
+// Stop pressed while the request still waits for the server's answer ends the request: the
+// row and the transcript say cancelled once, and the answer that comes later starts nothing.
+TEST_F(TransferFlow, StopBeforeTheAnswerStartsNothing)
+{
+	fServer.HoldDownloadReplies(true);
+	Download(0);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kWaiting)
+		&& fServer.HeldDownloadReplies() == 1; }));
+	Press(Name(0), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kCancelled); }));
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
+	// The answer to the next request comes behind the late one.
+	Download(1);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(1), TransferRow::kComplete); }, 5000));
+	ProcessEvents();
+	EXPECT_TRUE(RowIn(Name(0), TransferRow::kCancelled));
+	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(0) + " ***\n"));
+	EXPECT_EQ(0u, Count(Transcript(), "*** Downloading " + Name(0)));
+	EXPECT_FALSE(fs::exists(fDownloads / Name(0)));
+	EXPECT_FALSE(fs::exists(Part(0)));
+	EXPECT_EQ(2, fTransfers->CountRows());
+}
+
+
+// A download that stalls shows what is in the file, not what was last reported before it.
+TEST_F(TransferFlow, StallShowsWhatArrived)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.cutAfter = 24 + 16 + 74 + Name(0).size() + 16 + 50000;
+	behaviour.keepOpenMs = 30000;
+	fServer.SetTransferBehaviour(behaviour);
+	Download(0);
+	ASSERT_TRUE(RunUntil([&] { return Row(Name(0)) != nullptr && fs::exists(Part(0))
+		&& fs::file_size(Part(0)) == 50000; }));
+	BStatusBar* bar = dynamic_cast<BStatusBar*>(Row(Name(0))->FindView("progress"));
+	EXPECT_TRUE(RunUntil([&] { return bar->CurrentValue() == 50000; }))
+		<< bar->CurrentValue() << " of " << bar->MaxValue();
+	EXPECT_EQ((float)kBigSize, bar->MaxValue());
+	EXPECT_TRUE(RowIn(Name(0), TransferRow::kMoving));
+	Press(Name(0), "stop");
+}
+
+
+// Asking for a file again whose part this run left takes the part up, through the checks
+// of Resume, in the row it had.
+TEST_F(TransferFlow, DownloadingAgainResumesFromThePart)
+{
+	SetBehaviour(kSlowRate / 2);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.1f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	uintmax_t partial = fs::file_size(Part(3));
+	SetBehaviour(0);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000));
+	EXPECT_EQ(partial, LastResumeOffset());
+	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(Part(3)));
+	EXPECT_FALSE(fs::exists(fDownloads / (fPrefix + "3 2.bin")));
+	EXPECT_EQ(1, fTransfers->CountRows());
+}
+
+
+// A part is resumed only from the server it came from: after connecting to another server
+// that has a file of the same name, Resume starts a new file beside the part and leaves the
+// part alone.
+TEST_F(TransferFlow, ResumeOnAnotherServerStartsANewFile)
+{
+	HotlineServer other;
+	other.Files().AddFile("", Name(3), Contents(kBigSize, 7), "BINA", "????");
+	other.SetAgreement("", HotlineServer::kAgreementNotSent);
+	ASSERT_TRUE(other.Start());
+	SetBehaviour(kSlowRate / 2);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.1f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	std::string part = ReadFile(Part(3));
+
+	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)other.Port());
+	fWindow->PostMessage(&request);
+	ASSERT_TRUE(RunUntil([&] { return Count(Transcript(), "*** Logged in ***\n") == 2; }));
+	Press(Name(3), "resume");
+	std::string second = fPrefix + "3 2.bin";
+	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }, 5000));
+	EXPECT_TRUE(Saved(second, Contents(kBigSize, 7)));
+	EXPECT_FALSE(fs::exists(fDownloads / Name(3)));
+	EXPECT_EQ(part, ReadFile(Part(3)));
+	other.Stop();
+}
+
+
 struct ResumeCase {
 	const char* name;
 	bool honourResume;

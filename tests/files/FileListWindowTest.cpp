@@ -219,6 +219,25 @@ TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
 }
 
 
+// Return acts on the row selected when it was pressed, even when Down comes before the
+// window has handled it, and the download carries the size the listing gave.
+TEST_F(FileListWindowTest, ReturnThenDownQuicklyDownloadsTheRowReturnWasPressedOn)
+{
+	Open("Docs");
+	Fill({{"a.txt", "TEXT", 5}, {"b.txt", "TEXT", 1500}, {"c.txt", "TEXT", 7}});
+	Select(1);
+	PressKey(fWindow, Qt::Key_Return);
+	PressKey(fWindow, Qt::Key_Down);
+	Settle(fWindow);
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
+	EXPECT_STREQ("b.txt", sent[0].GetString("name", ""));
+	EXPECT_EQ(1500, sent[0].GetInt64("size", 0));
+	EXPECT_EQ(2, List()->CurrentSelection());
+}
+
+
 // A Mac Roman server's names: shown decoded, asked for in the server's own bytes.
 // The button, Backspace and Alt+Up each take the same window one folder up, the rows go until
 // the new listing comes, and the main window is told which folder to ask for.

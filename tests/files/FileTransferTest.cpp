@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ResumeTest, ::testing::Values(
 	ResumeCase {"announces_the_rest_in_the_reply_and_the_whole_in_the_header", 2000, 3000,
 		true, false, "", "data.bin", false},
 	ResumeCase {"announces_the_rest_but_sends_it_all_again", 0, 3000, false, false, "",
-		"data.bin", true},
+		"data 2.bin", true},
 	ResumeCase {"sends_it_all_again", 0, 0, false, false, "", "data.bin", false},
 	ResumeCase {"sends_from_elsewhere", 1000, 0, false, false,
 		"the server's file no longer matches the part already here", "", false},

@@ -239,7 +239,7 @@ ScriptedClientTest::Connect(const char* login, const char* password, const char*
 	fClient = std::make_unique<HotlineClient>(fRecorder.Looper());
 	fClient->SetTimeout(fTimeout);
 	fClient->SetSendBuffer(fSendBuffer);
-	fClient->Connect("127.0.0.1", fServer.Port(), login, password, nick, icon);
+	fClient->Connect(fHost, fServer.Port(), login, password, nick, icon);
 	ASSERT_TRUE(fServer.WaitConnection());
 	std::vector<uint8_t> handshake;
 	ASSERT_TRUE(fServer.ReadHandshake(&handshake));

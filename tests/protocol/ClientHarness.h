@@ -117,6 +117,8 @@ protected:
 			bigtime_t			fTimeout = kDefaultTimeout;
 			// The client's socket send buffer, set before Connect(); 0: the system's.
 			int					fSendBuffer = 0;
+			// What Connect() names the server by.
+			const char*			fHost = "127.0.0.1";
 };
 
 

@@ -524,3 +524,25 @@ TEST_F(ClientTransactionTest, OversizeAnnouncementEndsTheConnection)
 		ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
 	}
 }
+
+
+// A transfer connects to the address the control connection reached: the name the user gave
+// is not resolved again.
+class PeerAddressTest : public ScriptedClientTest {};
+
+TEST_F(PeerAddressTest, TransfersGoWhereTheConnectionWent)
+{
+	fHost = "localhost";
+	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+	fClient->RequestDownload("", "a.bin");
+	WireTransaction request;
+	ASSERT_TRUE(fServer.NextTransaction(&request));
+	ASSERT_TRUE(fServer.SendTransaction(WireReply(request.id, 0,
+		{WireInt32(kFieldTransferRef, 5), WireInt32(kFieldTransferSize, 10)})));
+	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLDownloadReady));
+	for (const BMessage& message : fRecorder.Log().Messages()) {
+		if (message.what == kHLDownloadReady) {
+			EXPECT_STREQ("127.0.0.1", message.GetString("address", ""));
+		}
+	}
+}
