@@ -198,6 +198,7 @@ FileListWindow::MessageReceived(BMessage* message)
 			break;
 		case kHLFileChanged:
 		case kHLTaskError:
+		case kHLNoAnswer:
 			_Answered(message);
 			break;
 		case kMsgUploadBtn:
@@ -603,7 +604,12 @@ FileListWindow::_Sort()
 void
 FileListWindow::_Answered(BMessage* answer)
 {
-	_SetStatus(answer->what == kHLTaskError ? answer->GetString("error", "") : "");
+	BString status;
+	if (answer->what == kHLTaskError)
+		status = answer->GetString("error", "");
+	else if (answer->what == kHLNoAnswer)
+		status << "The server did not answer: " << answer->GetString("what", "");
+	_SetStatus(status.String());
 }
 
 

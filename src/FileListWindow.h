@@ -60,7 +60,7 @@ public:
 		// type), "path" and "name" (the server's bytes), "newname", "comment"
 		// and "destination" where the request has them; "window" (pointer).
 		// Its answer comes back as the notification: kHLFileInfo,
-		// kHLFileChanged or kHLTaskError.
+		// kHLFileChanged, kHLTaskError or kHLNoAnswer.
 		kMsgFileCommand = 'flcm'
 	};
 

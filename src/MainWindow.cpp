@@ -310,6 +310,8 @@ MainWindow::MessageReceived(BMessage* message)
 			fTransferController.RequestRefused(message);
 			break;
 		case kHLNoAnswer:
+			if (fFileCommands.Route(fClient.get(), message))
+				break;
 			fTranscript.NoAnswer(message->GetString("what", ""));
 			fTransferController.RequestUnanswered(message);
 			break;

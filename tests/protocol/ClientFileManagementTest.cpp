@@ -112,6 +112,24 @@ TEST_P(ClientFileManagementTest, RefusalsAndMissingFiles)
 }
 
 
+// One server answers nothing to a move of a missing file; the request ends all the same.
+TEST_P(ClientFileManagementTest, ASilentServerEndsInNoAnswer)
+{
+	ASSERT_NO_FATAL_FAILURE(LogIn("adm"));
+	uint32 move = fClient->MoveFile("", "gone.txt", "Docs");
+	if (GetParam() == FileManager::kFormA) {
+		EXPECT_EQ(Answer(move).what, (uint32)kHLTaskError);
+		return;
+	}
+	// A listing sent behind it is answered first: the move's answer is not coming.
+	EXPECT_EQ(Answer(fClient->RequestFileList("")).what, (uint32)kHLFileListReceived);
+	fClient->ExpireRequests(system_time() + kReplyTimeout + 1);
+	BMessage none = Answer(move);
+	EXPECT_EQ(none.what, (uint32)kHLNoAnswer);
+	EXPECT_STREQ(none.GetString("what", ""), "the move of gone.txt");
+}
+
+
 INSTANTIATE_TEST_SUITE_P(BothForms, ClientFileManagementTest,
 	testing::Values(FileManager::kFormA, FileManager::kFormB),
 	[](const testing::TestParamInfo<FileManager::Form>& info) {

@@ -18,10 +18,13 @@
 
 #include <Application.h>
 #include <ListView.h>
+#include <StringItem.h>
 #include <Window.h>
 
 #include "BannerView.h"
 #include "ConnectWindow.h"
+#include "FileColumnHeader.h"
+#include "FileItem.h"
 #include "FileListWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
@@ -147,5 +150,57 @@ OpenSameFolderScene()
 		recipes->MoveTo(left, 330);
 		recipes->Unlock();
 		left += 400;
+	}
+}
+
+
+void
+OpenMultiSelectionScene()
+{
+	MainWindow* window = LoggedInWindow();
+	window->PostMessage(MainWindow::kMsgToolFiles);
+	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	BWindow* root = WindowTitled("Files (7)");
+	if (root == nullptr)
+		return;
+	BMessage sort(FileListWindow::kMsgSortColumn);
+	sort.AddInt32("column", FileColumnHeader::kColumnSize);
+	root->PostMessage(&sort);
+	BListView* list = static_cast<BListView*>(root->FindView("filelist"));
+	// Folders come first once the rows are sorted.
+	Pump([list] { return static_cast<FileItem*>(list->ItemAt(0))->IsFolder()
+		&& !static_cast<FileItem*>(list->ItemAt(list->CountItems() - 1))->IsFolder(); });
+	if (!root->Lock())
+		return;
+	list->Select(3);
+	list->Select(4, true);
+	list->Select(6, true);
+	root->MoveTo(120, 330);
+	root->Unlock();
+}
+
+
+void
+OpenFileInfoScene()
+{
+	MainWindow* window = LoggedInWindow();
+	window->PostMessage(MainWindow::kMsgToolFiles);
+	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	BWindow* root = WindowTitled("Files (7)");
+	if (root == nullptr || !root->Lock())
+		return;
+	BListView* list = static_cast<BListView*>(root->FindView("filelist"));
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		if (strcmp(static_cast<BStringItem*>(list->ItemAt(i))->Text(), "Old tools.sit") == 0)
+			list->Select(i);
+	}
+	root->MoveTo(80, 330);
+	root->Unlock();
+	root->PostMessage(FileListWindow::kMsgInfoBtn);
+	Pump([] { return WindowTitled("Info — Old tools.sit") != nullptr; });
+	BWindow* info = WindowTitled("Info — Old tools.sit");
+	if (info != nullptr && info->Lock()) {
+		info->MoveTo(480, 330);
+		info->Unlock();
 	}
 }

@@ -10,5 +10,9 @@
 void OpenFilesScene();
 // The same server, with two windows of one folder side by side, both filled.
 void OpenSameFolderScene();
+// The root folder's window with three rows selected, sorted by size.
+void OpenMultiSelectionScene();
+// The Info window of a file, beside its folder's window.
+void OpenFileInfoScene();
 
 #endif // FILE_SCENES_H

@@ -514,6 +514,8 @@ Scenes()
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
 		{"files-same-folder", OpenSameFolderScene},
+		{"files-multi-selection", OpenMultiSelectionScene},
+		{"files-info", OpenFileInfoScene},
 		{"transfers-window", OpenTransfersScene},
 		{"transfers-live", OpenLiveTransfersScene},
 		{"about-window", OpenAboutScene},
