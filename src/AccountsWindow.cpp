@@ -155,6 +155,8 @@ AccountsWindow::_BuildAccessBoxes()
 			columns->GroupLayout()->AddView(column);
 		}
 		const AccessPrivileges::Group& entry = AccessPrivileges::Groups()[group];
+		if (group % kGroupsPerColumn != 0)
+			column->GroupLayout()->AddStrut(8);
 		BStringView* title = new BStringView(nullptr, entry.name);
 		title->SetFont(be_bold_font);
 		column->GroupLayout()->AddView(title);

@@ -31,6 +31,7 @@
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "RoomEvents.h"
 #include "ServerName.h"
 #include "TextEncoding.h"
 #include "TrackerWindow.h"
@@ -123,6 +124,13 @@ MainWindow::MessageReceived(BMessage* message)
 		return;
 	if (fAdmin.Handle(message, _IsConnected() ? fClient.get() : nullptr))
 		return;
+	// Refused for the running program: declined unseen, as a server that keeps the refusal
+	// would have done.
+	if (message->what == kHLChatInvitation && fRefuseChat) {
+		if (_IsConnected())
+			fClient->DeclineChat(message->GetUInt32("room", 0));
+		return;
+	}
 	switch (message->what) {
 		case kMsgToolConnect:
 		{
@@ -154,6 +162,7 @@ MainWindow::MessageReceived(BMessage* message)
 		{
 			OptionsWindow* window = new OptionsWindow(BRect(200, 150, 520, 550), this,
 				fNickname.String(), fIconID, fTrackerAddress.String(), fFolders.AssetsFolder());
+			window->SetRefusals(fRefuseMessages, fRefuseChat, fAutoReply.String());
 			window->Show();
 			break;
 		}
@@ -655,9 +664,7 @@ MainWindow::_Connect(BMessage* message)
 	fRooms.SetSession(fClient.get());
 	fClient->SetReplyTimeout(fReplyTimeout);
 	_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
-	fClient->SetRefusals((fRefuseMessages ? HotlineSession::kRefuseMessages : 0)
-		| (fRefuseChat ? HotlineSession::kRefuseChat : 0)
-		| (fAutoReply.IsEmpty() ? 0 : HotlineSession::kAutomaticReply), fAutoReply.String());
+	_TellRefusals();
 
 	BString status;
 	status.SetToFormat("Connecting to %s:%u…", address, (unsigned)port);
@@ -768,8 +775,31 @@ MainWindow::_ApplyOptions(BMessage* message)
 		fIconID = icon;
 		changed = true;
 	}
+	bool refuseMessages = message->GetBool("refusemessages", fRefuseMessages);
+	bool refuseChat = message->GetBool("refusechat", fRefuseChat);
+	BString autoReply = message->GetString("autoreply", fAutoReply.String());
+	if (refuseMessages != fRefuseMessages || refuseChat != fRefuseChat
+		|| autoReply != fAutoReply) {
+		fRefuseMessages = refuseMessages;
+		fRefuseChat = refuseChat;
+		fAutoReply = autoReply;
+		_TellRefusals();
+		changed = true;
+	}
 	if (changed && _IsConnected())
 		fClient->ChangeNickAndIcon(fNickname.String(), fIconID);
+}
+
+
+// They go with the next 121 and 304.
+void
+MainWindow::_TellRefusals()
+{
+	if (fClient == nullptr)
+		return;
+	fClient->SetRefusals((fRefuseMessages ? HotlineSession::kRefuseMessages : 0)
+		| (fRefuseChat ? HotlineSession::kRefuseChat : 0)
+		| (fAutoReply.IsEmpty() ? 0 : HotlineSession::kAutomaticReply), fAutoReply.String());
 }
 
 

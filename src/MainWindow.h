@@ -93,6 +93,7 @@ private:
 	void _Connect(BMessage* message);
 	void _Disconnect();
 	void _ApplyOptions(BMessage* message);
+	void _TellRefusals();
 	void _SetEncoding(int32 choice);
 
 	// Connect on and the other four off, or the other way round.

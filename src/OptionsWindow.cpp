@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <Button.h>
+#include <CheckBox.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <LayoutBuilder.h>
@@ -107,6 +108,9 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 		B_NOT_ZOOMABLE | B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE),
 	fNickField(nullptr),
 	fTrackerField(nullptr),
+	fRefuseMessages(nullptr),
+	fRefuseChat(nullptr),
+	fAutoReply(nullptr),
 	fIconGrid(nullptr),
 	fIconScroll(nullptr),
 	fIconLabel(nullptr),
@@ -120,6 +124,12 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	fNickField = new BTextControl("nick", "Username:", nickname, nullptr);
 	fNickField->TextView()->SetMaxBytes(kMaxNickBytes);
 	fTrackerField = new BTextControl("tracker", "Tracker:", trackerAddress, nullptr);
+
+	// Not kept: for the running program only.
+	fRefuseMessages = new BCheckBox("refusemessages", "Refuse private messages", nullptr);
+	fRefuseChat = new BCheckBox("refusechat", "Refuse private chat invitations", nullptr);
+	fAutoReply = new BTextControl("autoreply", "Automatic reply:", "", nullptr);
+	fAutoReply->SetToolTip("Sent to whoever sends a private message, where the server does so");
 
 	BStringView* iconHeader = new BStringView("iconheader", "User Icon");
 	iconHeader->SetFont(be_bold_font);
@@ -139,6 +149,9 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 		.Add(header)
 		.Add(fNickField)
 		.Add(fTrackerField)
+		.Add(fRefuseMessages)
+		.Add(fRefuseChat)
+		.Add(fAutoReply)
 		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
 		.Add(iconHeader)
 		.Add(fIconLabel)
@@ -151,9 +164,10 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 		.End();
 
 	// One label column, so the two entry boxes line up.
-	float divider = fNickField->StringWidth("Username:") + 8;
+	float divider = fNickField->StringWidth("Automatic reply:") + 8;
 	fNickField->SetDivider(divider);
 	fTrackerField->SetDivider(divider);
+	fAutoReply->SetDivider(divider);
 
 	_LoadIcons(assetsPath);
 	CenterOnScreen();
@@ -268,12 +282,24 @@ OptionsWindow::_IconSelected()
 
 
 void
+OptionsWindow::SetRefusals(bool messages, bool chat, const char* autoReply)
+{
+	fRefuseMessages->SetValue(messages ? B_CONTROL_ON : B_CONTROL_OFF);
+	fRefuseChat->SetValue(chat ? B_CONTROL_ON : B_CONTROL_OFF);
+	fAutoReply->SetText(autoReply);
+}
+
+
+void
 OptionsWindow::_Save()
 {
 	BMessage settings(kMsgOptionsSave);
 	settings.AddString("nick", fNickField->Text());
 	settings.AddString("tracker", fTrackerField->Text());
 	settings.AddUInt16("icon", fSelectedIcon);
+	settings.AddBool("refusemessages", fRefuseMessages->Value() == B_CONTROL_ON);
+	settings.AddBool("refusechat", fRefuseChat->Value() == B_CONTROL_ON);
+	settings.AddString("autoreply", fAutoReply->Text());
 	fTarget.SendMessage(&settings);
 	PostMessage(B_QUIT_REQUESTED);
 }

@@ -9,18 +9,21 @@
 #include <String.h>
 #include <Window.h>
 
+class BCheckBox;
 class BLooper;
 class BScrollView;
 class BStringView;
 class BTextControl;
 class IconGrid;
 
-// Edits the nickname, the tracker address and the user icon. Save sends all three to the
-// target as kMsgOptionsSave and closes; Cancel, Escape and the close box send nothing.
+// Edits the nickname, the tracker address and the user icon, and what the user refuses for
+// the running program. Save sends them to the target as kMsgOptionsSave and closes; Cancel,
+// Escape and the close box send nothing.
 class OptionsWindow : public BWindow {
 public:
 	// kMsgOptionsSave comes from the Save button without fields, and goes to the target with
-	// "nick" (string), "tracker" (string) and "icon" (uint16).
+	// "nick" (string), "tracker" (string), "icon" (uint16), "refusemessages" and
+	// "refusechat" (bool) and "autoreply" (string, empty for none).
 	enum {
 		kMsgIconSelected = 'icsl',
 		kMsgShowCurrentIcon = 'icsh',
@@ -42,6 +45,9 @@ public:
 	// kMaxNickBytes without splitting a character.
 	static BString CleanNickname(const char* nickname);
 
+	// What the user refuses now; before the window shows.
+	void SetRefusals(bool messages, bool chat, const char* autoReply);
+
 private:
 	void _LoadIcons(const char* assetsPath);
 	void _SelectCurrent();
@@ -52,6 +58,9 @@ private:
 
 	BTextControl* fNickField;
 	BTextControl* fTrackerField;
+	BCheckBox* fRefuseMessages;
+	BCheckBox* fRefuseChat;
+	BTextControl* fAutoReply;
 	IconGrid* fIconGrid;
 	BScrollView* fIconScroll;
 	BStringView* fIconLabel;

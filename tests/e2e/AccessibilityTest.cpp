@@ -220,7 +220,7 @@ TEST_F(Accessibility, EveryFieldOfConnectAndOptionsHasItsLabelAsItsName)
 	ASSERT_TRUE(fMain.Find("push button", "Options").DoAction(0));
 	AccessibleNode options = Await("frame", "Options");
 	ASSERT_TRUE(options.IsValid());
-	EXPECT_EQ((std::vector<std::string>{"Username:", "Tracker:"}),
+	EXPECT_EQ((std::vector<std::string>{"Username:", "Tracker:", "Automatic reply:"}),
 		Names(options.FindAll("text")));
 	std::vector<AccessibleNode> cells = options.FindAll("list item");
 	ASSERT_FALSE(cells.empty());

@@ -32,6 +32,7 @@
 #include "ConnectWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
+#include "OptionsWindow.h"
 #include "RawClient.h"
 #include "UiTestSupport.h"
 #include "UserListView.h"
@@ -366,6 +367,32 @@ TEST_P(AdminFlow, ALostConnectionComesBackOnceAndAKickedOneDoesNot)
 	// A reconnect is announced with the loss, in the same step.
 	ASSERT_TRUE(RunUntil([&] { return Occurrences("*** Connection lost ***") == 2; }));
 	EXPECT_EQ(1u, Occurrences(line)) << "no reconnect after the kick";
+}
+
+
+// Refusing in the options tells the server (113 and the reply text, 215) and keeps a message
+// that comes anyway from being shown.
+TEST_P(AdminFlow, RefusedMessagesAreNotShown)
+{
+	LogIn();
+	BMessage options(OptionsWindow::kMsgOptionsSave);
+	options.AddString("nick", "HaikuUser");
+	options.AddString("tracker", "");
+	options.AddBool("refusemessages", true);
+	options.AddBool("refusechat", false);
+	options.AddString("autoreply", "Away for now");
+	fWindow->PostMessage(&options);
+	HotlineServer::Received change;
+	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(304, 0, &change); }));
+	ASSERT_TRUE(change.transaction.Has(113));
+	EXPECT_EQ((std::vector<uint8_t> {0x00, 0x05}), change.transaction.Find(113)->data);
+	EXPECT_EQ("Away for now", change.transaction.Text(215));
+
+	ASSERT_TRUE(fServer.SimulatedMessage(fWren, SocketOf("HaikuUser"), "psst"));
+	ASSERT_TRUE(fServer.SimulatedChat(fWren, "after the message"));
+	ASSERT_TRUE(RunUntil([&] { return Occurrences("after the message") == 1; }));
+	EXPECT_EQ(nullptr, WindowTitled("Message"));
+	EXPECT_EQ(0u, Occurrences("psst"));
 }
 
 

@@ -37,6 +37,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include "AdminScenes.h"
 #include "BannerView.h"
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
@@ -525,6 +526,10 @@ Scenes()
 		{"quit-prompt", OpenQuitPrompt},
 		{"room", OpenRoomScene},
 		{"room-invitation", OpenRoomInvitationScene},
+		{"accounts-window", OpenAccountsScene},
+		{"user-info", OpenUserInfoScene},
+		{"guest-server-menu", OpenGuestServerMenuScene},
+		{"guest-user-menu", OpenGuestUserMenuScene},
 	};
 	return scenes;
 }

@@ -1,0 +1,183 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+// Privileges and administration as the program shows them, against the loopback server.
+
+#include "AdminScenes.h"
+
+#include <cstring>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <Application.h>
+#include <ListView.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <StringItem.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "AdminController.h"
+#include "ConnectWindow.h"
+#include "HotlineServer.h"
+#include "MainWindow.h"
+#include "UserListWindow.h"
+
+namespace {
+
+// A guest's rights as one server stores them: files up and down, chat, news, any name,
+// folders, messages.
+const std::vector<uint8_t> kGuest = {0x60, 0x70, 0x0c, 0x20, 0x03, 0x80, 0x00, 0x00};
+
+void
+Pump(const std::function<bool()>& condition)
+{
+	QElapsedTimer timer;
+	timer.start();
+	while (!condition() && timer.elapsed() < 3000)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+
+BWindow*
+WindowStarting(const char* prefix)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (strncmp(be_app->WindowAt(i)->Title(), prefix, strlen(prefix)) == 0)
+			return be_app->WindowAt(i);
+	}
+	return nullptr;
+}
+
+
+HotlineServer&
+Server(AccountBook::Form form)
+{
+	static HotlineServer server;
+	if (server.Port() == 0) {
+		server.SetServerName("Lantern Hall");
+		server.SetAdminForm(form);
+		server.SetGuestAccess(kGuest);
+		server.SetAgreement("", HotlineServer::kAgreementNotSent);
+		server.AddAccount("admin", "admin", true);
+		server.AddAccount("wren", "pw");
+		server.Accounts().Add(AccountBook::Account {"moss", "pw", "Moss the Gardener",
+			{0x60, 0x70, 0x0c, 0x20, 0x00, 0x80, 0x00, 0x00}});
+		server.AddSimulatedUser("Wren", 128);
+		server.AddSimulatedUser("Moss", 140);
+		server.Start();
+	}
+	return server;
+}
+
+
+int32
+Row(BListView* list, const char* text)
+{
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		if (strcmp(static_cast<BStringItem*>(list->ItemAt(i))->Text(), text) == 0)
+			return i;
+	}
+	return -1;
+}
+
+
+MainWindow*
+LoggedIn(AccountBook::Form form, const char* login)
+{
+	HotlineServer& server = Server(form);
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server.Port());
+	request.AddString("login", login);
+	request.AddString("password", login);
+	window->PostMessage(&request);
+	Pump([] {
+		BWindow* users = WindowStarting("Users Online");
+		return users != nullptr && Row(static_cast<BListView*>(users->FindView("userlist")),
+			"Moss") >= 0;
+	});
+	return window;
+}
+
+
+void
+RightClick(QWidget* widget, QPointF point)
+{
+	QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
+		Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+
+void
+OpenAccountsScene()
+{
+	MainWindow* window = LoggedIn(AccountBook::kFormB, "admin");
+	window->PostMessage(AdminController::kMsgShowAccounts);
+	Pump([] { return WindowStarting("Accounts") != nullptr; });
+	BWindow* accounts = WindowStarting("Accounts");
+	if (accounts == nullptr)
+		return;
+	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
+	Pump([&] { return list->CountItems() == 3; });
+	if (accounts->Lock()) {
+		list->Select(Row(list, "moss"));
+		accounts->Unlock();
+	}
+}
+
+
+void
+OpenUserInfoScene()
+{
+	LoggedIn(AccountBook::kFormA, "admin");
+	BWindow* users = WindowStarting("Users Online");
+	if (users == nullptr || !users->Lock())
+		return;
+	BListView* list = static_cast<BListView*>(users->FindView("userlist"));
+	list->Select(Row(list, "Wren"));
+	users->Unlock();
+	users->PostMessage(UserListWindow::kMsgUserGetInfo);
+	Pump([] { return WindowStarting("User Info") != nullptr; });
+}
+
+
+void
+OpenGuestServerMenuScene()
+{
+	MainWindow* window = LoggedIn(AccountBook::kFormB, "");
+	BMenuBar* bar = static_cast<BMenuBar*>(window->FindView("menubar"));
+	Pump([&] { return !bar->FindItem("Broadcast…")->IsEnabled(); });
+	QWidget* widget = bar->Widget();
+	QPointF point(20, widget->height() / 2.0);
+	QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
+		Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+	QCoreApplication::sendEvent(widget, &press);
+}
+
+
+void
+OpenGuestUserMenuScene()
+{
+	LoggedIn(AccountBook::kFormB, "");
+	BWindow* users = WindowStarting("Users Online");
+	if (users == nullptr)
+		return;
+	users->Minimize(false);
+	BListView* list = static_cast<BListView*>(users->FindView("userlist"));
+	if (!users->Lock())
+		return;
+	BRect row = list->ItemFrame(Row(list, "Wren"));
+	users->Unlock();
+	RightClick(list->Widget(), QPointF(60, (row.top + row.bottom) / 2));
+}
