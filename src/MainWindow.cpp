@@ -1138,14 +1138,15 @@ MainWindow::_HandleUploadFile(BMessage* message)
 void
 MainWindow::_StartUpload(BMessage* message)
 {
-	int32 id = fTransferController.StartUpload(message);
 	const char* localPath = message->GetString("localpath", "");
 	for (PendingUpload& upload : fPendingUploads) {
 		if (upload.transferId == 0 && upload.localPath == localPath) {
-			upload.transferId = id;
-			break;
+			upload.transferId = fTransferController.StartUpload(message,
+				upload.folder.String());
+			return;
 		}
 	}
+	fTransferController.StartUpload(message, "");
 }
 
 

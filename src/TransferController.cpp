@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <Entry.h>
 #include <Message.h>
 #include <Path.h>
 
 #include "BannerTransfer.h"
 #include "DownloadTransfer.h"
+#include "FileListWindow.h"
 #include "HotlineClient.h"
 #include "HotlineProtocol.h"
 #include "Transcript.h"
@@ -98,6 +100,15 @@ TransferController::MessageReceived(BMessage* message)
 			break;
 		case TransfersWindow::kMsgResumeTransfer:
 			_Resume(message);
+			break;
+		case TransfersWindow::kMsgRetryTransfer:
+			_Retry(message);
+			break;
+		case TransfersWindow::kMsgRemoveFromList:
+			_Remove(message->GetInt32("id", 0));
+			break;
+		case TransfersWindow::kMsgClearFinished:
+			_ClearFinished();
 			break;
 		default:
 			BHandler::MessageReceived(message);
@@ -223,7 +234,7 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 
 
 int32
-TransferController::StartUpload(BMessage* ready)
+TransferController::StartUpload(BMessage* ready, const char* folder)
 {
 	uint32 ref = ready->GetUInt32("ref", 0);
 	const char* localPath = ready->GetString("localpath", "");
@@ -241,6 +252,7 @@ TransferController::StartUpload(BMessage* ready)
 	info.id = _AddRow(true, info.filename.String(), 0);
 	Entry& entry = fEntries[info.id];
 	entry.upload = true;
+	entry.folder = folder;
 	entry.name = info.filename;
 	entry.localPath = localPath;
 	entry.ref = ref;
@@ -480,6 +492,68 @@ TransferController::_Resume(BMessage* message)
 		_Request(id, (uint32)found->second.partial.size, true);
 	else
 		_Request(id, 0, false);
+}
+
+
+// A failed download is asked for again as Resume does; a failed upload is asked for anew
+// through the main window, in a row of its own that takes this one's place.
+void
+TransferController::_Retry(BMessage* message)
+{
+	int32 id = message->GetInt32("id", 0);
+	auto found = fEntries.find(id);
+	if (found == fEntries.end() || _IsRunning(id))
+		return;
+	if (!found->second.upload) {
+		_Resume(message);
+		return;
+	}
+	Entry& entry = found->second;
+	off_t size = 0;
+	if (BEntry(entry.localPath.String()).GetSize(&size) != B_OK)
+		size = 0;
+	BMessage upload(FileListWindow::kMsgUploadFile);
+	upload.AddString("path", entry.folder);
+	upload.AddString("name", entry.name);
+	upload.AddString("localpath", entry.localPath);
+	upload.AddInt64("size", (int64)size);
+	_Remove(id);
+	fMainWindow.SendMessage(&upload);
+}
+
+
+void
+TransferController::_Remove(int32 id)
+{
+	if (fEntries.count(id) == 0 || _IsRunning(id))
+		return;
+	fEntries.erase(id);
+	BMessage remove(TransfersWindow::kMsgRemoveTransfer);
+	remove.AddInt32("id", id);
+	_SendToWindow(&remove);
+}
+
+
+void
+TransferController::_ClearFinished()
+{
+	std::vector<int32> finished;
+	for (const auto& [id, entry] : fEntries) {
+		if (!_IsRunning(id))
+			finished.push_back(id);
+	}
+	for (int32 id : finished)
+		_Remove(id);
+}
+
+
+bool
+TransferController::_IsRunning(int32 id)
+{
+	auto found = fEntries.find(id);
+	return found != fEntries.end()
+		&& ((found->second.worker != nullptr && !found->second.stopped)
+			|| _FindPending(id) != nullptr);
 }
 
 

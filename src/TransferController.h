@@ -53,8 +53,8 @@ public:
 	void RequestDownload(HotlineClient* client, const char* folder, const char* name,
 		const char* rawName, uint32 listedSize = 0);
 	void StartDownload(BMessage* ready, const char* downloadsPath);
-	// The upload's transfer id, 0 when none started.
-	int32 StartUpload(BMessage* ready);
+	// The upload's transfer id, 0 when none started. folder: where it goes on the server.
+	int32 StartUpload(BMessage* ready, const char* folder);
 	void StartBanner(BMessage* ready);
 	// A later place in the server's queue (kHLDownloadQueued).
 	void Queued(BMessage* message);
@@ -110,6 +110,10 @@ private:
 	void _BannerDone(BMessage* message);
 	void _Stop(BMessage* message);
 	void _Resume(BMessage* message);
+	void _Retry(BMessage* message);
+	void _Remove(int32 id);
+	void _ClearFinished();
+	bool _IsRunning(int32 id);
 	void _Request(int32 id, uint32 from, bool resume);
 	bool _MayResume(const Entry& entry) const;
 

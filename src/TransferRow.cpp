@@ -4,15 +4,21 @@
  */
 #include "TransferRow.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 
 #include <Bitmap.h>
 #include <Button.h>
+#include <GroupLayout.h>
+#include <GroupView.h>
 #include <LayoutBuilder.h>
+#include <MenuItem.h>
 #include <Message.h>
+#include <PopUpMenu.h>
 #include <StatusBar.h>
 #include <StringView.h>
+#include <Window.h>
 
 #include "ServerName.h"
 
@@ -25,6 +31,8 @@ const bigtime_t kMinRateSpan = 500000;
 const rgb_color kMovingColor = {50, 150, 255, 255};
 const rgb_color kCompleteColor = {0, 160, 0, 255};
 const rgb_color kStoppedColor = {200, 0, 0, 255};
+// The user's own Stop is no failure.
+const rgb_color kCancelledColor = {150, 150, 150, 255};
 
 
 BString
@@ -67,9 +75,12 @@ TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap*
 	fNameView = new BStringView("name", ServerName::Shown(name).String());
 	BFont bold(be_bold_font);
 	fNameView->SetFont(&bold);
+	// A long name or reason never widens the row: it is cut, and shown whole as a tooltip.
+	fNameView->SetTruncation(B_TRUNCATE_MIDDLE);
 	fBar = new BStatusBar("progress");
 	fBar->SetBarHeight(10);
 	fStateView = new BStringView("state", "");
+	fStateView->SetTruncation(B_TRUNCATE_END);
 	fStopButton = _NewButton("stop", "Stop", kMsgStop);
 	fResumeButton = _NewButton("resume", "Resume", kMsgResume);
 	fShowButton = _NewButton("show", "Show in folder", kMsgShow);
@@ -82,9 +93,7 @@ TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap*
 			.Add(fBar)
 			.Add(fStateView)
 		.End()
-		.Add(fStopButton, 0)
-		.Add(fResumeButton, 0)
-		.Add(fShowButton, 0);
+		.Add(_NewButtonColumn(), 0);
 	SetState(kWaiting);
 }
 
@@ -141,8 +150,10 @@ TransferRow::SetState(State state, int32 position, const char* reason)
 	rgb_color color = kMovingColor;
 	if (state == kComplete)
 		color = kCompleteColor;
-	else if (state == kFailed || state == kCancelled)
+	else if (state == kFailed)
 		color = kStoppedColor;
+	else if (state == kCancelled)
+		color = kCancelledColor;
 	fBar->SetBarColor(color);
 	_UpdateTexts();
 	_UpdateButtons();
@@ -269,6 +280,67 @@ TransferRow::_UpdateButtons()
 	SetVisible(fStopButton, &fButtonShown[0], IsRunning());
 	SetVisible(fResumeButton, &fButtonShown[1], !fUpload && stopped && hasFile);
 	SetVisible(fShowButton, &fButtonShown[2], !fUpload && fState == kComplete && hasFile);
+}
+
+
+void
+TransferRow::MouseDown(BPoint where)
+{
+	BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+	int32 buttons = current != nullptr ? current->GetInt32("buttons", 0) : 0;
+	if ((buttons & B_SECONDARY_MOUSE_BUTTON) == 0) {
+		BView::MouseDown(where);
+		return;
+	}
+	BuildMenu()->Go(ConvertToScreen(where), true, false, true);
+}
+
+
+// What can be done with the transfer in its state, and with the window's finished ones.
+BPopUpMenu*
+TransferRow::BuildMenu() const
+{
+	bool stopped = fState == kFailed || fState == kCancelled;
+	bool hasFile = !fLocalPath.IsEmpty();
+	const struct {
+		const char* label;
+		uint32 what;
+		bool enabled;
+	} commands[] = {
+		{"Stop", kMsgStop, IsRunning()},
+		{"Resume", kMsgResume, !fUpload && stopped && hasFile},
+		{"Retry", kMsgRetry, fState == kFailed},
+		{"Show in Folder", kMsgShow, !fUpload && fState == kComplete && hasFile},
+		{"Remove from List", kMsgRemove, !IsRunning()}
+	};
+	BPopUpMenu* menu = new BPopUpMenu("transfermenu", false, false);
+	for (const auto& command : commands) {
+		BMessage* message = new BMessage(command.what);
+		message->AddInt32("id", fId);
+		BMenuItem* item = new BMenuItem(command.label, message);
+		item->SetEnabled(command.enabled);
+		menu->AddItem(item);
+	}
+	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem("Clear Finished", new BMessage(kMsgClearFinished)));
+	menu->SetTargetForItems(Window());
+	return menu;
+}
+
+
+// One width for the buttons whichever shows, so that every row's bar has the same length.
+BView*
+TransferRow::_NewButtonColumn()
+{
+	BGroupView* column = new BGroupView("buttons", B_HORIZONTAL, 0);
+	float width = 0;
+	for (BButton* button : {fStopButton, fResumeButton, fShowButton}) {
+		column->GroupLayout()->AddView(button);
+		width = std::max(width, button->PreferredSize().Width());
+	}
+	column->SetExplicitMinSize(BSize(width, B_SIZE_UNSET));
+	column->SetExplicitMaxSize(BSize(width, B_SIZE_UNLIMITED));
+	return column;
 }
 
 

@@ -12,20 +12,26 @@
 
 class BBitmap;
 class BButton;
+class BPopUpMenu;
 class BStatusBar;
 class BStringView;
 
 // One download or upload in the transfers window: its picture and file name, a progress bar
 // with the bytes done of the total, the rate over the last few seconds and the time left,
 // its state, and the buttons that fit the state: Stop while it runs, Resume for a download
-// that stopped or failed with a partial file, Show for a finished download. The buttons post
-// kMsgStop, kMsgResume and kMsgShow with "id" to the window.
+// that stopped or failed with a partial file, Show for a finished download, in a column of
+// one width. The buttons and the row's context menu post kMsgStop, kMsgResume, kMsgShow,
+// kMsgRetry and kMsgRemove with "id", and kMsgClearFinished, to the window.
 class TransferRow : public BView {
 public:
 	enum {
 		kMsgStop = 'xfsp',
 		kMsgResume = 'xfrs',
-		kMsgShow = 'xfsh'
+		kMsgShow = 'xfsh',
+		kMsgRetry = 'xfrt',
+		kMsgRemove = 'xfrv',
+		// No "id": every finished row goes.
+		kMsgClearFinished = 'xfcf'
 	};
 
 	enum State {
@@ -63,6 +69,11 @@ public:
 	double Rate() const;
 
 	void Draw(BRect updateRect) override;
+	// A secondary click opens BuildMenu().
+	void MouseDown(BPoint where) override;
+	// Stop, Resume, Retry, Show in Folder, Remove from List, Clear Finished, for the row's
+	// window; the caller owns it.
+	BPopUpMenu* BuildMenu() const;
 
 	// "512 B", "1.5 KiB", "3.2 MiB", "1.0 GiB".
 	static BString SizeText(uint64 bytes);
@@ -78,6 +89,7 @@ private:
 	void _UpdateTexts();
 	void _UpdateButtons();
 	BButton* _NewButton(const char* name, const char* label, uint32 what);
+	BView* _NewButtonColumn();
 
 	const int32 fId;
 	const bool fUpload;

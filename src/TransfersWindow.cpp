@@ -59,6 +59,9 @@ TransfersWindow::MessageReceived(BMessage* message)
 			break;
 		case TransferRow::kMsgStop:
 		case TransferRow::kMsgResume:
+		case TransferRow::kMsgRetry:
+		case TransferRow::kMsgRemove:
+		case TransferRow::kMsgClearFinished:
 			fTarget.SendMessage(message);
 			break;
 		case TransferRow::kMsgShow:

@@ -16,9 +16,10 @@ class BBitmap;
 class BGroupView;
 
 // The downloads and uploads of this run, newest first, one TransferRow each, fed by the
-// transfer controller. Stop and Resume go to the target with the transfer's "id"; Show opens
-// the folder of a finished download in the desktop's file manager. Closing the window only
-// hides it. The controller keeps at most kMaxRows and says which rows go.
+// transfer controller. Stop, Resume, Retry and Remove go to the target with the transfer's
+// "id", Clear Finished without one; Show opens the folder of a finished download in the
+// desktop's file manager. Closing the window only hides it. The controller keeps at most
+// kMaxRows and says which rows go.
 class TransfersWindow : public BWindow {
 public:
 	enum {
@@ -32,7 +33,10 @@ public:
 		kMsgRemoveTransfer = 'xfrm',
 		// To the target: "id".
 		kMsgStopTransfer = TransferRow::kMsgStop,
-		kMsgResumeTransfer = TransferRow::kMsgResume
+		kMsgResumeTransfer = TransferRow::kMsgResume,
+		kMsgRetryTransfer = TransferRow::kMsgRetry,
+		kMsgRemoveFromList = TransferRow::kMsgRemove,
+		kMsgClearFinished = TransferRow::kMsgClearFinished
 	};
 
 	static constexpr int32 kMaxRows = 200;

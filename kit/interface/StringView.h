@@ -7,7 +7,10 @@
 
 #include <View.h>
 
-// A line of text that cannot be edited (a QLabel, no rich text, no wrapping).
+// A line of text that cannot be edited (a QLabel, no rich text, no wrapping). With a
+// truncation mode (B_TRUNCATE_MIDDLE, B_TRUNCATE_END...) the view asks the layout for little
+// width, shows what fits with an ellipsis and the whole text as its tooltip; Text() stays the
+// whole text.
 class BStringView : public BView {
 public:
 	BStringView(const char* name, const char* text, uint32 flags = B_WILL_DRAW);
@@ -18,10 +21,18 @@ public:
 	void SetAlignment(alignment flag);
 	alignment Alignment() const { return fAlignment; }
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
+	void SetTruncation(uint32 truncationMode);
+	uint32 Truncation() const { return fTruncation; }
+	// What the view shows now, the ellipsis included.
+	BString VisibleText() const;
+
+	// Kit only: no truncation.
+	static const uint32 kNoTruncation = UINT32_MAX;
 
 private:
 	BString fText;
 	alignment fAlignment;
+	uint32 fTruncation;
 };
 
 #endif // _STRING_VIEW_H

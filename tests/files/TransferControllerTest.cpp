@@ -167,6 +167,44 @@ TEST_F(TransferControllerTest, OldFinishedTransfersGoPastTheBound)
 }
 
 
+// From the row's menu: Retry asks for a refused download again, Remove from List takes a
+// finished row away, and Clear Finished every finished one, never one still waiting.
+TEST_F(TransferControllerTest, RetryRemoveAndClearFinished)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	auto refuse = [&](const char* path) {
+		BMessage refused(kHLTaskError);
+		refused.AddString("error", "no");
+		refused.AddInt32("task", HotlineClient::kTaskDownload);
+		refused.AddString("path", path);
+		fController->RequestRefused(&refused);
+	};
+	refuse("Docs/big.iso");
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kFailed; }));
+	fController->SetClient(&fClient);
+	BMessage retry(TransfersWindow::kMsgRetryTransfer);
+	retry.AddInt32("id", 1);
+	fController->MessageReceived(&retry);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kWaiting; }));
+
+	fController->RequestDownload(&fClient, "", "a.bin", "a.bin");
+	fController->RequestDownload(&fClient, "", "b.bin", "b.bin");
+	refuse("a.bin");
+	refuse("b.bin");
+	ASSERT_TRUE(RunUntil([&] { return fWindow->CountRows() == 3; }));
+	BMessage remove(TransfersWindow::kMsgRemoveFromList);
+	remove.AddInt32("id", 2);
+	fController->MessageReceived(&remove);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->RowFor(2) == nullptr; }));
+	BMessage clear(TransfersWindow::kMsgClearFinished);
+	fController->MessageReceived(&clear);
+	ASSERT_TRUE(RunUntil([&] { return fWindow->RowFor(3) == nullptr; }));
+	EXPECT_NE(nullptr, fWindow->RowFor(1)) << "a row still waiting for its answer went";
+	EXPECT_EQ(1, fWindow->CountRows());
+}
+
+
 TEST_F(TransferControllerTest, ResumeWithoutAConnectionSaysSo)
 {
 	TransferRow* row = RequestDownload();

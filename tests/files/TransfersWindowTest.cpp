@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <Button.h>
+#include <MenuItem.h>
 #include <Message.h>
+#include <PopUpMenu.h>
 #include <StatusBar.h>
 #include <StringView.h>
 
@@ -141,6 +144,20 @@ TEST_P(TransferStateTest, ShowsItsWordsAndButtons)
 	EXPECT_EQ(state.stop, Visible(7, "stop"));
 	EXPECT_EQ(state.resume, Visible(7, "resume"));
 	EXPECT_EQ(state.show, Visible(7, "show"));
+
+	// The context menu offers what the buttons do, and Retry, Remove and Clear Finished.
+	std::unique_ptr<BPopUpMenu> menu(fWindow->RowFor(7)->BuildMenu());
+	auto enabled = [&](const char* label) {
+		BMenuItem* item = menu->FindItem(label);
+		EXPECT_NE(nullptr, item) << label;
+		return item != nullptr && item->IsEnabled();
+	};
+	EXPECT_EQ(state.stop, enabled("Stop"));
+	EXPECT_EQ(state.resume, enabled("Resume"));
+	EXPECT_EQ(state.state == TransferRow::kFailed, enabled("Retry"));
+	EXPECT_EQ(state.show, enabled("Show in Folder"));
+	EXPECT_EQ(!state.stop, enabled("Remove from List"));
+	EXPECT_TRUE(enabled("Clear Finished"));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, TransferStateTest, ::testing::Values(
@@ -210,6 +227,109 @@ TEST_F(TransfersWindowTest, ClosingOnlyHides)
 	EXPECT_EQ(1, fWindow->CountRows());
 	fWindow->Show();
 	EXPECT_TRUE(RunUntil([&] { return !fWindow->IsHidden(); }));
+}
+
+
+// Rows added while the window was hidden keep their own height when it shows, none covers
+// another, and the list scrolls to the last of them.
+TEST_F(TransfersWindowTest, RowsKeepTheirHeightAndTheListScrolls)
+{
+	// As the main window makes it: running, and never shown before the rows come.
+	if (fWindow->Lock())
+		fWindow->Quit();
+	fWindow = new TransfersWindow(BRect(50, 50, 550, 450), BMessenger(&fTarget),
+		QF_TEST_ASSETS_DIR);
+	fMessenger = BMessenger(fWindow);
+	fWindow->Run();
+	const int32 kRows = 9;
+	for (int32 id = 1; id <= kRows; id++)
+		Add(id, false, "row.bin");
+	ASSERT_TRUE(RunUntil([&] { return fWindow->CountRows() == kRows; }));
+	fWindow->Show();
+	RunUntil([&] { return fWindow->CountQueuedMessages() == 0; });
+	ProcessEvents();
+	float height = -1;
+	float previousBottom = -1;
+	// Newest first: row kRows is on top.
+	for (int32 id = kRows; id >= 1; id--) {
+		TransferRow* row = fWindow->RowFor(id);
+		BRect frame = row->Frame();
+		SCOPED_TRACE(id);
+		EXPECT_GE(frame.Height() + 1, row->MinSize().height);
+		if (height >= 0) {
+			EXPECT_FLOAT_EQ(height, frame.Height());
+		}
+		height = frame.Height();
+		EXPECT_GT(frame.top, previousBottom);
+		previousBottom = frame.bottom;
+	}
+	BView* scroll = fWindow->FindView("scroll");
+	BView* list = fWindow->FindView("transfers");
+	ASSERT_NE(nullptr, scroll);
+	ASSERT_NE(nullptr, list);
+	EXPECT_GE(list->Bounds().Height(), kRows * height) << "the rows do not fit";
+	EXPECT_LT(scroll->Bounds().Height(), list->Bounds().Height()) << "nothing to scroll";
+}
+
+
+// A long name is cut in its middle and shown whole as a tooltip, a long refusal is cut at its
+// end, and neither pushes a row's buttons out of the window.
+TEST_F(TransfersWindowTest, LongNamesAndReasonsKeepTheButtonsInside)
+{
+	std::string name = "a-very-long-name-" + std::string(60, 'x') + "-that-ends.tar.gz";
+	std::string reason(60000, 'r');
+	Add(1, false, name.c_str());
+	Update(1, TransferRow::kMoving);
+	Add(2, false, "short.bin");
+	Update(2, TransferRow::kFailed, "/tmp/short.bin", 0, reason.c_str());
+	ASSERT_TRUE(RunUntil([&] { return fWindow->RowFor(2) != nullptr
+		&& fWindow->RowFor(2)->TransferState() == TransferRow::kFailed; }));
+	RunUntil([&] { return fWindow->CountQueuedMessages() == 0; });
+	ProcessEvents();
+
+	BRect window = fWindow->Frame();
+	for (auto [id, button] : {std::pair{1, "stop"}, std::pair{2, "resume"}}) {
+		SCOPED_TRACE(button);
+		BButton* shown = Find<BButton>(id, button);
+		ASSERT_NE(nullptr, shown);
+		ASSERT_FALSE(shown->IsHidden());
+		BRect frame = shown->ConvertToScreen(shown->Bounds());
+		EXPECT_LE(frame.right, window.right);
+		EXPECT_GE(frame.left, window.left);
+	}
+	BStringView* shownName = Find<BStringView>(1, "name");
+	EXPECT_EQ(name, shownName->Text());
+	std::string visible = shownName->VisibleText().String();
+	EXPECT_LT(visible.size(), name.size());
+	EXPECT_EQ(0u, visible.rfind("a-very", 0)) << visible;
+	EXPECT_EQ(visible.size() - 6, visible.rfind("tar.gz")) << visible;
+	EXPECT_EQ(QString::fromStdString(name), shownName->Widget()->toolTip());
+	BStringView* state = Find<BStringView>(2, "state");
+	EXPECT_LT(state->VisibleText().Length(), 1000);
+	EXPECT_EQ(QString::fromStdString("Failed: " + reason), state->Widget()->toolTip());
+}
+
+
+// Whichever button a row shows, or none, its bar has the length of every other row's; a
+// cancelled bar is not in the failure's colour.
+TEST_F(TransfersWindowTest, BarsHaveOneLengthAndCancelledIsNoFailure)
+{
+	const TransferRow::State states[] = {TransferRow::kMoving, TransferRow::kFailed,
+		TransferRow::kComplete, TransferRow::kCancelled, TransferRow::kFailed};
+	for (int32 id = 1; id <= 5; id++) {
+		Add(id, id == 5, "file.bin");
+		Update(id, states[id - 1], id < 4 ? "/tmp/Downloads/file.bin" : nullptr);
+	}
+	ASSERT_TRUE(RunUntil([&] { return fWindow->RowFor(5) != nullptr
+		&& fWindow->RowFor(5)->TransferState() == TransferRow::kFailed; }));
+	RunUntil([&] { return fWindow->CountQueuedMessages() == 0; });
+	ProcessEvents();
+	float width = Find<BStatusBar>(1, "progress")->Bounds().Width();
+	for (int32 id = 2; id <= 5; id++)
+		EXPECT_FLOAT_EQ(width, Find<BStatusBar>(id, "progress")->Bounds().Width()) << id;
+	rgb_color failed = Find<BStatusBar>(2, "progress")->BarColor();
+	rgb_color cancelled = Find<BStatusBar>(4, "progress")->BarColor();
+	EXPECT_FALSE(failed == cancelled);
 }
 
 
