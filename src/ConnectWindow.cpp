@@ -5,8 +5,8 @@
 #include "ConnectWindow.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <Button.h>
 #include <LayoutBuilder.h>
@@ -17,6 +17,7 @@
 #include <PopUpMenu.h>
 #include <SeparatorView.h>
 #include <String.h>
+#include <StringView.h>
 #include <TextControl.h>
 #include <TextView.h>
 
@@ -24,7 +25,7 @@
 #include "TextEncoding.h"
 
 
-ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
+ConnectWindow::ConnectWindow(BRect frame, BLooper* target, const BMessage* last)
 	:
 	BWindow(frame, "Connect to Server", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS
@@ -32,16 +33,21 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 		B_CURRENT_WORKSPACE),
 	fAddressField(nullptr),
 	fPortField(nullptr),
+	fPortHint(nullptr),
 	fLoginField(nullptr),
 	fPasswordField(nullptr),
 	fEncodingField(nullptr),
 	fTarget(target)
 {
-	BString defaultPort;
-	defaultPort << (uint32)kDefaultPort;
-	fAddressField = _AddField("address", "Address:", "");
-	fPortField = _AddField("port", "Port:", defaultPort.String());
-	fLoginField = _AddField("login", "Login:", "");
+	BString port;
+	port << (uint32)(last != nullptr
+		? (uint16)last->GetInt16("port", (int16)kDefaultPort) : kDefaultPort);
+	fAddressField = _AddField("address", "Address:",
+		last != nullptr ? last->GetString("address", "") : "");
+	fPortField = _AddField("port", "Port:", port.String());
+	fPortHint = new BStringView("porthint", "");
+	fLoginField = _AddField("login", "Login:",
+		last != nullptr ? last->GetString("login", "") : "");
 	fPasswordField = _AddField("password", "Password:", "");
 	fPasswordField->TextView()->HideTyping(true);
 	fEncodingField = _AddEncodingField();
@@ -53,7 +59,10 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target)
 	BLayoutBuilder::Group<>(this, B_VERTICAL, B_USE_DEFAULT_SPACING)
 		.SetInsets(B_USE_WINDOW_INSETS)
 		.Add(fAddressField)
-		.Add(fPortField)
+		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
+			.Add(fPortField, 1.0)
+			.Add(fPortHint, 0.0)
+		.End()
 		.Add(fLoginField)
 		.Add(fPasswordField)
 		.Add(fEncodingField)
@@ -131,29 +140,40 @@ ConnectWindow::_Connect()
 	if (address.IsEmpty())
 		return;
 
+	uint16 port;
+	if (!_ParsePort(fPortField->Text(), &port)) {
+		fPortHint->SetText("Must be 1–65535");
+		fPortField->MakeFocus(true);
+		return;
+	}
+
 	BMessage request(kMsgStartConnect);
 	request.AddString("address", address);
-	request.AddInt16("port", (int16)_ParsePort(fPortField->Text()));
+	request.AddInt16("port", (int16)port);
 	request.AddString("login", fLoginField->Text());
 	request.AddString("password", fPasswordField->Text());
 	request.AddInt32("encoding", std::max<int32>(fEncodingField->Menu()->FindMarkedIndex(),
 		TextEncoding::kAutomatic));
+	request.AddBool("typed", true);
 	fTarget.SendMessage(&request);
 	PostMessage(B_QUIT_REQUESTED);
 }
 
 
-// The leading decimal number of the text (blanks and one sign allowed before it), when it
-// names a port; the default port otherwise.
-uint16
-ConnectWindow::_ParsePort(const char* text)
+bool
+ConnectWindow::_ParsePort(const char* text, uint16* port)
 {
-	if (text == nullptr || text[0] == '\0')
-		return kDefaultPort;
-
-	errno = 0;
-	long value = strtol(text, nullptr, 10);
-	if (errno != 0 || value < 1 || value > 65535)
-		return kDefaultPort;
-	return (uint16)value;
+	BString digits(text != nullptr ? text : "");
+	digits.Trim();
+	if (digits.IsEmpty()) {
+		*port = kDefaultPort;
+		return true;
+	}
+	if (digits.Length() > 5 || strspn(digits.String(), "0123456789") != (size_t)digits.Length())
+		return false;
+	long value = strtol(digits.String(), nullptr, 10);
+	if (value < 1 || value > 65535)
+		return false;
+	*port = (uint16)value;
+	return true;
 }

@@ -31,6 +31,7 @@
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "ReplaceConnectionPrompt.h"
 #include "RoomEvents.h"
 #include "ServerName.h"
 #include "TextEncoding.h"
@@ -134,7 +135,8 @@ MainWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case kMsgToolConnect:
 		{
-			ConnectWindow* window = new ConnectWindow(BRect(200, 200, 550, 420), this);
+			ConnectWindow* window = new ConnectWindow(BRect(200, 200, 550, 420), this,
+				fConnectTyped.IsEmpty() ? nullptr : &fConnectTyped);
 			window->Show();
 			break;
 		}
@@ -177,8 +179,21 @@ MainWindow::MessageReceived(BMessage* message)
 				fTrackerAddress.String()))->Show();
 			break;
 		case kMsgStartConnect:
-			_Connect(message);
+			if (message->GetBool("typed", false)) {
+				fConnectTyped = *message;
+				fConnectTyped.RemoveName("password");
+			}
+			if (ReplaceConnectionPrompt::Allows(message,
+					_IsConnected() ? fServerName.String() : nullptr, this))
+				_Connect(message);
 			break;
+		case ReplaceConnectionPrompt::kMsgAnswer:
+		{
+			BMessage request;
+			if (ReplaceConnectionPrompt::Answered(message, &request) == B_OK)
+				_Connect(&request);
+			break;
+		}
 		case kMsgSetEncoding:
 			_SetEncoding(message->GetInt32("encoding", TextEncoding::kAutomatic));
 			break;
@@ -660,6 +675,7 @@ MainWindow::_Connect(BMessage* message)
 	_Disconnect();
 	fKeeper.Connecting(*message);
 	_SetPrivileges(AccessPrivileges());
+	fServerName = address;
 	fClient = std::make_shared<HotlineClient>(this);
 	fRooms.SetSession(fClient.get());
 	fClient->SetReplyTimeout(fReplyTimeout);
@@ -1024,6 +1040,7 @@ MainWindow::_HandleServerInfo(BMessage* message)
 
 	fTranscript.ServerInfo(name, message->GetUInt16("version", 0));
 	BString shown = ServerName::Shown(name);
+	fServerName = shown;
 	BString text;
 	text.SetToFormat("Connected to %s", shown.String());
 	fStatusView->SetText(text.String());

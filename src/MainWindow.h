@@ -162,6 +162,10 @@ private:
 	QuitPrompt fQuitPrompt;
 	// The private chat rooms, their windows, and the public chat's news of who comes and goes.
 	RoomsController fRooms;
+	// The address, port and login last typed in the connect window, for the next one.
+	BMessage fConnectTyped;
+	// The server the connection is to: its address, then its name once it has said it.
+	BString fServerName;
 	// The folder each upload goes into, from its request on (transfer id 0 until it starts),
 	// so that the folder's window lists it again once the file is there.
 	struct PendingUpload {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Alert.h>
 #include <Application.h>
 #include <Bitmap.h>
 #include <Button.h>
@@ -248,6 +249,14 @@ protected:
 			+ std::to_string(port) + " ***\n";
 		size_t before = Occurrences(line);
 		StartConnect(address, port);
+		// While connected, the window asks before it replaces the connection: Connect.
+		BAlert* replace = nullptr;
+		ASSERT_TRUE(RunUntil([&] {
+			replace = dynamic_cast<BAlert*>(WindowTitled("Connect"));
+			return Occurrences(line) > before || replace != nullptr;
+		}));
+		if (replace != nullptr)
+			Click(replace->ButtonAt(1));
 		ASSERT_TRUE(RunUntil([&] { return Occurrences(line) > before; }));
 	}
 

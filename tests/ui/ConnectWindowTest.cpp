@@ -12,6 +12,7 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Messenger.h>
+#include <StringView.h>
 #include <TextControl.h>
 #include <TextView.h>
 
@@ -97,6 +98,7 @@ TEST_F(ConnectWindowTest, ConnectPostsTheTypedRequestAndCloses)
 	EXPECT_EQ(sent[0].GetInt16("port", 0), 5500);
 	EXPECT_STREQ(sent[0].GetString("login", "?"), "admin");
 	EXPECT_STREQ(sent[0].GetString("password", "?"), "s3cret word");
+	EXPECT_TRUE(sent[0].GetBool("typed", false));
 	EXPECT_EQ(sent[0].GetInt32("encoding", -1), (int32)TextEncoding::kAutomatic);
 }
 
@@ -125,16 +127,52 @@ TEST_P(ConnectPortTest, PortTextGivesThePortSent)
 
 INSTANTIATE_TEST_SUITE_P(Ports, ConnectPortTest, ::testing::Values(
 	PortCase{"5501", 5501},
-	PortCase{"6000x", 6000},
-	PortCase{"abc", 5500},
-	PortCase{"0", 5500},
-	PortCase{"70000", 5500},
 	PortCase{"", 5500},
 	PortCase{"65535", 65535},
 	PortCase{"60000", 60000},
-	PortCase{"  +42", 42},
-	PortCase{"-80", 5500},
-	PortCase{"99999999999999999999", 5500}));
+	PortCase{"1", 1},
+	PortCase{"  42 ", 42}));
+
+// A text that names no port keeps the window, says so beside the field and sends nothing.
+TEST_F(ConnectWindowTest, APortOutsideTheRangeIsRefusedInTheWindow)
+{
+	BStringView* hint = dynamic_cast<BStringView*>(fWindow->FindView("porthint"));
+	ASSERT_NE(nullptr, hint);
+	EXPECT_STREQ("", hint->Text());
+	for (const char* typed : {"0", "65536", "99999", "-80", "6000x", "abc", "+42",
+			"99999999999999999999"}) {
+		SCOPED_TRACE(typed);
+		Fill("localhost", typed);
+		ClickButton(fWindow, "connect");
+		Settle(fWindow);
+		EXPECT_TRUE(fMessenger.IsValid());
+		EXPECT_TRUE(fTarget->Take().empty());
+		EXPECT_STREQ("Must be 1–65535", hint->Text());
+		EXPECT_STREQ(typed, Field("port")->Text());
+	}
+}
+
+// The window opens with what was typed in the last one, the password left out.
+TEST(ConnectWindowLastTest, StartsWithTheLastTypedRequest)
+{
+	TargetLooper target;
+	BMessage last(kMsgStartConnect);
+	last.AddString("address", "hotline.example.org");
+	last.AddInt16("port", (int16)60000);
+	last.AddString("login", "guest");
+	ConnectWindow* window = new ConnectWindow(BRect(200, 200, 550, 420), &target, &last);
+	window->Show();
+	BMessenger messenger(window);
+	Settle(window);
+	auto field = [&](const char* name) {
+		return dynamic_cast<BTextControl*>(window->FindView(name))->Text();
+	};
+	EXPECT_STREQ("hotline.example.org", field("address"));
+	EXPECT_STREQ("60000", field("port"));
+	EXPECT_STREQ("guest", field("login"));
+	EXPECT_STREQ("", field("password"));
+	CloseWindow(messenger, window);
+}
 
 TEST_F(ConnectWindowTest, PortIsCarriedAsItsSixteenBits)
 {

@@ -2,8 +2,10 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// Quitting while connected, by Ctrl+W, Ctrl+Q or the close box, asks first; Cancel keeps
-// the program and its connection, Quit ends both. With nothing to lose it quits at once.
+// What the main window asks before losing something: quitting while connected, by Ctrl+W,
+// Ctrl+Q or the close box, asks first (Cancel keeps the program and its connection, Quit ends
+// both; with nothing to lose it quits at once); a new connection while connected asks before
+// it replaces the old one. And the connect window keeps what was typed in it.
 
 #include <cstring>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <Application.h>
 #include <Button.h>
 #include <StringView.h>
+#include <TextControl.h>
 #include <Window.h>
 
 #include "ConnectWindow.h"
@@ -136,6 +139,66 @@ TEST_F(QuitPromptTest, NotConnectedQuitsAtOnce)
 	PressKey(fWindow, Qt::Key_W, Qt::ControlModifier);
 	EXPECT_TRUE(RunUntil([&] { return !MainOpen(); }));
 	EXPECT_EQ(nullptr, QuitAlert());
+}
+
+// Connect while connected (the connect window, or a tracker double-click) asks first.
+TEST_F(QuitPromptTest, ANewConnectionAsksBeforeReplacingTheOld)
+{
+	Connect();
+	ASSERT_TRUE(RunUntil([&] { return strcmp(fWindow->Title(), "Quillfen — Loopback") == 0; }));
+	HotlineServer other;
+	ASSERT_TRUE(other.Start());
+	for (int32 which : {0, 1}) {
+		BMessage request(kMsgStartConnect);
+		request.AddString("address", "localhost");
+		request.AddInt16("port", (int16)other.Port());
+		fWindow->PostMessage(&request);
+		BAlert* alert = nullptr;
+		ASSERT_TRUE(RunUntil([&] {
+			return (alert = dynamic_cast<BAlert*>(WindowTitled("Connect"))) != nullptr;
+		}));
+		EXPECT_STREQ("Disconnect from Loopback and connect to localhost?", alert->Text());
+		EXPECT_STREQ("Connect", alert->ButtonAt(1)->Label());
+		ProcessEvents();
+		EXPECT_TRUE(other.WaitUserCount(0, 0)) << "nothing happens before the answer";
+		Click(alert->ButtonAt(which));
+		ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect") == nullptr; }));
+		ProcessEvents();
+		if (which == 0) {
+			EXPECT_TRUE(fServer.WaitUserCount(1, 0)) << "Cancel keeps the connection";
+		}
+	}
+	EXPECT_TRUE(RunUntil([&] { return other.WaitUserCount(1, 0); }));
+	EXPECT_TRUE(RunUntil([&] { return fServer.WaitUserCount(0, 0); }));
+	other.Stop();
+}
+
+// After a failed connect the connect window shows what was typed, except the password.
+TEST_F(QuitPromptTest, TheConnectWindowKeepsWhatWasTyped)
+{
+	HotlineServer gone;
+	ASSERT_TRUE(gone.Start());
+	uint16 port = gone.Port();
+	gone.Stop();
+	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	BWindow* connect = nullptr;
+	ASSERT_TRUE(RunUntil([&] { return (connect = WindowTitled("Connect to Server")) != nullptr; }));
+	auto field = [&](const char* name) {
+		return static_cast<BTextControl*>(connect->FindView(name));
+	};
+	field("address")->SetText("127.0.0.1");
+	field("port")->SetText(std::to_string(port).c_str());
+	field("login")->SetText("guest");
+	field("password")->SetText("secret");
+	Click(static_cast<BButton*>(connect->FindView("connect")));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect to Server") == nullptr; }));
+
+	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	ASSERT_TRUE(RunUntil([&] { return (connect = WindowTitled("Connect to Server")) != nullptr; }));
+	EXPECT_STREQ("127.0.0.1", field("address")->Text());
+	EXPECT_STREQ(std::to_string(port).c_str(), field("port")->Text());
+	EXPECT_STREQ("guest", field("login")->Text());
+	EXPECT_STREQ("", field("password")->Text());
 }
 
 TEST(QuitPromptTextTest, SaysHowManyTransfersRun)
