@@ -35,6 +35,7 @@
 #include "HotlineProtocol.h"
 #include "MainShortcuts.h"
 #include "PromptWindow.h"
+#include "TextEncoding.h"
 
 
 FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
@@ -213,6 +214,9 @@ FileListWindow::MessageReceived(BMessage* message)
 		case AccessPrivileges::kMsgPrivilegesChanged:
 			_SetPrivileges(message);
 			break;
+		case TextEncoding::kMsgChoiceChanged:
+			_ReadNamesAgain(message->GetInt32("encoding", TextEncoding::kAutomatic));
+			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))
 				BWindow::MessageReceived(message);
@@ -298,6 +302,20 @@ FileListWindow::_Fill(BMessage* message)
 	fFileList->AddList(&rows);
 	_Sort();
 	_UpdateCount();
+}
+
+
+// Each name from the server's bytes, in the encoding now chosen.
+void
+FileListWindow::_ReadNamesAgain(int32 choice)
+{
+	TextEncoding encoding((TextEncoding::Choice)choice);
+	for (int32 i = 0; i < fFileList->CountItems(); i++) {
+		FileItem* item = static_cast<FileItem*>(fFileList->ItemAt(i));
+		BString raw(item->RawName());
+		item->SetText(encoding.Decode(raw.String(), raw.Length()).String());
+	}
+	fFileList->Invalidate();
 }
 
 

@@ -82,6 +82,7 @@ private:
 	void _FolderShown();
 	void _Fill(BMessage* message);
 	void _DeleteRows();
+	void _ReadNamesAgain(int32 choice);
 	void _UpdateCount();
 	FileItem* _SelectedItem() const;
 	void _Invoked(BMessage* message);

@@ -30,6 +30,9 @@ const uint16 kTrackerUDPPort = 5499;
 // Transfer connections always use the control port plus one.
 const uint16 kTransferPort = 5501;
 
+// The bytes of a nickname that are read; the rest is left out.
+const int32 kMaxNickBytes = 63;
+
 const uint32 kHeaderSize = 22;
 const uint32 kParamHeaderSize = 4;
 const uint32 kUserEntryHeaderSize = 8;
@@ -167,8 +170,8 @@ enum HotlineNotification : uint32 {
 	kHLDisconnected = 'HLdc',		// none
 	kHLChatReceived = 'HLch',		// "text", "chatRef"
 	kHLMsgReceived = 'HLmg',		// "text", "nick", "socket", "icon"
-	kHLUserJoined = 'HLuj',			// "socket", "icon", "color", "nick"
-	kHLUserChanged = 'HLuc',		// "socket", "icon", "color", "nick"
+	kHLUserJoined = 'HLuj',			// "socket", "icon", "color", "nick", ["rawnick"]
+	kHLUserChanged = 'HLuc',		// "socket", "icon", "color", "nick", ["rawnick"]
 	kHLUserLeft = 'HLul',			// "socket"
 	kHLAgreement = 'HLag',			// "text"
 	kHLServerInfo = 'HLsi',			// "serverName", "version"

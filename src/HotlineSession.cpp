@@ -23,7 +23,9 @@
 
 namespace {
 
-const int32 kMaxNickLength = 63;
+// A nickname's bytes as they came, for reading it again in another encoding: enough to hold
+// the character that the cut at kMaxNickBytes would split.
+const int32 kMaxRawNickLength = kMaxNickBytes + 3;
 const int32 kMaxServerNameLength = 255;
 const uint32 kMaxFolderNameLength = 255;
 const uint32 kUploadNameLimit = 128;
@@ -140,8 +142,19 @@ FileEntryNameLength(const uint8* data, uint16 len)
 
 
 // What messages and user changes say about a user.
+// A nickname that reads otherwise than its bytes keeps them as "rawnick", so that it can be
+// read again in another encoding; one that is its bytes (cut or not) is its own.
+void
+AddRawNick(BMessage* message, const BString& nick, const BString& raw)
+{
+	if (raw.Length() < nick.Length() || memcmp(raw.String(), nick.String(), nick.Length()) != 0)
+		message->AddString("rawnick", raw);
+}
+
+
 struct UserFields {
 	BString		nick;
+	BString		rawNick;
 	uint16		socket = 0;
 	uint16		icon = 0;
 	uint16		color = 0;
@@ -149,9 +162,10 @@ struct UserFields {
 	void
 	Read(TextEncoding& encoding, uint16 type, const uint8* data, uint16 len)
 	{
-		if (type == kFieldNick)
-			nick = encoding.Decode(data, len, kMaxNickLength);
-		else if (type == kFieldSocket)
+		if (type == kFieldNick) {
+			nick = encoding.Decode(data, len, kMaxNickBytes);
+			rawNick = ReadText(data, len, kMaxRawNickLength);
+		} else if (type == kFieldSocket)
 			ReadWide16(data, len, &socket);
 		else if (type == kFieldIcon)
 			ReadWide16(data, len, &icon);
@@ -848,7 +862,7 @@ HotlineSession::_AddRefusals(TransactionWriter* writer, bool always)
 void
 HotlineSession::_AddNick(TransactionWriter* writer, const char* nick)
 {
-	BString encoded = fEncoding.Encode(nick, kMaxNickLength);
+	BString encoded = fEncoding.Encode(nick, kMaxNickBytes);
 	if (!encoded.IsEmpty())
 		writer->AddParam(kFieldNick, encoded.String(), (uint16)encoded.Length());
 }
@@ -926,8 +940,10 @@ HotlineSession::_HandleUserList(const Request& request)
 		message.AddUInt16("socket", HotlineRead16(data));
 		message.AddUInt16("icon", HotlineRead16(data + 2));
 		message.AddUInt16("color", HotlineRead16(data + 4));
-		message.AddString("nick", fEncoding.Decode(data + kUserEntryHeaderSize, nameLength,
-			kMaxNickLength));
+		BString nick = fEncoding.Decode(data + kUserEntryHeaderSize, nameLength, kMaxNickBytes);
+		message.AddString("nick", nick);
+		AddRawNick(&message, nick, ReadText(data + kUserEntryHeaderSize, nameLength,
+			kMaxRawNickLength));
 		_NotifyReply(&message, request);
 		return true;
 	});
@@ -1257,6 +1273,7 @@ HotlineSession::_HandleUserChange()
 	message.AddUInt16("icon", user.icon);
 	message.AddUInt16("color", user.color);
 	message.AddString("nick", user.nick);
+	AddRawNick(&message, user.nick, user.rawNick);
 	_Notify(&message);
 }
 

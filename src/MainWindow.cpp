@@ -1018,6 +1018,8 @@ MainWindow::_HandleUserChanged(BMessage* message)
 	user.AddUInt16("icon", message->GetUInt16("icon", 0));
 	user.AddUInt16("color", message->GetUInt16("color", 0));
 	user.AddString("nick", message->GetString("nick", "???"));
+	if (message->HasString("rawnick"))
+		user.AddString("rawnick", message->GetString("rawnick", ""));
 	fUserListWindow->PostMessage(&user);
 }
 
@@ -1057,6 +1059,10 @@ MainWindow::_SetEncoding(int32 choice)
 	fEncodingMenu->ItemAt(choice)->SetMarked(true);
 	if (fClient != nullptr)
 		fClient->SetTextEncoding((TextEncoding::Choice)choice);
+	BMessage changed(TextEncoding::kMsgChoiceChanged);
+	changed.AddInt32("encoding", choice);
+	fUserListWindow->PostMessage(&changed);
+	fChildWindows.SendToAll(&changed);
 }
 
 

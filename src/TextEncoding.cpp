@@ -9,6 +9,8 @@
 
 #include <UTF8.h>
 
+#include "ShiftJisDetector.h"
+
 namespace {
 
 const char kReplacement[] = "\xEF\xBF\xBD";
@@ -205,7 +207,7 @@ EncodeWith(uint32 conversion, const char* text, size_t maxLength)
 TextEncoding::TextEncoding(Choice choice)
 	:
 	fChoice(kAutomatic),
-	fServerWritesMacRoman(false)
+	fServerWrites(kUtf8)
 {
 	SetChoice(choice);
 }
@@ -236,13 +238,13 @@ TextEncoding::Decode(const void* data, size_t length, size_t maxLength)
 		bool nonAscii;
 		if (Utf8Prefix(bytes, length, &nonAscii) == length) {
 			if (encoding == kAutomatic && nonAscii)
-				_SawServerWrite(false);
+				_SawServerWrite(kUtf8);
 			return CutUtf8(bytes, length, limit);
 		}
 		if (encoding == kUtf8)
 			return DecodeUtf8(bytes, length, limit);
-		_SawServerWrite(true);
-		encoding = kMacRoman;
+		encoding = ShiftJisDetector::IsShiftJis(bytes, length) ? kShiftJis : kMacRoman;
+		_SawServerWrite(encoding);
 	}
 	return DecodeWith(Conversion(encoding), bytes, length, limit);
 }
@@ -279,10 +281,10 @@ TextEncoding::Label(Choice choice)
 
 // Most texts say what the last one said: the flag is only written when that changes.
 void
-TextEncoding::_SawServerWrite(bool macRoman)
+TextEncoding::_SawServerWrite(Choice encoding)
 {
-	if (fServerWritesMacRoman.load(std::memory_order_relaxed) != macRoman)
-		fServerWritesMacRoman = macRoman;
+	if (fServerWrites.load(std::memory_order_relaxed) != encoding)
+		fServerWrites = encoding;
 }
 
 
@@ -292,6 +294,6 @@ TextEncoding::_Writing() const
 	Choice choice = GetChoice();
 	if (choice != kAutomatic)
 		return choice;
-	return fServerWritesMacRoman ? kMacRoman : kUtf8;
+	return (Choice)fServerWrites.load();
 }
 

@@ -15,13 +15,20 @@
 // The encoding of a server's texts. Hotline texts are raw bytes: older servers and clients
 // write Mac Roman (Japanese ones Shift JIS), newer ones UTF-8.
 //
-// Automatic reads each text as UTF-8 when it is valid UTF-8 and as Mac Roman otherwise, and
-// writes in the encoding the server was last seen to use: UTF-8 until it sends a text that
-// is not UTF-8, Mac Roman from then on, UTF-8 again after a text with UTF-8 characters.
+// Automatic reads each text as UTF-8 when it is valid UTF-8, and otherwise as Shift JIS or
+// Mac Roman as ShiftJisDetector tells them apart; it writes in the encoding the server was
+// last seen to use: UTF-8 until it sends a text that is not UTF-8, then the encoding that
+// text was read in, UTF-8 again after a text with UTF-8 characters.
 // Decoding runs on one thread and encoding on another: the choice and what the server was
 // seen to use are atomic.
 class TextEncoding {
 public:
+	// Posted to the windows that show names when the user picks another encoding: "encoding"
+	// int32, a Choice. They read the names again from the bytes the names came as.
+	enum {
+		kMsgChoiceChanged = 'txch'
+	};
+
 	enum Choice {
 		kAutomatic = 0,
 		kUtf8,
@@ -51,10 +58,11 @@ public:
 
 private:
 	Choice _Writing() const;
-	void _SawServerWrite(bool macRoman);
+	void _SawServerWrite(Choice encoding);
 
 	std::atomic<int32> fChoice;
-	std::atomic<bool> fServerWritesMacRoman;
+	// A Choice: kUtf8, kMacRoman or kShiftJis.
+	std::atomic<int32> fServerWrites;
 };
 
 #endif // TEXT_ENCODING_H

@@ -6,6 +6,7 @@
 #define USER_ITEM_H
 
 #include <GraphicsDefs.h>
+#include <String.h>
 #include <StringItem.h>
 #include <SupportDefs.h>
 
@@ -22,6 +23,10 @@ public:
 	uint16 Color() const { return fColor; }
 
 	void SetNick(const char* nick);
+	// The nickname's bytes as the server sent them, to read it again in another encoding;
+	// empty when unknown.
+	void SetRawNick(const char* rawNick) { fRawNick = rawNick; }
+	const BString& RawNick() const { return fRawNick; }
 	void SetIcon(uint16 icon);
 	void SetColor(uint16 color);
 
@@ -37,6 +42,7 @@ private:
 	uint16 fSocket;
 	uint16 fIcon;
 	uint16 fColor;
+	BString fRawNick;
 	UserListWindow* fOwner;
 };
 

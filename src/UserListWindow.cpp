@@ -22,9 +22,11 @@
 #include "AccessPrivileges.h"
 #include "AppFolders.h"
 #include "BitmapLoader.h"
+#include "HotlineProtocol.h"
 #include "MainShortcuts.h"
 #include "MessageWindow.h"
 #include "RoomsController.h"
+#include "TextEncoding.h"
 #include "UserItem.h"
 #include "UserListView.h"
 
@@ -97,6 +99,9 @@ UserListWindow::MessageReceived(BMessage* message)
 		case AccessPrivileges::kMsgPrivilegesChanged:
 			fUserList->SetPrivileges(AccessPrivileges::FromMessage(message));
 			break;
+		case TextEncoding::kMsgChoiceChanged:
+			_ReadNamesAgain(message->GetInt32("encoding", TextEncoding::kAutomatic));
+			break;
 		default:
 			if (!MainShortcuts::Forward(message, fTarget))
 				BWindow::MessageReceived(message);
@@ -149,6 +154,23 @@ UserListWindow::_AddUsers(BMessage* first)
 }
 
 
+// Each nickname from its bytes, in the encoding now chosen.
+void
+UserListWindow::_ReadNamesAgain(int32 choice)
+{
+	TextEncoding encoding((TextEncoding::Choice)choice);
+	for (const auto& [socket, item] : fUsers) {
+		const BString& raw = item->RawNick();
+		if (raw.IsEmpty())
+			continue;
+		item->SetNick(encoding.Decode(raw.String(), raw.Length(), kMaxNickBytes).String());
+		int32 index = fUserList->IndexOf(item);
+		if (index >= 0)
+			fUserList->InvalidateItem(index);
+	}
+}
+
+
 void
 UserListWindow::_AddUser(BMessage* message, BList* added)
 {
@@ -160,11 +182,13 @@ UserListWindow::_AddUser(BMessage* message, BList* added)
 	UserItem* item = _FindUser(socket);
 	if (item == nullptr) {
 		item = new UserItem(socket, icon, color, nick, this);
+		item->SetRawNick(message->GetString("rawnick", nick));
 		added->AddItem(item);
 		fUsers[socket] = item;
 		return;
 	}
 	item->SetNick(nick);
+	item->SetRawNick(message->GetString("rawnick", nick));
 	item->SetIcon(icon);
 	item->SetColor(color);
 	// A row still waiting in `added` is drawn when it joins the list.

@@ -55,6 +55,7 @@ private:
 
 	void _AddUsers(BMessage* first);
 	void _AddUser(BMessage* message, BList* added);
+	void _ReadNamesAgain(int32 choice);
 	bool _TakeQueued(uint32 what, std::unique_ptr<BMessage>* next);
 	void _UpdateTitleAfterBatch();
 	void _RemoveUser(BMessage* message);

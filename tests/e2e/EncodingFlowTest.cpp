@@ -249,6 +249,40 @@ protected:
 	std::string fPrefix;
 };
 
+// Another encoding chosen while connected reads the names already shown again from the bytes
+// they came as: the users online and the open folder's files.
+TEST_F(EncodingFlow, ChangingTheEncodingReadsTheShownNamesAgain)
+{
+	LogIn(TextEncoding::kAutomatic);
+	const std::string nihonAsMacRoman = TextEncoding(TextEncoding::kMacRoman).Decode(
+		kNihon.data(), kNihon.size()).String();
+	ASSERT_TRUE(RunUntil([&] { return UserListed(kNihonShown) && UserListed(kReneShown); }));
+	fWindow->PostMessage(MainWindow::kMsgToolFiles);
+	BWindow* root = AwaitWindow("Files (3)");
+	ASSERT_NE(nullptr, root);
+	ASSERT_TRUE(RunUntil([&] { return Row(root, fPrefix + kNihonShown + ".txt") != nullptr; }));
+
+	const struct {
+		const char* label;
+		std::string nihon;
+		std::string rene;
+	} choices[] = {
+		{"Mac Roman", nihonAsMacRoman, kReneShown},
+		{"Shift JIS", kNihonShown, TextEncoding(TextEncoding::kShiftJis).Decode(kRene.data(),
+			kRene.size()).String()},
+		{"Automatic", kNihonShown, kReneShown},
+	};
+	for (const auto& choice : choices) {
+		SCOPED_TRACE(choice.label);
+		static_cast<BMenuBar*>(fWindow->FindView("menubar"))->FindItem(choice.label)
+			->Invoke();
+		EXPECT_TRUE(RunUntil([&] { return UserListed(choice.nihon) && UserListed(choice.rene); }));
+		EXPECT_TRUE(RunUntil([&] {
+			return Row(root, fPrefix + choice.nihon + ".txt") != nullptr;
+		}));
+	}
+}
+
 }	// namespace
 
 
@@ -382,19 +416,20 @@ TEST_F(EncodingFlow, ChangingTheEncodingWhileConnectedChangesWhatFollows)
 	LogIn(TextEncoding::kAutomatic);
 	const std::string asMacRoman = TextEncoding(TextEncoding::kMacRoman).Decode(
 		kNihon.data(), kNihon.size()).String();
-	fServer.SimulatedChat(fNihon, kNihon);
-	ExpectShown(":  " + asMacRoman + "\n");
-
-	BMenuItem* shiftJis = static_cast<BMenuBar*>(fWindow->FindView("menubar"))
-		->FindItem("Shift JIS");
-	ASSERT_NE(nullptr, shiftJis);
-	shiftJis->Invoke();
-	// The main window hands the choice to the client before the next line arrives.
-	ProcessEvents();
-	EXPECT_TRUE(shiftJis->IsMarked());
+	// Automatic recognises the Shift JIS line.
 	fServer.SimulatedChat(fNihon, kNihon);
 	ExpectShown(":  " + kNihonShown + "\n");
-	EXPECT_TRUE(TranscriptHas(":  " + asMacRoman + "\n"));
+
+	BMenuItem* macRoman = static_cast<BMenuBar*>(fWindow->FindView("menubar"))
+		->FindItem("Mac Roman");
+	ASSERT_NE(nullptr, macRoman);
+	macRoman->Invoke();
+	// The main window hands the choice to the client before the next line arrives.
+	ProcessEvents();
+	EXPECT_TRUE(macRoman->IsMarked());
+	fServer.SimulatedChat(fNihon, kNihon);
+	ExpectShown(":  " + asMacRoman + "\n");
+	EXPECT_TRUE(TranscriptHas(":  " + kNihonShown + "\n"));
 	EXPECT_FALSE(static_cast<BMenuBar*>(fWindow->FindView("menubar"))
 		->FindItem("Automatic")->IsMarked());
 }

@@ -95,10 +95,12 @@ TEST_F(ClientEncodingTest, IncomingTextsAreReadInTheConnectionsEncoding)
 			{"HLbc text=\"\xE2\x80\xA2 a\""}},
 		{TextEncoding::kShiftJis, Server(kSrvChat, {WireText(kFieldData, kNihonShiftJis)}),
 			{"HLch text=\"" + kNihon + "\" chatRef=0"}},
-		// Cut to 63 bytes, which would end inside the 32nd character: 31 are kept.
+		// Cut to 63 bytes, which would end inside the 32nd character: 31 are kept. The bytes
+		// go with it, with the whole of that character, to be read again in another encoding.
 		{TextEncoding::kShiftJis, Server(kSrvUserChange, {WireInt16(kFieldSocket, 6),
 			WireText(kFieldNick, longNick)}),
-			{"HLuc socket=6 icon=0 color=0 nick=\"" + Repeat(kNihon, 15) + "\xE6\x97\xA5\""}},
+			{"HLuc socket=6 icon=0 color=0 nick=\"" + Repeat(kNihon, 15) + "\xE6\x97\xA5\""
+				+ " rawnick=\"" + longNick.substr(0, 66) + "\""}},
 		{TextEncoding::kShiftJis, Server(kSrvAgreement, {WireText(kFieldData,
 			kNihonShiftJis + "\r\xFD")}), {"HLag text=\"" + kNihon + "\\n" + kReplacement + "\""}},
 		{TextEncoding::kMacRoman, Server(kSrvChat, {WireText(kFieldData, kCafe)}),
@@ -121,7 +123,8 @@ TEST_F(ClientEncodingTest, RepliesAreReadAndServerNamesAskedForAsTheyCame)
 	fClient->SetTextEncoding(TextEncoding::kShiftJis);
 	EXPECT_EQ(Exchange(Encode(WireReply(fUserListRequest.id, 0,
 		{WireUserEntry(3, 128, 0, kNihonShiftJis)}))),
-		(Texts {"HLuj socket=3 icon=128 color=0 nick=\"" + kNihon + "\""}));
+		(Texts {"HLuj socket=3 icon=128 color=0 nick=\"" + kNihon + "\" rawnick=\""
+			+ kNihonShiftJis + "\""}));
 
 	fClient->SetTextEncoding(TextEncoding::kAutomatic);
 	fClient->GetUserInfo(3);

@@ -142,3 +142,52 @@ TEST(TextEncodingTest, AutomaticWritesWhatTheServerWasLastSeenToUse)
 	encoding.SetChoice(TextEncoding::kAutomatic);
 	EXPECT_EQ(Encode(encoding, kCafeUtf8), kCafeMacRoman);
 }
+
+
+// Texts that are not UTF-8: Automatic tells Japanese users' Shift JIS from French users'
+// Mac Roman, nicknames and short lines included.
+TEST(TextEncodingTest, AutomaticTellsShiftJisFromMacRoman)
+{
+	const struct {
+		TextEncoding::Choice sent;
+		const char* text;
+	} cases[] = {
+		{TextEncoding::kShiftJis, "たろう"},
+		{TextEncoding::kShiftJis, "山田太郎"},
+		{TextEncoding::kShiftJis, "田中"},
+		{TextEncoding::kShiftJis, "サクラ"},
+		{TextEncoding::kShiftJis, "ゆき"},
+		{TextEncoding::kShiftJis, "ｶﾀｶﾅ"},
+		{TextEncoding::kShiftJis, "今晩は！"},
+		{TextEncoding::kShiftJis, "こんにちは、みなさん"},
+		{TextEncoding::kShiftJis, "東京の桜はきれいです。"},
+		{TextEncoding::kShiftJis, "すみません、10分遅れます"},
+		{TextEncoding::kShiftJis, "「ファイル」を見てください"},
+		{TextEncoding::kMacRoman, "Hélène"},
+		{TextEncoding::kMacRoman, "Zoé"},
+		{TextEncoding::kMacRoman, "Noël"},
+		{TextEncoding::kMacRoman, "Élodie"},
+		{TextEncoding::kMacRoman, "Ève"},
+		{TextEncoding::kMacRoman, "François"},
+		{TextEncoding::kMacRoman, "Benoît"},
+		{TextEncoding::kMacRoman, "Jérôme"},
+		{TextEncoding::kMacRoman, "Anaïs"},
+		{TextEncoding::kMacRoman, "Ça va?"},
+		{TextEncoding::kMacRoman, "Où?"},
+		{TextEncoding::kMacRoman, "Déjà vu"},
+		{TextEncoding::kMacRoman, "À bientôt"},
+		{TextEncoding::kMacRoman, "crème brûlée"},
+		{TextEncoding::kMacRoman, "« Bonjour »"},
+		{TextEncoding::kMacRoman, "l’été – enfin"},
+		{TextEncoding::kMacRoman, "Fermeture à minuit – bonne nuit"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.text);
+		std::string bytes = Encode(TextEncoding(c.sent), c.text);
+		ASSERT_NE(bytes, c.text) << "the sample is not UTF-8 on the wire";
+		TextEncoding automatic;
+		EXPECT_EQ(Decode(automatic, bytes), c.text);
+		// The answer goes back in the encoding the server was seen to use.
+		EXPECT_EQ(Encode(automatic, c.text), bytes);
+	}
+}
