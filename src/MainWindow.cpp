@@ -927,6 +927,9 @@ MainWindow::_HandleConnectionLost()
 {
 	fTranscript.ConnectionLost();
 	_EndRequests(fClient.get());
+	BMessage ended(MessageWindow::kMsgConversationEnded);
+	ended.AddString("why", "The connection has ended");
+	fChildWindows.SendToMessageWindows(&ended);
 	// A server that refuses a login may just close, without a reply.
 	if (fLoginPending)
 		fTranscript.LoginFailed();
@@ -989,9 +992,17 @@ MainWindow::_HandlePMSend(BMessage* message)
 {
 	uint16 socket = message->GetUInt16("socket", 0);
 	const char* text = message->GetString("text", "");
-	if (!_IsConnected() || socket == 0 || text[0] == '\0')
+	const void* window = message->GetPointer("window", nullptr);
+	if (text[0] == '\0')
 		return;
-	fClient->SendPrivateMsg(socket, text);
+	if (_IsConnected() && socket != 0 && fChildWindows.IsMessageWindowOf(socket, window)) {
+		fClient->SendPrivateMsg(socket, text);
+		return;
+	}
+	// Typed before the window heard that its conversation was over.
+	BMessage notSent(MessageWindow::kMsgNotSent);
+	notSent.AddString("why", _IsConnected() ? "the user has left" : "the connection has ended");
+	fChildWindows.MessageWindowMessenger(window).SendMessage(&notSent);
 }
 
 
@@ -1024,12 +1035,23 @@ MainWindow::_HandleUserChanged(BMessage* message)
 }
 
 
+// A conversation belongs to the person: its window says that the user left and is no longer
+// found by the socket, which the server may give the next user who comes.
 void
 MainWindow::_HandleUserLeft(BMessage* message)
 {
+	uint16 socket = message->GetUInt16("socket", 0);
 	BMessage user(UserListWindow::kMsgRemoveUser);
-	user.AddUInt16("socket", message->GetUInt16("socket", 0));
+	user.AddUInt16("socket", socket);
 	fUserListWindow->PostMessage(&user);
+
+	MessageWindow* conversation = fChildWindows.LockMessageWindow(socket);
+	if (conversation == nullptr)
+		return;
+	BMessage ended(MessageWindow::kMsgConversationEnded);
+	ended.AddString("why", BString(conversation->Nick()) << " left");
+	conversation->Unlock();
+	fChildWindows.DepartMessageWindow(socket).SendMessage(&ended);
 }
 
 

@@ -26,6 +26,8 @@ namespace {
 
 const rgb_color kIncomingColor = {180, 0, 0, 255};
 const rgb_color kOutgoingColor = {0, 0, 180, 255};
+// The lines that say what happened to the conversation.
+const rgb_color kEventColor = {110, 110, 110, 255};
 
 }
 
@@ -42,7 +44,8 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fTarget(target),
 	fSocket(socket),
 	fNick(nick),
-	fUnread("Message")
+	fUnread("Message"),
+	fEnded(false)
 {
 	MainShortcuts::AddTo(this);
 	SetNick(nick);
@@ -94,10 +97,16 @@ MessageWindow::MessageReceived(BMessage* message)
 		case kMsgPMSend:
 			_Send();
 			break;
+		case kMsgConversationEnded:
+			_End("*** %s ***\n", message->GetString("why", ""));
+			break;
+		case kMsgNotSent:
+			_End("*** Not sent: %s ***\n", message->GetString("why", ""));
+			break;
 		case AccessPrivileges::kMsgPrivilegesChanged:
 		{
 			AccessPrivileges privileges = AccessPrivileges::FromMessage(message);
-			fInput->SetEnabled(privileges.May(AccessPrivileges::kSendMessages));
+			fInput->SetEnabled(!fEnded && privileges.May(AccessPrivileges::kSendMessages));
 			fInviteButton->SetEnabled(privileges.May(AccessPrivileges::kOpenChat));
 			fInfoButton->SetEnabled(privileges.May(AccessPrivileges::kGetUserInfo));
 			break;
@@ -196,11 +205,12 @@ MessageWindow::_Send()
 	if (text.IsEmpty())
 		return;
 
-	// The line is shown at once; the controller drops it silently when not connected.
+	// The line is shown at once; the controller says when it did not go.
 	fHistory.Add(text.String());
 	AppendOutgoing(text.String());
 	BMessage send(kMsgPMSend);
 	send.AddUInt16("socket", fSocket);
+	send.AddPointer("window", this);
 	send.AddString("text", text);
 	fTarget.SendMessage(&send);
 	fInput->SetText("");
@@ -228,6 +238,23 @@ MessageWindow::_AppendStyled(const char* prefix, rgb_color prefixColor, const ch
 	fChatView->SetFontAndColor(start + prefixLength, start + line.Length(), &plain, B_FONT_ALL,
 		&textColor);
 	ChatWindow::TrimTranscript(fChatView);
+	fChatView->ScrollToOffset(fChatView->TextLength());
+}
+
+
+// The format holds one %s, for why.
+void
+MessageWindow::_End(const char* format, const char* why)
+{
+	fEnded = true;
+	fInput->SetEnabled(false);
+	BString line;
+	line.SetToFormat(format, why);
+	int32 start = fChatView->TextLength();
+	fChatView->Insert(start, line.String(), line.Length());
+	BFont plain(be_plain_font);
+	rgb_color shown = ReadableColor::On(kEventColor, ui_color(B_DOCUMENT_BACKGROUND_COLOR));
+	fChatView->SetFontAndColor(start, fChatView->TextLength(), &plain, B_FONT_ALL, &shown);
 	fChatView->ScrollToOffset(fChatView->TextLength());
 }
 

@@ -28,7 +28,12 @@ public:
 		kMsgPMReceived = 'pmrv',
 		kMsgPMWinClosed = 'pmcl',
 		kMsgOpenPM = 'oppm',
-		kMsgPMGetInfo = 'pmgi'
+		kMsgPMGetInfo = 'pmgi',
+		// To the window: the conversation is over ("why": "NICK left", "the connection has
+		// ended"); it says so and takes no more lines.
+		kMsgConversationEnded = 'pmen',
+		// To the window: the line it sent did not go ("why").
+		kMsgNotSent = 'pmns'
 	};
 
 	MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick);
@@ -39,6 +44,7 @@ public:
 	void WindowActivated(bool active) override;
 
 	uint16 Socket() const { return fSocket; }
+	const char* Nick() const { return fNick.String(); }
 	void SetNick(const char* nick);
 	void AppendIncoming(const char* nick, const char* text);
 	void AppendOutgoing(const char* text);
@@ -51,6 +57,7 @@ private:
 	void _NameInput();
 	void _GetInfo();
 	void _AppendStyled(const char* prefix, rgb_color prefixColor, const char* text);
+	void _End(const char* format, const char* why);
 
 	BTextView* fChatView;
 	BScrollView* fChatScroll;
@@ -63,6 +70,8 @@ private:
 	// Messages that came while the window was not active, until it is activated.
 	UnreadTitle fUnread;
 	InputHistory fHistory;
+	// Over: the input stays disabled, whatever the privileges say.
+	bool fEnded;
 };
 
 #endif // MESSAGE_WINDOW_H

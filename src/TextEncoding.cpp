@@ -152,6 +152,44 @@ DecodeUtf8(const uint8* bytes, size_t length, size_t limit)
 }
 
 
+// Without a converter for the encoding: each byte is the Latin-1 character of its value, so
+// that nothing is lost and ASCII reads as it is.
+BString
+DecodeLatin1(const uint8* bytes, size_t length)
+{
+	BString text;
+	for (size_t i = 0; i < length; i++) {
+		if (bytes[i] < 0x80) {
+			text.Append(reinterpret_cast<const char*>(bytes + i), 1);
+			continue;
+		}
+		char pair[2] = {(char)(0xC0 | (bytes[i] >> 6)), (char)(0x80 | (bytes[i] & 0x3F))};
+		text.Append(pair, 2);
+	}
+	return text;
+}
+
+
+// Without a converter for the encoding: ASCII goes as it is, every other character as '?'.
+BString
+EncodeAscii(const char* text, size_t length, size_t maxLength)
+{
+	const uint8* bytes = reinterpret_cast<const uint8*>(text);
+	BString encoded;
+	size_t i = 0;
+	while (i < length && (size_t)encoded.Length() < maxLength) {
+		size_t sequence = SequenceLength(bytes + i, length - i);
+		if (sequence == 1)
+			encoded.Append(text + i, 1);
+		else
+			encoded.Append(&kUnknownCharacter, 1);
+		i += std::max<size_t>(sequence, 1);
+	}
+	return encoded;
+}
+
+
+// What the converter did not write is never taken: without one, the rest is read byte by byte.
 BString
 DecodeWith(uint32 conversion, const uint8* bytes, size_t length, size_t limit)
 {
@@ -163,8 +201,10 @@ DecodeWith(uint32 conversion, const uint8* bytes, size_t length, size_t limit)
 		int32 sourceLength = (int32)std::min(limit - position, kChunk);
 		int32 written = sizeof(buffer);
 		int32 state = 0;
-		convert_to_utf8(conversion, source + position, &sourceLength, buffer, &written,
-			&state);
+		if (convert_to_utf8(conversion, source + position, &sourceLength, buffer, &written,
+				&state) != B_OK) {
+			return text << DecodeLatin1(bytes + position, limit - position);
+		}
 		text.Append(buffer, written);
 		position += sourceLength;
 		if (sourceLength > 0)
@@ -180,6 +220,7 @@ DecodeWith(uint32 conversion, const uint8* bytes, size_t length, size_t limit)
 }
 
 
+// What the converter did not write is never taken: without one, the rest goes as ASCII.
 BString
 EncodeWith(uint32 conversion, const char* text, size_t maxLength)
 {
@@ -191,8 +232,11 @@ EncodeWith(uint32 conversion, const char* text, size_t maxLength)
 		int32 sourceLength = (int32)std::min(length - position, kChunk);
 		int32 written = (int32)std::min(sizeof(buffer), maxLength - encoded.Length());
 		int32 state = 0;
-		convert_from_utf8(conversion, text + position, &sourceLength, buffer, &written, &state,
-			kUnknownCharacter);
+		if (convert_from_utf8(conversion, text + position, &sourceLength, buffer, &written,
+				&state, kUnknownCharacter) != B_OK) {
+			return encoded << EncodeAscii(text + position, length - position,
+				maxLength - encoded.Length());
+		}
 		encoded.Append(buffer, written);
 		position += sourceLength;
 		if (sourceLength == 0)

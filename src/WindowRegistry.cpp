@@ -17,7 +17,7 @@ MessageWindow*
 WindowRegistry::LockMessageWindow(uint16 socket)
 {
 	for (auto entry = fMessageWindows.begin(); entry != fMessageWindows.end(); entry++) {
-		if (entry->socket != socket)
+		if (entry->socket != socket || entry->departed)
 			continue;
 		if (entry->messenger.LockTarget())
 			return entry->window;
@@ -32,7 +32,7 @@ WindowRegistry::LockMessageWindow(uint16 socket)
 void
 WindowRegistry::AddMessageWindow(uint16 socket, MessageWindow* window)
 {
-	fMessageWindows.push_back({socket, window, BMessenger(window)});
+	fMessageWindows.push_back({socket, window, BMessenger(window), false});
 }
 
 
@@ -57,6 +57,49 @@ WindowRegistry::RemoveClosedMessageWindow(uint16 socket)
 			return;
 		}
 	}
+}
+
+
+BMessenger
+WindowRegistry::DepartMessageWindow(uint16 socket)
+{
+	for (MessageWindowEntry& entry : fMessageWindows) {
+		if (entry.socket == socket && !entry.departed) {
+			entry.departed = true;
+			return entry.messenger;
+		}
+	}
+	return BMessenger();
+}
+
+
+bool
+WindowRegistry::IsMessageWindowOf(uint16 socket, const void* window) const
+{
+	for (const MessageWindowEntry& entry : fMessageWindows) {
+		if (entry.window == window)
+			return entry.socket == socket && !entry.departed && entry.messenger.IsValid();
+	}
+	return false;
+}
+
+
+BMessenger
+WindowRegistry::MessageWindowMessenger(const void* window) const
+{
+	for (const MessageWindowEntry& entry : fMessageWindows) {
+		if (entry.window == window)
+			return entry.messenger;
+	}
+	return BMessenger();
+}
+
+
+void
+WindowRegistry::SendToMessageWindows(BMessage* message) const
+{
+	for (const MessageWindowEntry& entry : fMessageWindows)
+		entry.messenger.SendMessage(message);
 }
 
 

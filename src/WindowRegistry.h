@@ -28,6 +28,14 @@ public:
 	int32 CountMessageWindows();
 	// After the window's closing notice.
 	void RemoveClosedMessageWindow(uint16 socket);
+	// The user has left: the window stays open but is no longer the user's socket's, so that
+	// a new user given that socket gets a window of its own. Its messenger, invalid when
+	// there was none.
+	BMessenger DepartMessageWindow(uint16 socket);
+	// True while the window is the private-message window of the user at that socket.
+	bool IsMessageWindowOf(uint16 socket, const void* window) const;
+	BMessenger MessageWindowMessenger(const void* window) const;
+	void SendToMessageWindows(BMessage* message) const;
 
 	void AddFileWindow(FileListWindow* window, const char* path);
 	void RemoveFileWindow(const void* window);
@@ -55,6 +63,7 @@ private:
 		uint16 socket;
 		MessageWindow* window;
 		BMessenger messenger;
+		bool departed;
 	};
 
 	struct FileWindowEntry {

@@ -330,6 +330,14 @@ HotlineServer::SetSilentLoginRefusal(bool silent)
 
 
 void
+HotlineServer::SetLowestFreeSockets(bool lowest)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fConfig.lowestFreeSockets = lowest;
+}
+
+
+void
 HotlineServer::SetStrictAgreed(bool strict)
 {
 	std::lock_guard<std::mutex> lock(fLock);
@@ -1688,6 +1696,8 @@ uint16_t
 HotlineServer::_NextSocket()
 {
 	// Called with fLock held. Socket 0 means "nobody" on the wire.
+	if (fConfig.lowestFreeSockets)
+		fNextSocket = 1;
 	for (;;) {
 		uint16_t socket = fNextSocket++;
 		if (fNextSocket == 0)

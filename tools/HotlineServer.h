@@ -94,6 +94,9 @@ public:
 			// 107 and a 2-byte 108.
 			void			SetStrictAgreed(bool strict);
 			void			SetChatFormat(ChatFormat format);
+			// Each new user gets the lowest socket no one holds, as one server does, so
+			// that a user who comes after one who left gets the same socket.
+			void			SetLowestFreeSockets(bool lowest);
 			// A folder that does not exist is listed as an empty one (a reply
 			// without any field) instead of refused with error 1.
 			void			SetMissingFolderEmpty(bool empty);
@@ -190,6 +193,7 @@ private:
 		std::vector<uint8_t> banner;
 		std::string			bannerKind;
 		bool				holdDownloadReplies = false;
+		bool				lowestFreeSockets = false;
 	};
 	struct Session;
 	using SessionPtr = std::shared_ptr<Session>;

@@ -414,6 +414,80 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 }
 
 
+// A conversation belongs to the person. On a server that gives a new user the lowest free
+// socket, Bravo comes with the socket Alpha left: Alpha's window says Alpha left and takes no
+// more lines, Bravo's first message opens a window of Bravo's own, and a line that reached
+// the main window from Alpha's window after Alpha left goes to nobody.
+TEST_F(MainWindowFlow, AConversationEndsWithItsUserAndANewUserOfTheSocketGetsANewOne)
+{
+	fServer.SetLowestFreeSockets(true);
+	LogIn();
+	uint16 self = OwnSocket();
+	uint16 alpha = fServer.AddSimulatedUser("Alpha", 130);
+	ASSERT_TRUE(fServer.SimulatedMessage(alpha, self, "hello from Alpha"));
+	BWindow* alphaWindow = AwaitWindow("Message — Alpha");
+	ASSERT_NE(nullptr, alphaWindow);
+	BTextControl* alphaInput = static_cast<BTextControl*>(alphaWindow->FindView("pminput"));
+	BTextView* alphaLines = static_cast<BTextView*>(alphaWindow->FindView("pmchat"));
+
+	ASSERT_TRUE(fServer.RemoveSimulatedUser(alpha));
+	ASSERT_TRUE(RunUntil([&] {
+		return std::string(alphaLines->Text()) == "Alpha: hello from Alpha\n*** Alpha left ***\n";
+	}));
+	EXPECT_FALSE(alphaInput->IsEnabled());
+
+	uint16 bravo = fServer.AddSimulatedUser("Bravo", 131);
+	ASSERT_EQ(bravo, alpha);
+	ASSERT_TRUE(fServer.SimulatedMessage(bravo, self, "hello from Bravo"));
+	BWindow* bravoWindow = AwaitWindow("Message — Bravo");
+	ASSERT_NE(nullptr, bravoWindow);
+	EXPECT_NE(bravoWindow, alphaWindow);
+	EXPECT_TRUE(TitleStartsWith(alphaWindow, "Message — Alpha"));
+	BTextView* bravoLines = static_cast<BTextView*>(bravoWindow->FindView("pmchat"));
+	EXPECT_TRUE(RunUntil([&] {
+		return std::string(bravoLines->Text()) == "Bravo: hello from Bravo\n";
+	}));
+
+	if (alphaWindow->Lock()) {
+		alphaInput->SetText("meant for Alpha");
+		alphaWindow->Unlock();
+	}
+	alphaWindow->PostMessage(MessageWindow::kMsgPMSend);
+	ASSERT_TRUE(RunUntil([&] {
+		return std::string(alphaLines->Text()).find("*** Not sent: the user has left ***\n")
+			!= std::string::npos;
+	}));
+	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
+		EXPECT_NE(received.transaction.Text(kFieldData), "meant for Alpha");
+}
+
+
+// A line typed in a conversation after its connection ended is shown as not sent, with a
+// line saying why, and the input takes no more.
+TEST_F(MainWindowFlow, ALineTypedAfterTheConnectionEndedIsNotSent)
+{
+	LogIn();
+	OpenConversationWithWren();
+	BWindow* pm = WindowTitled("Message — Wren");
+	BTextControl* input = static_cast<BTextControl*>(pm->FindView("pminput"));
+	BTextView* lines = static_cast<BTextView*>(pm->FindView("pmchat"));
+	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	ExpectLine("\n*** Connection lost ***\n", kRed);
+	// As the window sends a line typed before it heard that the connection ended.
+	BMessage late(MessageWindow::kMsgPMSend);
+	late.AddUInt16("socket", fWren);
+	late.AddString("text", "still there?");
+	late.AddPointer("window", pm);
+	fWindow->PostMessage(&late);
+
+	ASSERT_TRUE(RunUntil([&] {
+		return std::string(lines->Text())
+			== "*** The connection has ended ***\n*** Not sent: the connection has ended ***\n";
+	}));
+	EXPECT_FALSE(input->IsEnabled());
+}
+
+
 // A message for a minimized conversation brings it back under the sender's latest nickname; once
 // the window is closed, the next message opens a new one.
 TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
