@@ -958,6 +958,7 @@ TANGO_ICONS = [
 	("406.png", "mimetypes/image-x-generic.png", "image row"),
 	("210.png", "actions/go-down.png", "download button"),
 	("211.png", "actions/go-up.png", "upload button"),
+	("414.png", "apps/internet-news-reader.png", "news"),
 ]
 
 

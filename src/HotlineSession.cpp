@@ -17,6 +17,8 @@
 #include "HotlineSender.h"
 #include "RoomEvents.h"
 #include "RoomRequests.h"
+#include "NewsReplies.h"
+#include "NewsRequest.h"
 #include "TransactionWriter.h"
 #include "UserInfoText.h"
 
@@ -200,7 +202,8 @@ const HotlineSession::ServerHandler HotlineSession::kServerHandlers[] = {
 	{kSrvChatInvite, &HotlineSession::_HandleChatInvitation},
 	{kSrvChatUserChange, &HotlineSession::_HandleChatMemberJoined},
 	{kSrvChatUserLeave, &HotlineSession::_HandleChatMemberLeft},
-	{kSrvChatSubject, &HotlineSession::_HandleChatSubject}
+	{kSrvChatSubject, &HotlineSession::_HandleChatSubject},
+	{kSrvNewsPost, &HotlineSession::_HandleNewsPost}
 };
 
 
@@ -734,6 +737,70 @@ HotlineSession::RequestBanner()
 }
 
 
+uint32
+HotlineSession::AskNews(const BMessage& ask)
+{
+	NewsPath path = NewsRequest::PathOf(ask);
+	uint32 id = (uint32)ask.GetInt32("id", 0);
+	std::string text = fEncoding.Encode(ask.GetString("text", ""), kMaxParamDataSize).String();
+	std::string title = fEncoding.Encode(ask.GetString("title", "")).String();
+	std::string name = fEncoding.Encode(ask.GetString("name", "")).String();
+	TransactionWriter writer;
+	Handler reply = &HotlineSession::_HandleNewsDone;
+	const char* what = "the news";
+	uint32 command = (uint32)ask.GetInt32("command", 0);
+	switch (command) {
+		case kCmdGetNews:
+			reply = &HotlineSession::_HandleNewsBoard;
+			what = "the message board";
+			break;
+		case kCmdPostNews:
+			NewsRequest::PostBoard(&writer, text);
+			what = "the post";
+			break;
+		case kCmdNewsListBundle:
+			NewsRequest::ListBundle(&writer, path);
+			reply = &HotlineSession::_HandleNewsListing;
+			what = "the list of news bundles";
+			break;
+		case kCmdNewsListArticles:
+			NewsRequest::ListArticles(&writer, path);
+			reply = &HotlineSession::_HandleNewsArticles;
+			what = "the list of articles";
+			break;
+		case kCmdNewsGetArticle:
+			NewsRequest::GetArticle(&writer, path, id);
+			reply = &HotlineSession::_HandleNewsArticle;
+			what = "the article";
+			break;
+		case kCmdNewsPostArticle:
+			NewsRequest::PostArticle(&writer, path, (uint32)ask.GetInt32("parent", 0), title,
+				text);
+			what = "the article";
+			break;
+		case kCmdNewsDeleteArticle:
+			NewsRequest::DeleteArticle(&writer, path, id);
+			what = "the deletion of the article";
+			break;
+		case kCmdNewsDeleteItem:
+			NewsRequest::DeleteItem(&writer, path);
+			what = "the deletion";
+			break;
+		case kCmdNewsNewBundle:
+			NewsRequest::NewBundle(&writer, path, name, ask.GetBool("terminated", false));
+			what = "the new bundle";
+			break;
+		case kCmdNewsNewCategory:
+			NewsRequest::NewCategory(&writer, path, name);
+			what = "the new category";
+			break;
+		default:
+			return 0;
+	}
+	return _Request(&writer, command, what, reply);
+}
+
+
 // Adds the file name and the folder path of a download or upload; false when
 // the request is not to be sent: for a file name that is missing or longer
 // than a parameter can carry (cut, it would name another file).
@@ -1169,6 +1236,50 @@ HotlineSession::_HandleTaskError(const Request* request)
 }
 
 
+void
+HotlineSession::_HandleNewsBoard(const Request& request)
+{
+	BMessage message(kHLNewsBoard);
+	NewsReplies::ReadBoard(fTransaction, &fEncoding, &message);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleNewsListing(const Request& request)
+{
+	BMessage message(kHLNewsListing);
+	NewsReplies::ReadListing(fTransaction, &fEncoding, &message);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleNewsArticles(const Request& request)
+{
+	BMessage message(kHLNewsArticles);
+	NewsReplies::ReadArticles(fTransaction, &fEncoding, &message);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleNewsArticle(const Request& request)
+{
+	BMessage message(kHLNewsArticle);
+	NewsReplies::ReadArticle(fTransaction, &fEncoding, &message);
+	_NotifyReply(&message, request);
+}
+
+
+void
+HotlineSession::_HandleNewsDone(const Request& request)
+{
+	BMessage message(kHLNewsDone);
+	_NotifyReply(&message, request);
+}
+
+
 // The user asked for the transfer and is waiting: a reply that offers nothing
 // to fetch or to send to is an answer too.
 void
@@ -1349,6 +1460,17 @@ HotlineSession::_HandleUserAccess()
 	BMessage message(kHLPrivileges);
 	AccessPrivileges::FromField(bits, length, ownEntry).AddTo(&message);
 	_Notify(&message);
+}
+
+
+// A notice without a text tells nothing.
+void
+HotlineSession::_HandleNewsPost()
+{
+	BMessage message(kHLNewsPosted);
+	NewsReplies::ReadBoard(fTransaction, &fEncoding, &message);
+	if (message.GetString("text", "")[0] != '\0')
+		_Notify(&message);
 }
 
 

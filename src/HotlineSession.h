@@ -96,6 +96,12 @@ public:
 	uint32 RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
 		const char* localPath);
 	uint32 RequestBanner();
+	// A request of the message board or threaded news, as the News window asks it:
+	// "command" (101, 103, 370, 371, 400, 410, 411, 380, 381 or 382), "path" (B_RAW_TYPE,
+	// one per name, the server's bytes), and as the command needs "id", "parent", "title",
+	// "text", "name" (UTF-8) and "terminated" (381: end the name with a zero byte). The
+	// replies are the notifications of NewsReplies.h.
+	uint32 AskNews(const BMessage& ask);
 
 	// Administration; each success ends in kHLRequestDone. A ban sends 113 = 1, which one
 	// server takes as a ban for a time of its own and the other as a temporary one.
@@ -220,6 +226,7 @@ private:
 	void _HandleChatMemberJoined();
 	void _HandleChatMemberLeft();
 	void _HandleChatSubject();
+	void _HandleNewsPost();
 
 	void _HandleLogin(const Request& request);
 	void _HandleServerInfo(const Request& request);
@@ -236,6 +243,11 @@ private:
 		const char* folder, const char* name, const char* destination, Handler reply);
 	void _HandleFileInfo(const Request& request);
 	void _HandleFileChanged(const Request& request);
+	void _HandleNewsBoard(const Request& request);
+	void _HandleNewsListing(const Request& request);
+	void _HandleNewsArticles(const Request& request);
+	void _HandleNewsArticle(const Request& request);
+	void _HandleNewsDone(const Request& request);
 	void _HandleAgreedRefusal(const Request& request);
 	void _IgnoreRefusal(const Request& request);
 	void _HandleChatCreated(const Request& request);

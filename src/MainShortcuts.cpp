@@ -27,6 +27,7 @@ const struct {
 	{'3', MainWindow::kMsgToolFiles},
 	{'T', MainWindow::kMsgToolTracker},
 	{'4', MainWindow::kMsgToolTransfers},
+	{'5', MainWindow::kMsgToolNews},
 	{'Q', MainShortcuts::kMsgQuit}
 };
 

@@ -11,8 +11,8 @@ class BMessage;
 class BMessenger;
 class BWindow;
 
-// The main window's keys in the program's other windows: Ctrl+K, D, 1, 2, 3, 4, T and Q do there
-// what they do in the main window. A window posts them to itself and passes them on.
+// The main window's keys in the program's other windows: Ctrl+K, D, 1, 2, 3, 4, 5, T and Q
+// do there what they do in the main window. A window posts them to itself and passes them on.
 class MainShortcuts {
 public:
 	// Ctrl+Q in another window, which would otherwise close only that window.

@@ -30,6 +30,8 @@
 #include "HotlineClient.h"
 #include "HotlineProtocol.h"
 #include "MessageWindow.h"
+#include "NewsReplies.h"
+#include "NewsWindow.h"
 #include "OptionsWindow.h"
 #include "ReplaceConnectionPrompt.h"
 #include "RoomEvents.h"
@@ -67,6 +69,7 @@ MainWindow::MainWindow()
 	fChatBtn(nullptr),
 	fUsersBtn(nullptr),
 	fFilesBtn(nullptr),
+	fNewsBtn(nullptr),
 	fTrackerBtn(nullptr),
 	fOptionsBtn(nullptr),
 	fStatusView(nullptr),
@@ -115,6 +118,7 @@ MainWindow::~MainWindow()
 		fTransfersWindow->Quit();
 	fChildWindows.QuitAll();
 	RemoveHandler(&fTransferController);
+	fNews.Quit();
 }
 
 
@@ -327,13 +331,31 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLServerInfo:
 			_HandleServerInfo(message);
 			break;
+		case kMsgToolNews:
+			if (_IsConnected())
+				fNews.Open(this, fPrivileges);
+			break;
+		case NewsWindow::kMsgNewsAsk:
+			fNews.Ask(message, _IsConnected() ? fClient.get() : nullptr);
+			break;
+		case kHLNewsBoard:
+		case kHLNewsPosted:
+		case kHLNewsListing:
+		case kHLNewsArticles:
+		case kHLNewsArticle:
+		case kHLNewsDone:
+			fNews.Route(message);
+			break;
 		case kHLTaskError:
 			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient.get(), message))
+				break;
+			if (fNews.Route(message))
 				break;
 			_HandleTaskError(message);
 			fTransferController.RequestRefused(message);
 			break;
 		case kHLNoAnswer:
+			fNews.Route(message);
 			if (fFileCommands.Route(fClient.get(), message))
 				break;
 			fTranscript.NoAnswer(message->GetString("what", ""));
@@ -407,6 +429,7 @@ MainWindow::_InitMenu()
 	windows->AddItem(new BMenuItem("Files", new BMessage(kMsgToolFiles), '3'));
 	windows->AddItem(new BMenuItem("Tracker", new BMessage(kMsgToolTracker), 'T'));
 	windows->AddItem(new BMenuItem("Transfers", new BMessage(kMsgToolTransfers), '4'));
+	windows->AddItem(new BMenuItem("News", new BMessage(kMsgToolNews), '5'));
 	fMenuBar->AddItem(windows);
 }
 
@@ -438,6 +461,7 @@ MainWindow::_InitToolbar()
 	fChatBtn = new BButton("chat", "Chat", new BMessage(kMsgToolChat));
 	fUsersBtn = new BButton("users", "Users", new BMessage(kMsgToolUsers));
 	fFilesBtn = new BButton("files", "Files", new BMessage(kMsgToolFiles));
+	fNewsBtn = new BButton("news", "News", new BMessage(kMsgToolNews));
 	fTrackerBtn = new BButton("tracker", "Tracker", new BMessage(kMsgToolTracker));
 	fOptionsBtn = new BButton("options", "Options", new BMessage(kMsgToolOptions));
 	_LoadToolbarIcons();
@@ -462,6 +486,7 @@ MainWindow::_InitToolbar()
 			.Add(fChatBtn)
 			.Add(fUsersBtn)
 			.Add(fFilesBtn)
+			.Add(fNewsBtn)
 			.Add(fTrackerBtn)
 			.AddGlue(1.0f)
 			.Add(fOptionsBtn)
@@ -483,6 +508,7 @@ MainWindow::_SetToolbarTips()
 	fChatBtn->SetToolTip("Show the chat (Ctrl+1)");
 	fUsersBtn->SetToolTip("Show the users online (Ctrl+2)");
 	fFilesBtn->SetToolTip("Browse the server's files (Ctrl+3)");
+	fNewsBtn->SetToolTip("Read and post the server's news (Ctrl+5)");
 	fTrackerBtn->SetToolTip("List the servers a tracker knows (Ctrl+T)");
 	fOptionsBtn->SetToolTip("Nickname, icon and tracker");
 }
@@ -501,6 +527,7 @@ MainWindow::_LoadToolbarIcons()
 		{fChatBtn, "238.png"},
 		{fUsersBtn, "242.png"},
 		{fFilesBtn, "235.png"},
+		{fNewsBtn, "414.png"},
 		{fTrackerBtn, "431.png"},
 		{fOptionsBtn, "419.png"}
 	};
@@ -582,6 +609,7 @@ MainWindow::_SetConnectionButtons(bool loggedIn)
 	fChatBtn->SetEnabled(loggedIn);
 	fUsersBtn->SetEnabled(loggedIn);
 	fFilesBtn->SetEnabled(loggedIn);
+	fNewsBtn->SetEnabled(loggedIn);
 }
 
 
@@ -601,6 +629,7 @@ MainWindow::_SetPrivileges(const AccessPrivileges& privileges)
 	BMessage message(AccessPrivileges::kMsgPrivilegesChanged);
 	fPrivileges.AddTo(&message);
 	fChildWindows.SendToAll(&message);
+	fNews.SetPrivileges(fPrivileges);
 }
 
 
@@ -714,6 +743,7 @@ MainWindow::_Disconnect()
 	_RemoveBanner();
 	fChildWindows.CloseAll();
 	fRooms.CloseAll();
+	fNews.ConnectionEnded();
 
 	SetTitle("Quillfen");
 	fStatusView->SetText("Not connected");

@@ -26,6 +26,7 @@
 #include "ConnectionKeeper.h"
 #include "DownloadsFolder.h"
 #include "FileCommandRouter.h"
+#include "NewsDesk.h"
 #include "QuitPrompt.h"
 #include "RoomsController.h"
 #include "TransferController.h"
@@ -55,6 +56,7 @@ public:
 		kMsgToolFiles = 'tbfl',
 		kMsgToolTracker = 'tbtr',
 		kMsgToolTransfers = 'tbxf',
+		kMsgToolNews = 'tbnw',
 		kMsgToolOptions = 'tbop',
 		kMsgToolAbout = 'taba',
 		// "encoding" int32, a TextEncoding::Choice: for the running connection.
@@ -147,6 +149,7 @@ private:
 	BButton* fChatBtn;
 	BButton* fUsersBtn;
 	BButton* fFilesBtn;
+	BButton* fNewsBtn;
 	BButton* fTrackerBtn;
 	BButton* fOptionsBtn;
 	BStringView* fStatusView;
@@ -188,6 +191,7 @@ private:
 	bool fRefuseMessages;
 	bool fRefuseChat;
 	BString fAutoReply;
+	NewsDesk fNews;
 	// The agreement window of the connection, which goes when the connection does.
 	BMessenger fAgreementWindow;
 	WindowPlacement fFilePlacement;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <Message.h>
+#include <TypeConstants.h>
+
 #include "HotlineProtocol.h"
 #include "TransactionWriter.h"
 
@@ -97,6 +100,26 @@ NewsRequest::NewCategory(TransactionWriter* writer, const NewsPath& parent,
 {
 	_AddPath(writer, parent);
 	_AddText(writer, kFieldNewsCategoryName, name.substr(0, kMaxNameLength));
+}
+
+
+void
+NewsRequest::AddPath(BMessage* message, const NewsPath& path)
+{
+	for (const std::string& name : path)
+		message->AddData("path", B_RAW_TYPE, name.data(), (ssize_t)name.size(), false);
+}
+
+
+NewsPath
+NewsRequest::PathOf(const BMessage& message)
+{
+	NewsPath path;
+	const void* data;
+	ssize_t size;
+	for (int32 i = 0; message.FindData("path", B_RAW_TYPE, i, &data, &size) == B_OK; i++)
+		path.emplace_back((const char*)data, (size_t)size);
+	return path;
 }
 
 

@@ -17,6 +17,7 @@
 
 #include "NewsPath.h"
 
+class BMessage;
 class TransactionWriter;
 
 enum NewsCommand : uint32 {
@@ -74,6 +75,10 @@ public:
 	// 382.
 	static void NewCategory(TransactionWriter* writer, const NewsPath& parent,
 		const std::string& name);
+
+	// A path in a message as "path", one B_RAW_TYPE entry per name, and back.
+	static void AddPath(BMessage* message, const NewsPath& path);
+	static NewsPath PathOf(const BMessage& message);
 
 private:
 	// Nothing for an empty path. A name is cut to what its length byte can

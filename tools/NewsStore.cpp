@@ -76,6 +76,16 @@ LocalTime(time_t when, const char* format)
 }
 
 
+void
+WireWrite32(std::vector<uint8_t>* out, size_t at, uint32_t value)
+{
+	(*out)[at] = (uint8_t)(value >> 24);
+	(*out)[at + 1] = (uint8_t)(value >> 16);
+	(*out)[at + 2] = (uint8_t)(value >> 8);
+	(*out)[at + 3] = (uint8_t)value;
+}
+
+
 // The names of a 325 field; false for one that runs short of what it says.
 bool
 DecodePath(const WireTransaction& request, NewsStore::Path* path)
@@ -443,27 +453,32 @@ NewsStore::_ListArticles(const WireTransaction& request, Outcome* outcome) const
 	std::vector<const Article*> order;
 	if (found)
 		order = _ListOrder(*node);
+	// A field holds 65535 bytes: a longer list goes in several, each with its own count.
 	std::vector<uint8_t> list;
-	WireAppend32(&list, 0);
-	WireAppend32(&list, (uint32_t)order.size());
-	list.push_back(0);
-	list.push_back(0);
-	for (const Article* article : order) {
-		WireAppend32(&list, article->id);
-		std::vector<uint8_t> date = _Date(article->posted);
-		list.insert(list.end(), date.begin(), date.end());
-		WireAppend32(&list, article->parent);
+	uint32_t inList = 0;
+	auto finish = [&]() {
+		WireWrite32(&list, 4, inList);
+		outcome->params.push_back(WireBytes(kFieldArticleList, list));
+	};
+	auto start = [&]() {
+		list.clear();
+		inList = 0;
 		WireAppend32(&list, 0);
-		WireAppend16(&list, 1);
-		for (const std::string& text : {article->title, article->poster,
-				std::string(kFlavour)}) {
-			std::string cut = text.substr(0, 255);
-			list.push_back((uint8_t)cut.size());
-			list.insert(list.end(), cut.begin(), cut.end());
+		WireAppend32(&list, 0);
+		list.push_back(0);
+		list.push_back(0);
+	};
+	start();
+	for (const Article* article : order) {
+		std::vector<uint8_t> entry = _ArticleEntry(*article);
+		if (list.size() + entry.size() > 0xFFFF) {
+			finish();
+			start();
 		}
-		WireAppend16(&list, (uint16_t)std::min<size_t>(article->text.size(), 0xFFFF));
+		list.insert(list.end(), entry.begin(), entry.end());
+		inList++;
 	}
-	outcome->params.push_back(WireBytes(kFieldArticleList, list));
+	finish();
 	if (fForm == kFormA)
 		outcome->claimedCount = (uint16_t)std::max<size_t>(order.size(), 2);
 }
@@ -681,6 +696,26 @@ NewsStore::_ListOrder(const Node& category) const
 			pending.insert(pending.end(), replies->second.begin(), replies->second.end());
 	}
 	return order;
+}
+
+
+std::vector<uint8_t>
+NewsStore::_ArticleEntry(const Article& article) const
+{
+	std::vector<uint8_t> entry;
+	WireAppend32(&entry, article.id);
+	std::vector<uint8_t> date = _Date(article.posted);
+	entry.insert(entry.end(), date.begin(), date.end());
+	WireAppend32(&entry, article.parent);
+	WireAppend32(&entry, 0);
+	WireAppend16(&entry, 1);
+	for (const std::string& text : {article.title, article.poster, std::string(kFlavour)}) {
+		std::string cut = text.substr(0, 255);
+		entry.push_back((uint8_t)cut.size());
+		entry.insert(entry.end(), cut.begin(), cut.end());
+	}
+	WireAppend16(&entry, (uint16_t)std::min<size_t>(article.text.size(), 0xFFFF));
+	return entry;
 }
 
 

@@ -124,6 +124,7 @@ private:
 
 			std::vector<const Article*> _ListOrder(const Node& category) const;
 			WireParam		_EntryField(const Node& node) const;
+			std::vector<uint8_t> _ArticleEntry(const Article& article) const;
 			std::vector<uint8_t> _Date(time_t when) const;
 
 	mutable std::mutex		fLock;

@@ -13,10 +13,17 @@
 #include <string>
 #include <vector>
 
+#include <Message.h>
+#include <TypeConstants.h>
+
 #include "HotlineDate.h"
+#include "HotlineWire.h"
 #include "NewsArticleList.h"
 #include "NewsListEntry.h"
+#include "NewsReplies.h"
 #include "NewsRequest.h"
+#include "TextEncoding.h"
+#include "TransactionReader.h"
 #include "NewsThreads.h"
 #include "TransactionWriter.h"
 
@@ -375,6 +382,77 @@ TEST(NewsThreadsTest, AChainOfTenThousandRepliesIsWalkedWithoutRecursion)
 	ASSERT_EQ(rows.size(), count);
 	EXPECT_EQ(rows.back().index, count - 1);
 	EXPECT_EQ(rows.back().depth, count - 1);
+}
+
+
+// Reads a reply the loopback tools encode, with the reader the session uses.
+void
+ReadReply(const std::vector<WireParam>& params, uint16_t claimedCount,
+	void (*read)(const TransactionReader::Transaction&, TextEncoding*, BMessage*),
+	BMessage* message)
+{
+	WireTransaction reply = WireReply(7, 0, params);
+	WireComputeSizes(&reply);
+	if (claimedCount != 0)
+		reply.paramCount = claimedCount;
+	std::vector<uint8_t> bytes = WireEncodeAsIs(reply);
+	TransactionReader reader;
+	ASSERT_EQ(reader.Feed(bytes.data(), bytes.size()), bytes.size());
+	TransactionReader::Transaction transaction;
+	ASSERT_TRUE(reader.Next(&transaction));
+	TextEncoding encoding;
+	read(transaction, &encoding, message);
+}
+
+
+TEST(NewsRepliesTest, ListingEntriesThatLieAreCountedNotRead)
+{
+	std::vector<uint8> good = CategoryEntry("General", 2);
+	BMessage message;
+	ReadReply({WireBytes(323, good), WireBytes(323, {0, 2, 0, 1, 99, 'x'}),
+		WireBytes(323, Bytes({0, 2, 0, 0, 3, 'B', 'u', 'n', 0, 0, 0, 0}))}, 1,
+		&NewsReplies::ReadListing, &message);
+	EXPECT_EQ(message.GetInt32("unreadable", -1), 1);
+	BString name;
+	ASSERT_EQ(message.FindString("name", 1, &name), B_OK);
+	EXPECT_STREQ(name.String(), "Bun");
+	const void* raw;
+	ssize_t size;
+	ASSERT_EQ(message.FindData("rawname", B_RAW_TYPE, 0, &raw, &size), B_OK);
+	EXPECT_EQ(std::string((const char*)raw, (size_t)size), "General");
+	EXPECT_EQ(message.GetInt32("kind", 0), NewsListEntry::kCategory);
+}
+
+
+TEST(NewsRepliesTest, AnArticleListWithAMiscountedReplyIsReadWhole)
+{
+	std::vector<uint8> list = ArticleList(2);
+	AppendArticle(&list, 1, 0, "Welcome", "adm", 12);
+	AppendArticle(&list, 2, 1, "Re: Welcome", "gst", 3);
+	BMessage message;
+	// One server claims a parameter for each article.
+	ReadReply({WireBytes(321, list)}, 2, &NewsReplies::ReadArticles, &message);
+	EXPECT_EQ(message.GetInt32("unreadable", -1), 0);
+	int32 parent;
+	ASSERT_EQ(message.FindInt32("parent", 1, &parent), B_OK);
+	EXPECT_EQ(parent, 1);
+	BString title;
+	ASSERT_EQ(message.FindString("title", 1, &title), B_OK);
+	EXPECT_STREQ(title.String(), "Re: Welcome");
+}
+
+
+TEST(NewsRepliesTest, AnEmptySuccessIsAnArticleThatIsGone)
+{
+	BMessage gone;
+	ReadReply({}, 0, &NewsReplies::ReadArticle, &gone);
+	EXPECT_TRUE(gone.GetBool("missing", false));
+
+	BMessage article;
+	ReadReply({WireText(328, "Title"), WireText(333, "a\r\nb\rc\nd\r")}, 0,
+		&NewsReplies::ReadArticle, &article);
+	EXPECT_FALSE(article.GetBool("missing", false));
+	EXPECT_STREQ(article.GetString("text", ""), "a\nb\nc\nd\n");
 }
 
 }	// namespace

@@ -46,6 +46,7 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "NewsScenes.h"
 #include "FileScenes.h"
 #include "OptionsScenes.h"
 #include "RoomScenes.h"
@@ -517,6 +518,8 @@ Scenes()
 		{"files-same-folder", OpenSameFolderScene},
 		{"files-multi-selection", OpenMultiSelectionScene},
 		{"files-info", OpenFileInfoScene},
+		{"news-board", OpenNewsBoardScene},
+		{"news-articles", OpenNewsArticlesScene},
 		{"transfers-window", OpenTransfersScene},
 		{"transfers-live", OpenLiveTransfersScene},
 		{"about-window", OpenAboutScene},

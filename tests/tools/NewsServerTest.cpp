@@ -194,6 +194,23 @@ TEST_P(NewsServerTest, DeletingAnArticleTakesItsRepliesOnlyInFormA)
 }
 
 
+TEST_P(NewsServerTest, AListLongerThanAFieldGoesInSeveral)
+{
+	fServer.News().AddCategory({}, "Big");
+	for (int i = 0; i < 2000; i++)
+		fServer.News().AddArticle({"Big"}, 0, "Article number " + std::to_string(i), "adm", "x");
+	RawFrame list = Ask(&fGuest, 371, {NewsPath({"Big"})});
+	ASSERT_GE(list.Count(321), 2);
+	uint32_t total = 0;
+	for (int i = 0; i < list.Count(321); i++) {
+		Bytes field = *list.Field(321, i);
+		ASSERT_LE(field.size(), 65535u);
+		total += uint32_t(field[4] << 24 | field[5] << 16 | field[6] << 8 | field[7]);
+	}
+	EXPECT_EQ(total, 2000u);
+}
+
+
 INSTANTIATE_TEST_SUITE_P(BothForms, NewsServerTest,
 	testing::Values(NewsStore::kFormA, NewsStore::kFormB),
 	[](const testing::TestParamInfo<NewsStore::Form>& info) {
