@@ -468,8 +468,13 @@ void
 FileListWindow::_DownloadSelected()
 {
 	for (FileItem* item : _SelectedItems()) {
-		if (!item->IsFolder())
+		if (!item->IsFolder()) {
 			_RequestDownload(item);
+			continue;
+		}
+		BString status;
+		status << item->FileName() << " is a folder: open it to download its files.";
+		_SetStatus(status.String());
 	}
 }
 
@@ -514,7 +519,9 @@ void
 FileListWindow::_AskDelete()
 {
 	std::vector<FileItem*> items = _SelectedItems();
-	if (items.empty())
+	bool deletes = fPrivileges.May(AccessPrivileges::kDeleteFiles)
+		|| fPrivileges.May(AccessPrivileges::kDeleteFolders);
+	if (items.empty() || !deletes)
 		return;
 	BMessage confirmed(kMsgDeleteConfirmed);
 	for (FileItem* item : items)
@@ -719,6 +726,12 @@ FileListWindow::_Upload(BEntry* entry, const char* destination)
 	BPath path;
 	if (entry->GetPath(&path) != B_OK)
 		return;
+	if (entry->IsDirectory()) {
+		BString status;
+		status << entry->Name() << " is a folder: drop the files in it.";
+		_SetStatus(status.String());
+		return;
+	}
 	off_t size = 0;
 	if (entry->GetSize(&size) != B_OK)
 		size = 0;

@@ -349,9 +349,11 @@ TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnd
 	fs::create_directories(dir);
 	std::ofstream(dir / "one.txt") << "first dropped";
 	std::ofstream(dir / "two.bin") << std::string(20000, 'x');
+	fs::create_directories(dir / "Inner");
 	QMimeData data;
 	data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "one.txt").string())),
-		QUrl::fromLocalFile(QString::fromStdString((dir / "two.bin").string()))});
+		QUrl::fromLocalFile(QString::fromStdString((dir / "two.bin").string())),
+		QUrl::fromLocalFile(QString::fromStdString((dir / "Inner").string()))});
 	// The rows are in the list's viewport, where a drop from the desktop arrives.
 	QWidget* rows = static_cast<QAbstractScrollArea*>(List()->Widget())->viewport();
 	QPointF docs = RowPoint(fFolder, "Docs");
@@ -369,6 +371,9 @@ TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnd
 		&& two.contents.size() == 20000; }, 10000));
 	EXPECT_EQ(one.contents, "first dropped");
 	EXPECT_EQ(two.contents, std::string(20000, 'x'));
+	// A folder is not sent as though it were a file.
+	EXPECT_STREQ(Status(), "Inner is a folder: drop the files in it.");
+	EXPECT_EQ(fServer.Files().Snapshot().count("Docs/Inner"), 0u);
 	fs::remove_all(dir);
 }
 

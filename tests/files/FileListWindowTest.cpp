@@ -19,15 +19,19 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include <Application.h>
 #include <Button.h>
 #include <Entry.h>
 #include <Font.h>
 #include <ListView.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <Messenger.h>
 #include <StringView.h>
 
 #include "FileItem.h"
 #include "AccessPrivileges.h"
+#include "FileListView.h"
 #include "FileListWindow.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
@@ -479,6 +483,49 @@ TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 		fWindow->PostMessage(FileListWindow::kMsgFileInvoked);
 		Settle(fWindow);
 		EXPECT_EQ(entry.download ? 1u : 0u, fTarget.Take().size());
+	}
+}
+
+
+// Bit 5 makes folders, bits 0 and 6 delete; where the privileges can be believed, a command
+// they do not cover is greyed and its key does nothing.
+TEST_F(FileListWindowTest, PrivilegesGateNewFolderDeleteAndAlias)
+{
+	Open("Docs");
+	Fill({{"a.txt", "TEXT", 5}});
+	const uint8 none[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
+	const uint8 manage[8] = {0x86, 0, 0, 0x01, 0, 0, 0, 0};
+	const struct {
+		AccessPrivileges privileges;
+		bool allowed;
+	} cases[] = {
+		{AccessPrivileges::FromField(none, 8), false},
+		{AccessPrivileges::FromField(manage, 8), true},
+		{AccessPrivileges(), true}
+	};
+	for (const auto& entry : cases) {
+		BMessage changed(AccessPrivileges::kMsgPrivilegesChanged);
+		entry.privileges.AddTo(&changed);
+		fWindow->PostMessage(&changed);
+		Settle(fWindow);
+		EXPECT_EQ(entry.allowed,
+			dynamic_cast<BButton*>(fWindow->FindView("newfolder"))->IsEnabled());
+		FileListView* list = dynamic_cast<FileListView*>(List());
+		std::unique_ptr<BPopUpMenu> menu(list->BuildMenu());
+		EXPECT_EQ(entry.allowed, menu->FindItem("Delete")->IsEnabled());
+		EXPECT_EQ(entry.allowed, menu->FindItem("Make Alias")->IsEnabled());
+
+		Select(0);
+		fWindow->PostMessage(FileListWindow::kMsgDeleteSelected);
+		Settle(fWindow);
+		BWindow* ask = nullptr;
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (strcmp(be_app->WindowAt(i)->Title(), "Delete") == 0)
+				ask = be_app->WindowAt(i);
+		}
+		EXPECT_EQ(entry.allowed, ask != nullptr);
+		if (ask != nullptr && ask->Lock())
+			ask->Quit();
 	}
 }
 
