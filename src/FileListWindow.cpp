@@ -345,16 +345,6 @@ FileListWindow::_UpdateCount()
 }
 
 
-FileItem*
-FileListWindow::_SelectedItem() const
-{
-	int32 selection = fFileList->CurrentSelection();
-	if (selection < 0)
-		return nullptr;
-	return dynamic_cast<FileItem*>(fFileList->ItemAt(selection));
-}
-
-
 // The row that was selected when Return or the double-click came, not the one selected now:
 // keys pressed meanwhile may have moved on.
 void

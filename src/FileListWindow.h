@@ -84,7 +84,6 @@ private:
 	void _DeleteRows();
 	void _ReadNamesAgain(int32 choice);
 	void _UpdateCount();
-	FileItem* _SelectedItem() const;
 	void _Invoked(BMessage* message);
 	void _RequestDownload(const FileItem* item);
 	void _UploadChosen(BMessage* message);
