@@ -111,6 +111,12 @@ protected:
 
 	void TearDown() override
 	{
+		// The list does not own its rows.
+		if (fSource->Lock()) {
+			for (int32 i = fList->CountItems() - 1; i >= 0; i--)
+				delete fList->RemoveItem(i);
+			fSource->Unlock();
+		}
 		for (BWindow* window : {fSource, fTarget}) {
 			if (window->Lock())
 				window->Quit();
