@@ -337,6 +337,55 @@ TEST_P(AdminFlow, AccountsAreCreatedEditedAndDeleted)
 }
 
 
+// Where the server gives no list, an account is opened by its login.
+TEST_P(AdminFlow, AnAccountIsOpenedByItsLogin)
+{
+	fServer.Accounts().Add(AccountBook::Account {"moss", "pw", "Moss the Gardener", kGuestB});
+	LogIn("adm", "pw");
+	ASSERT_TRUE(RunUntil([&] { return MenuItem("Accounts…")->IsEnabled(); }));
+	fWindow->PostMessage(AdminController::kMsgShowAccounts);
+	BWindow* accounts = AwaitWindow("Accounts");
+	ASSERT_NE(nullptr, accounts);
+	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
+	auto status = [&] {
+		return std::string(static_cast<BStringView*>(accounts->FindView("status"))->Text());
+	};
+	ASSERT_TRUE(RunUntil([&] { return !status().empty(); }));
+	EXPECT_EQ(IsFormA() ? 0 : 2, list->CountItems()) << status();
+	if (IsFormA())
+		EXPECT_NE(std::string::npos, status().find("open one by its login")) << status();
+
+	TypeText(accounts->FindView("openlogin"), "moss");
+	Click(static_cast<BButton*>(accounts->FindView("open")));
+	BTextControl* name = static_cast<BTextControl*>(accounts->FindView("name"));
+	ASSERT_TRUE(RunUntil([&] { return strcmp(name->Text(), "Moss the Gardener") == 0; }))
+		<< status();
+	EXPECT_STREQ("moss", static_cast<BTextControl*>(accounts->FindView("login"))->Text());
+	EXPECT_STREQ("", static_cast<BTextControl*>(accounts->FindView("password"))->Text());
+	EXPECT_EQ(B_CONTROL_ON, static_cast<BCheckBox*>(accounts->FindView("access2"))->Value());
+	EXPECT_EQ(B_CONTROL_OFF, static_cast<BCheckBox*>(accounts->FindView("access22"))->Value());
+}
+
+
+// A new 354 while connected applies at once: an account given broadcast gets the command.
+TEST_P(AdminFlow, ChangedPrivilegesApplyAtOnce)
+{
+	if (IsFormA())
+		GTEST_SKIP() << "form A tells a logged-in user nothing of a change";
+	fServer.Accounts().Add(AccountBook::Account {"moss", "pw", "Moss", kGuestB});
+	LogIn("moss", "pw");
+	ASSERT_TRUE(RunUntil([&] { return !MenuItem("Broadcast…")->IsEnabled(); }));
+	RawClient admin;
+	RawFrame reply;
+	ASSERT_TRUE(admin.LogIn(fServer.Port(), "boss", 150, &reply, "adm", "pw"));
+	std::vector<uint8_t> more = kGuestB;
+	more[4] |= 0x80;
+	ASSERT_TRUE(admin.Send(Frame(353, 5, {Param(105, Complemented("moss")), Param(106, {0}),
+		Param(102, Str("Moss")), Param(110, more)})));
+	EXPECT_TRUE(RunUntil([&] { return MenuItem("Broadcast…")->IsEnabled(); }));
+}
+
+
 // A keep-alive goes to the server while logged in.
 TEST_P(AdminFlow, KeepAliveReachesTheServer)
 {
