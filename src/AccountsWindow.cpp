@@ -91,6 +91,12 @@ AccountsWindow::AccountsWindow(BRect frame, BLooper* target)
 }
 
 
+AccountsWindow::~AccountsWindow()
+{
+	_DeleteRows();
+}
+
+
 void
 AccountsWindow::MessageReceived(BMessage* message)
 {
@@ -188,8 +194,7 @@ AccountsWindow::_ShowList(BMessage* message)
 {
 	fListed = true;
 	fAccounts.clear();
-	for (int32 i = fList->CountItems() - 1; i >= 0; i--)
-		delete fList->RemoveItem(i);
+	_DeleteRows();
 	const char* login = nullptr;
 	for (int32 i = 0; message->FindString("login", i, &login) == B_OK; i++) {
 		fAccounts.push_back(HotlineAccount::FromMessage(message, i));
@@ -201,6 +206,14 @@ AccountsWindow::_ShowList(BMessage* message)
 	BString status;
 	status.SetToFormat("%d account%s", (int)fAccounts.size(), fAccounts.size() == 1 ? "" : "s");
 	_SetStatus(status.String());
+}
+
+
+void
+AccountsWindow::_DeleteRows()
+{
+	for (int32 i = fList->CountItems() - 1; i >= 0; i--)
+		delete fList->RemoveItem(i);
 }
 
 

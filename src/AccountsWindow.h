@@ -44,6 +44,7 @@ public:
 	};
 
 	AccountsWindow(BRect frame, BLooper* target);
+	virtual ~AccountsWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
@@ -61,6 +62,7 @@ private:
 	BView* _BuildAccessBoxes();
 	void _Ask(uint32 what, const char* login = nullptr);
 	void _ShowList(BMessage* message);
+	void _DeleteRows();
 	void _ShowAccount(const HotlineAccount& account);
 	void _Answered(BMessage* message);
 	void _Refused(BMessage* message);

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <Application.h>
