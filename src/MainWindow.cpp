@@ -1182,6 +1182,7 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 		return;
 	}
 	fTranscript.DownloadRequested(name);
+	fTransferController.SetDownloadsFolder(fDownloads.Path());
 	// The server's own bytes for the name, whatever they decode to.
 	fTransferController.RequestDownload(fClient.get(), path, name,
 		message->GetString("rawname", name), (uint32)message->GetInt64("size", 0));

@@ -5,9 +5,12 @@
 #include "TransferController.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <Entry.h>
+#include <File.h>
 #include <Message.h>
 #include <Path.h>
 
@@ -41,6 +44,24 @@ LeafOf(const char* path)
 {
 	const char* slash = strrchr(path, '/');
 	return BString(slash != nullptr ? slash + 1 : path);
+}
+
+
+// Names the attribute a part's origin is kept in.
+const char* const kPartAttribute = "Quillfen:part";
+
+
+// Bytes of any value as two hexadecimal digits each, for one line of the part's label.
+BString
+Hex(const BString& bytes)
+{
+	BString hex;
+	for (int32 i = 0; i < bytes.Length(); i++) {
+		char digits[3];
+		snprintf(digits, sizeof(digits), "%02x", (uint8)bytes.String()[i]);
+		hex << digits;
+	}
+	return hex;
 }
 
 
@@ -142,6 +163,13 @@ TransferController::SetClient(HotlineClient* client)
 }
 
 
+void
+TransferController::SetDownloadsFolder(const char* path)
+{
+	fDownloadsPath = path;
+}
+
+
 // A partial file this run left for the same file of the same server is taken up again, in
 // its own row, through the same checks as Resume.
 void
@@ -158,6 +186,8 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 		_Request(id, (uint32)entry.partial.size, true);
 		return;
 	}
+	if (_AdoptPart(client, folder, name, rawName, listedSize) > 0)
+		return;
 	int32 id = _AddRow(false, name, listedSize);
 	Entry& entry = fEntries[id];
 	entry.folder = folder;
@@ -398,6 +428,8 @@ TransferController::_Done(BMessage* report)
 		if (success)
 			entry.localPath = where;
 	}
+	if (download && !success && entry.partial.IsKnown())
+		_LabelPart(entry);
 	int64 total = report->GetInt64("total", 0);
 	if (download && total > 0)
 		entry.dataSize = (uint32)total;
@@ -594,6 +626,69 @@ TransferController::CountRunning() const
 			count++;
 	}
 	return count;
+}
+
+
+// A part carries where it came from as an attribute of its own, so that a later run can
+// take it up through the same checks; the attribute leaves its modification time alone.
+void
+TransferController::_LabelPart(const Entry& entry) const
+{
+	BString label;
+	label << entry.address << '\n' << entry.port << '\n' << Hex(entry.folder) << '\n'
+		<< Hex(entry.rawName) << '\n' << entry.dataSize << '\n' << entry.partial.size << '\n'
+		<< entry.partial.modified;
+	BFile part(entry.partial.path.String(), B_READ_WRITE);
+	part.WriteAttrString(kPartAttribute, &label);
+}
+
+
+// A part of the file in the downloads folder that an earlier run left, labelled as coming
+// from this server and folder and untouched since: its download goes on from it, in a new
+// row. The row's id, or 0 when there is none to take up.
+int32
+TransferController::_AdoptPart(HotlineClient* client, const char* folder, const char* name,
+	const char* rawName, uint32 listedSize)
+{
+	if (fDownloadsPath.IsEmpty())
+		return 0;
+	BString localPath;
+	localPath << fDownloadsPath << '/' << FileTransfer::SafeFileName(name);
+	BString partPath = DownloadTransfer::PartPath(localPath.String());
+	BString label;
+	if (BFile(partPath.String(), B_READ_ONLY).ReadAttrString(kPartAttribute, &label) != B_OK)
+		return 0;
+	std::vector<BString> fields(1);
+	for (int32 i = 0; i < label.Length(); i++) {
+		if (label.String()[i] == '\n')
+			fields.emplace_back();
+		else
+			fields.back() << label.String()[i];
+	}
+	FileTransfer::PartialFile now;
+	if (fields.size() != 7 || fields[0] != client->Address()
+		|| fields[1] != (BString() << client->Port()) || fields[2] != Hex(BString(folder))
+		|| fields[3] != Hex(BString(rawName)) || !now.Read(partPath.String())
+		|| fields[5] != (BString() << now.size) || fields[6] != (BString() << now.modified)) {
+		return 0;
+	}
+	uint32 dataSize = (uint32)strtoul(fields[4].String(), nullptr, 10);
+	if (now.size <= 0 || (uint64)now.size >= dataSize)
+		return 0;
+	int32 id = _AddRow(false, name, dataSize);
+	Entry& entry = fEntries[id];
+	entry.folder = folder;
+	entry.rawName = rawName;
+	entry.name = name;
+	entry.listedSize = listedSize;
+	entry.localPath = localPath;
+	entry.address = client->Address();
+	entry.port = client->Port();
+	entry.dataSize = dataSize;
+	entry.partial = now;
+	fClient = client;
+	_Request(id, (uint32)now.size, true);
+	return id;
 }
 
 

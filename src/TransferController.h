@@ -47,6 +47,8 @@ public:
 	void ShowWindow();
 	// The client of the running connection, null while there is none.
 	void SetClient(HotlineClient* client);
+	// Where downloads go: a part left there by an earlier run is taken up from there.
+	void SetDownloadsFolder(const char* path);
 
 	// The user asked for a download; the row waits for the server's answer. listedSize is
 	// the file's size in its folder's listing (0: not known).
@@ -116,6 +118,9 @@ private:
 	bool _IsRunning(int32 id);
 	void _Request(int32 id, uint32 from, bool resume);
 	bool _MayResume(const Entry& entry) const;
+	void _LabelPart(const Entry& entry) const;
+	int32 _AdoptPart(HotlineClient* client, const char* folder, const char* name,
+		const char* rawName, uint32 listedSize);
 
 	int32 _AddRow(bool upload, const char* name, uint64 total);
 	void _UpdateRow(int32 id, int32 state, const char* reason = nullptr, int32 position = -1);
@@ -130,6 +135,7 @@ private:
 	TransfersWindow* fWindow;
 	BMessenger fWindowMessenger;
 	HotlineClient* fClient;
+	BString fDownloadsPath;
 	std::map<int32, Entry> fEntries;
 	std::vector<Pending> fPending;
 	std::map<int32, std::shared_ptr<FileTransfer>> fBanners;

@@ -5,7 +5,9 @@
 #include <File.h>
 
 #include <cerrno>
+#include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <Directory.h>
@@ -203,4 +205,45 @@ BFile::SetSize(off_t size)
 	if (size < 0)
 		return B_BAD_VALUE;
 	return ftruncate(fFD, size) == 0 ? B_OK : status_for_errno(errno);
+}
+
+namespace {
+
+std::string
+AttributeName(const char* name)
+{
+	return std::string("user.") + (name != nullptr ? name : "");
+}
+
+} // namespace
+
+status_t
+BFile::WriteAttrString(const char* name, const BString* data)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (name == nullptr || data == nullptr)
+		return B_BAD_VALUE;
+	if (fsetxattr(fFD, AttributeName(name).c_str(), data->String(), data->Length(), 0) == 0)
+		return B_OK;
+	return status_for_errno(errno);
+}
+
+status_t
+BFile::ReadAttrString(const char* name, BString* result) const
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (name == nullptr || result == nullptr)
+		return B_BAD_VALUE;
+	std::string key = AttributeName(name);
+	ssize_t length = fgetxattr(fFD, key.c_str(), nullptr, 0);
+	if (length < 0)
+		return errno == ENODATA ? B_ENTRY_NOT_FOUND : status_for_errno(errno);
+	std::string value((size_t)length, '\0');
+	length = fgetxattr(fFD, key.c_str(), value.data(), value.size());
+	if (length < 0)
+		return status_for_errno(errno);
+	result->SetTo(value.data(), (int32)length);
+	return B_OK;
 }

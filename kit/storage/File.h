@@ -7,6 +7,7 @@
 
 #include <PositionIO.h>
 #include <StorageDefs.h>
+#include <String.h>
 
 class BDirectory;
 class BEntry;
@@ -44,6 +45,12 @@ public:
 	off_t Position() const override;
 	status_t GetSize(off_t* size) const override;
 	status_t SetSize(off_t size);
+
+	// A named attribute of the file (a "user." extended attribute here). Reading fails
+	// with B_ENTRY_NOT_FOUND for an attribute the file does not have, and writing with
+	// B_NOT_SUPPORTED on a file system without attributes.
+	status_t WriteAttrString(const char* name, const BString* data);
+	status_t ReadAttrString(const char* name, BString* result) const;
 
 private:
 	int fFD;

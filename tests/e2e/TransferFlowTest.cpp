@@ -395,6 +395,39 @@ TEST_F(TransferFlow, DownloadingAgainResumesFromThePart)
 }
 
 
+// A part an earlier run left (here: its row gone from the list, so nothing of this run
+// remembers it) is taken up when the file is asked for again; a file put at a part's place
+// by someone else is not, and the download starts a new file.
+TEST_F(TransferFlow, PartOfAnEarlierRunResumesButAForeignOneDoesNot)
+{
+	SetBehaviour(kSlowRate / 2);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.1f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	uintmax_t partial = fs::file_size(Part(3));
+	fTransfers->PostMessage(TransfersWindow::kMsgClearFinished);
+	ASSERT_TRUE(RunUntil([&] { return fTransfers->CountRows() == 0; }));
+	std::ofstream(Part(2), std::ios::binary) << Contents(kBigSize, 2).substr(0, 1000);
+
+	SetBehaviour(0);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000));
+	EXPECT_EQ(partial, LastResumeOffset());
+	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(Part(3)));
+
+	Download(2);
+	std::string second = fPrefix + "2 2.bin";
+	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }, 5000));
+	EXPECT_EQ(0u, LastResumeOffset());
+	EXPECT_TRUE(Saved(second, Contents(kBigSize, 2)));
+	EXPECT_EQ(1000u, fs::file_size(Part(2)));
+}
+
+
 // A part is resumed only from the server it came from: after connecting to another server
 // that has a file of the same name, Resume starts a new file beside the part and leaves the
 // part alone.
