@@ -263,7 +263,7 @@ RoomsController::_Invite(BMessage* message)
 	}
 	uint32 request = fSession->CreateChat(socket);
 	if (request != 0)
-		_OpenRoomWindow(nick, 0, request);
+		fRooms[_OpenRoomWindow(nick, 0, request)].invited = nick;
 }
 
 
@@ -364,6 +364,11 @@ RoomsController::_Confirmed(BMessage* message)
 	if (message->what == kHLChatCreated)
 		entered.AddString("subject", "");
 	open->window.SendMessage(&entered);
+	if (open->invited.IsEmpty())
+		return;
+	BString text;
+	text.SetToFormat("Invited %s", open->invited.String());
+	_Notice(*open, text.String());
 }
 
 

@@ -70,6 +70,8 @@ private:
 		BMessenger window;
 		// The window went before the server confirmed the room: it is left once it does.
 		bool closed = false;
+		// Whom a room we create is for; its window says so once the server has made it.
+		BString invited;
 	};
 
 	void _Invite(BMessage* message);

@@ -261,7 +261,7 @@ TEST_P(RoomFlow, InviteFromTheUsersWindowAndTalkApartFromThePublicChat)
 
 
 // A conversation's "Invite to Private Chat" creates a room with that user, as the users
-// window's menu does.
+// window's menu does, and the room says whom it invited.
 TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 {
 	BMessage open(MessageWindow::kMsgOpenPM);
@@ -278,6 +278,8 @@ TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 	ASSERT_NE(nullptr, room);
 	EXPECT_TRUE(RunUntil([&] { return Members(room) == 1; }));
 	EXPECT_STREQ(room->Title(), "Private Chat \xE2\x80\x94 Wren");
+	// Wren is not a member until accepting: the room tells that the invitation went.
+	EXPECT_TRUE(RunUntil([&] { return RoomHas(room, "*** Invited Wren ***\n"); }));
 }
 
 
