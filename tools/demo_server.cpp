@@ -6,12 +6,22 @@
  * quillfen-demo-server: a small Hotline server on 127.0.0.1 with a few
  * simulated users who chat now and then, for trying Quillfen by hand.
  *
- *	quillfen-demo-server [--port N]
+ *	quillfen-demo-server [--port N] [--like a|b] [--rate BYTES]
+ *
+ * --like a answers as server A does: the login reply with the user's own id,
+ * then 354; 121 refused after a login that named the user, the banner only
+ * from an accepted 121; the one gate text for every refusal; one download at
+ * a time, the others queued; a resume's data fork header giving the whole
+ * size. --like b answers as server B does: 354 before the login reply, the
+ * account's real bits, a text per refusal, a missing folder listed empty.
+ * --rate sends downloads and reads uploads at about BYTES a second, so that
+ * Stop and Resume can be tried by hand.
  */
 #include "HotlineServer.h"
 #include "TrackerServer.h"
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -62,19 +72,69 @@ const char* const kLines[] = {
 using Clock = std::chrono::steady_clock;
 
 
+struct DemoOptions {
+	uint16_t	port = kDefaultDemoPort;
+	char		like = 0;
+	size_t		rate = 0;
+};
+
+
 bool
-ParsePort(int argc, char** argv, uint16_t* port)
+ParseNumber(const char* text, long low, long high, long* value)
+{
+	char* end = nullptr;
+	*value = strtol(text, &end, 10);
+	return end != text && *end == '\0' && *value >= low && *value <= high;
+}
+
+
+bool
+ParseOptions(int argc, char** argv, DemoOptions* options)
 {
 	for (int i = 1; i < argc; i++) {
-		if (strcmp(argv[i], "--port") != 0 || i + 1 >= argc)
+		if (i + 1 >= argc)
 			return false;
-		char* end = nullptr;
-		long value = strtol(argv[++i], &end, 10);
-		if (end == argv[i] || *end != '\0' || value <= 0 || value > 65535)
+		const char* value = argv[++i];
+		long number = 0;
+		if (strcmp(argv[i - 1], "--port") == 0 && ParseNumber(value, 1, 65535, &number))
+			options->port = static_cast<uint16_t>(number);
+		else if (strcmp(argv[i - 1], "--rate") == 0 && ParseNumber(value, 1, LONG_MAX, &number))
+			options->rate = static_cast<size_t>(number);
+		else if (strcmp(argv[i - 1], "--like") == 0
+			&& (strcmp(value, "a") == 0 || strcmp(value, "b") == 0))
+			options->like = value[0];
+		else
 			return false;
-		*port = static_cast<uint16_t>(value);
 	}
 	return true;
+}
+
+
+void
+BehaveLikeServerA(HotlineServer& server, TransferListener::Behaviour& transfers)
+{
+	server.SetLoginOrder(HotlineServer::kReplyAgreementAccess);
+	server.SetSendOwnSocket(true);
+	server.SetStrictAgreed(true);
+	server.SetAdminForm(AccountBook::kFormA);
+	server.FileManagement().SetForm(FileManager::kFormA);
+	server.News().SetForm(NewsStore::kFormA);
+	server.Rooms().SetStyle(ChatRooms::kStyleA);
+	transfers.queue = true;
+	transfers.macrTrailer = true;
+	transfers.resumeWholeHeader = true;
+}
+
+
+void
+BehaveLikeServerB(HotlineServer& server)
+{
+	server.SetLoginOrder(HotlineServer::kAccessReplyAgreement);
+	server.SetAdminForm(AccountBook::kFormB);
+	server.FileManagement().SetForm(FileManager::kFormB);
+	server.News().SetForm(NewsStore::kFormB);
+	server.Rooms().SetStyle(ChatRooms::kStyleB);
+	server.SetMissingFolderEmpty(true);
 }
 
 
@@ -210,9 +270,9 @@ DemoBanner()
 int
 main(int argc, char** argv)
 {
-	uint16_t port = kDefaultDemoPort;
-	if (!ParsePort(argc, argv, &port)) {
-		fprintf(stderr, "usage: %s [--port N]\n", argv[0]);
+	DemoOptions options;
+	if (!ParseOptions(argc, argv, &options)) {
+		fprintf(stderr, "usage: %s [--port N] [--like a|b] [--rate BYTES]\n", argv[0]);
 		return 2;
 	}
 
@@ -232,8 +292,16 @@ main(int argc, char** argv)
 	std::vector<uint8_t> banner = DemoBanner();
 	if (!banner.empty())
 		server.SetBanner(banner, "PNG ");
-	if (!server.Start(port)) {
-		fprintf(stderr, "quillfen-demo-server: cannot listen on 127.0.0.1:%u\n", port);
+	TransferListener::Behaviour transfers;
+	transfers.bytesPerSecond = options.rate;
+	if (options.like == 'a')
+		BehaveLikeServerA(server, transfers);
+	else if (options.like == 'b')
+		BehaveLikeServerB(server);
+	server.SetTransferBehaviour(transfers);
+	if (!server.Start(options.port)) {
+		fprintf(stderr, "quillfen-demo-server: cannot listen on 127.0.0.1:%u\n",
+			options.port);
 		return 1;
 	}
 
