@@ -15,6 +15,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Called once before the first input, as libFuzzer does, by the targets that have it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 
 namespace {
 
@@ -37,6 +39,8 @@ Feed(const std::filesystem::path& path)
 int
 main(int argc, char** argv)
 {
+	if (LLVMFuzzerInitialize != nullptr)
+		LLVMFuzzerInitialize(&argc, &argv);
 	std::vector<std::filesystem::path> inputs;
 	for (int i = 1; i < argc; i++) {
 		std::filesystem::path path(argv[i]);

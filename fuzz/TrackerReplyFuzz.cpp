@@ -22,18 +22,6 @@ namespace {
 
 const size_t kMaxInput = 65536;
 
-
-BLooper*
-Sink()
-{
-	static BLooper* sink = [] {
-		BLooper* looper = new BLooper("tracker sink");
-		looper->Run();
-		return looper;
-	}();
-	return sink;
-}
-
 }	// namespace
 
 
@@ -49,12 +37,25 @@ public:
 			abort();
 		close(ends[1]);
 
+		// A sink of each input's own, quit and its thread ended before the next: one left
+		// running until the program exits races with the kit's tables as they go.
+		BLooper* sink = new BLooper("tracker sink");
+		sink->Run();
+		_Read(ends[0], BMessenger(sink));
+		sink->Lock();
+		sink->Quit();
+	}
+
+private:
+	static void
+	_Read(int socket, const BMessenger& sink)
+	{
 		TrackerFetch::Limits limits;
 		limits.idleTimeout = 1000000;
 		limits.maxServers = 2000;
 		limits.maxBytes = 32768;
-		TrackerFetch fetch("127.0.0.1", BMessenger(Sink()), limits);
-		fetch.Socket().SetTo(ends[0]);
+		TrackerFetch fetch("127.0.0.1", sink, limits);
+		fetch.Socket().SetTo(socket);
 		fetch._ReadReply();
 		if (fetch.fPosted > limits.maxServers)
 			abort();

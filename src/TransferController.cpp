@@ -620,7 +620,9 @@ TransferController::_MayResume(const Entry& entry) const
 int32
 TransferController::CountRunning() const
 {
-	int32 count = (int32)fPending.size();
+	// A request stopped before its answer is over for the user, though its answer may come.
+	int32 count = (int32)std::count_if(fPending.begin(), fPending.end(),
+		[](const Pending& pending) { return !pending.stopped; });
 	for (const auto& [id, entry] : fEntries) {
 		if (entry.worker != nullptr)
 			count++;

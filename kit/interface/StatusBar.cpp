@@ -137,6 +137,9 @@ BStatusBar::_UpdateTexts()
 void
 BStatusBar::_UpdateBar()
 {
-	int steps = fMax > 0 ? (int)(fCurrent / fMax * kBarSteps + 0.5f) : 0;
-	fBar->setValue(std::clamp(steps, 0, kBarSteps));
+	// Clamped before it becomes an int: a value far past the maximum (a count that lies)
+	// would not fit one.
+	float done = fMax > 0 ? fCurrent / fMax : 0;
+	done = done >= 0 ? std::min(done, 1.0f) : 0;
+	fBar->setValue((int)(done * kBarSteps + 0.5f));
 }
