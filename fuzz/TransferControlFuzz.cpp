@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <Application.h>
 #include <Message.h>
 
@@ -72,17 +74,8 @@ struct Download {
 	int resumes = 0;
 };
 
-std::string
-DownloadsFolder()
-{
-	static std::string folder = [] {
-		std::filesystem::path path = std::filesystem::temp_directory_path()
-			/ ("qf-transfer-fuzz-" + std::to_string(getpid()));
-		std::filesystem::create_directories(path);
-		return path.string();
-	}();
-	return folder;
-}
+// Made before the first input; a namespace's string outlives the exit hook that removes it.
+std::string sDownloadsFolder;
 
 class Run {
 public:
@@ -207,7 +200,7 @@ private:
 		ready.AddUInt16("port", 0);
 		download->answered = true;
 		download->started = !download->stoppedWaiting && ready.GetUInt32("ref", 0) != 0;
-		fController->StartDownload(&ready, DownloadsFolder().c_str());
+		fController->StartDownload(&ready, sDownloadsFolder.c_str());
 	}
 
 	void _Queued(Script* script)
@@ -251,7 +244,7 @@ private:
 		report.AddBool("success", (flags & 2) != 0);
 		report.AddBool("cancelled", (flags & 4) != 0);
 		report.AddString("filename", download->name.c_str());
-		report.AddString("localpath", (DownloadsFolder() + "/" + download->name).c_str());
+		report.AddString("localpath", (sDownloadsFolder + "/" + download->name).c_str());
 		fController->MessageReceived(&report);
 		if (what == FileTransfer::kMsgDownloadDone)
 			download->started = false;
@@ -322,12 +315,16 @@ LLVMFuzzerInitialize(int*, char***)
 {
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 	EnsureApplication();
+	std::filesystem::path folder = std::filesystem::temp_directory_path()
+		/ ("qf-transfer-fuzz-" + std::to_string(getpid()));
+	std::filesystem::create_directories(folder);
+	sDownloadsFolder = folder.string();
 	// What the application holds (fonts among it) goes with it, before the leak check; the
 	// downloads folder, which nothing reaches, goes too.
 	atexit([] {
 		delete be_app;
 		std::error_code ignored;
-		std::filesystem::remove_all(DownloadsFolder(), ignored);
+		std::filesystem::remove_all(sDownloadsFolder, ignored);
 	});
 	return 0;
 }

@@ -62,6 +62,20 @@ TEST(StatusBarTest, ValueStaysWithinItsRange)
 }
 
 
+// A transfer's size can shrink below what has come (a server that lies): the bar is full,
+// not overflowed to empty.
+TEST(StatusBarTest, MaximumLoweredBelowTheValueFillsTheBar)
+{
+	BStatusBar bar("progress");
+	bar.SetMaxValue(4e12f);
+	bar.SetTo(3e12f);
+	bar.SetMaxValue(1);
+	QProgressBar* progress = bar.Widget()->findChild<QProgressBar*>();
+	ASSERT_NE(nullptr, progress);
+	EXPECT_EQ(progress->maximum(), progress->value());
+}
+
+
 // The bar in its own colour up to the value and not beyond.
 TEST(StatusBarTest, BarIsDrawnAsFarAsTheValue)
 {
