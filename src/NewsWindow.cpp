@@ -608,6 +608,8 @@ NewsWindow::_ArticleSelected()
 	NewsArticleItem* item = dynamic_cast<NewsArticleItem*>(
 		fArticles->ItemAt(fArticles->CurrentSelection()));
 	fArticleID = item != nullptr ? item->ID() : 0;
+	fArticleHeader->SetText("");
+	fArticle->SetText("");
 	_UpdateButtons();
 	if (item == nullptr || !fHasCategory)
 		return;

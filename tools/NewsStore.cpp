@@ -233,6 +233,19 @@ NewsStore::Articles(const Path& category) const
 }
 
 
+bool
+NewsStore::RemoveArticle(const Path& category, uint32_t id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	Node* node = _Find(category);
+	if (node == nullptr)
+		return false;
+	size_t before = node->articles.size();
+	std::erase_if(node->articles, [id](const Article& article) { return article.id == id; });
+	return node->articles.size() != before;
+}
+
+
 std::vector<std::string>
 NewsStore::Names(const Path& bundle) const
 {

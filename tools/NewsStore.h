@@ -90,6 +90,8 @@ public:
 								const std::string& title, const std::string& poster,
 								const std::string& text);
 			std::vector<Article> Articles(const Path& category) const;
+			// As another user's delete would, without its replies.
+			bool			RemoveArticle(const Path& category, uint32_t id);
 			// The names in a bundle, in the order they were made.
 			std::vector<std::string> Names(const Path& bundle) const;
 

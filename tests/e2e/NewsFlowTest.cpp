@@ -327,6 +327,24 @@ TEST_P(NewsFlow, AnArticleOf64KiBIsShownWhole)
 }
 
 
+// One server refuses an article that is gone, the other answers it with an empty success.
+TEST_P(NewsFlow, AnArticleGoneFromTheServerIsSaidToBeGone)
+{
+	OpenNews(false);
+	OpenGeneral();
+	SelectArticle("First");
+	ASSERT_TRUE(fServer.News().RemoveArticle({"General"}, 2));
+	for (int32 i = 0; i < Articles()->CountItems(); i++) {
+		if (std::string("Second") == Row(i)->Title())
+			Articles()->Select(i);
+	}
+	std::string expected = IsA() ? "No such file or directory"
+		: "This article is no longer on the server.";
+	EXPECT_TRUE(RunUntil([&] { return ArticleStatus() == expected; })) << ArticleStatus();
+	EXPECT_EQ(View<BTextView>("article")->TextLength(), 0);
+}
+
+
 TEST_P(NewsFlow, SilenceEndsInTheNoAnswerLine)
 {
 	fServer.News().SetSilent(true);
