@@ -62,7 +62,8 @@ FileCommandRouter::_Request(HotlineSession* session, const BMessage* command)
 		case kCmdMoveFile:
 			return session->MoveFile(path, name, destination);
 		case kCmdMakeAlias:
-			return session->MakeAlias(path, name, destination);
+			return session->MakeAlias(path, name, destination,
+				command->GetString("newname", nullptr));
 		default:
 			return 0;
 	}

@@ -73,13 +73,15 @@ FileCommands::Move(TransactionWriter* writer, const char* folder, const char* na
 
 bool
 FileCommands::MakeAlias(TransactionWriter* writer, const char* folder, const char* name,
-	const char* destination)
+	const char* destination, const char* aliasName)
 {
 	if (IsEmpty(name))
 		return false;
 	_AddName(writer, kFieldFileName, name);
 	_AddFolderOrRoot(writer, kFieldFilePath, folder);
 	_AddFolderOrRoot(writer, kFieldFileNewPath, destination);
+	if (!IsEmpty(aliasName))
+		_AddName(writer, kFieldFileNewName, aliasName);
 	return true;
 }
 

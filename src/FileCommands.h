@@ -33,8 +33,9 @@ public:
 	static bool NewFolder(TransactionWriter* writer, const char* parent, const char* name);
 	static bool Move(TransactionWriter* writer, const char* folder, const char* name,
 		const char* destination);
+	// The alias's own name (211), when given, is taken by one server and not the other.
 	static bool MakeAlias(TransactionWriter* writer, const char* folder, const char* name,
-		const char* destination);
+		const char* destination, const char* aliasName = nullptr);
 
 private:
 	static bool _Start(TransactionWriter* writer, const char* folder, const char* name);

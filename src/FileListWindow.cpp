@@ -549,13 +549,15 @@ FileListWindow::_SaveInfo(BMessage* message)
 }
 
 
-// The alias goes beside the original, under a name of its own where the server takes one.
+// The alias goes beside the original as "NAME alias"; a server that takes no name of the
+// alias's own refuses it there, and says so.
 void
 FileListWindow::_MakeAliases()
 {
 	for (FileItem* item : _SelectedItems()) {
 		BMessage fields;
 		fields.AddString("destination", fPath);
+		fields.AddString("newname", BString(item->FileName()) << " alias");
 		_SendCommand(kCmdMakeAlias, item->RawName(), &fields);
 	}
 }

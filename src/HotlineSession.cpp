@@ -866,10 +866,12 @@ HotlineSession::MoveFile(const char* folder, const char* name, const char* desti
 
 
 uint32
-HotlineSession::MakeAlias(const char* folder, const char* name, const char* destination)
+HotlineSession::MakeAlias(const char* folder, const char* name, const char* destination,
+	const char* aliasName)
 {
+	BString encoded = aliasName != nullptr ? fEncoding.Encode(aliasName) : BString();
 	TransactionWriter writer;
-	if (!FileCommands::MakeAlias(&writer, folder, name, destination))
+	if (!FileCommands::MakeAlias(&writer, folder, name, destination, encoded.String()))
 		return 0;
 	return _FileRequest(&writer, kCmdMakeAlias, "the alias of", folder, name, destination,
 		&HotlineSession::_HandleFileChanged);

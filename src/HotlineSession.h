@@ -145,7 +145,9 @@ public:
 	uint32 DeleteFile(const char* folder, const char* name);
 	uint32 NewFolder(const char* parent, const char* name);
 	uint32 MoveFile(const char* folder, const char* name, const char* destination);
-	uint32 MakeAlias(const char* folder, const char* name, const char* destination);
+	// aliasName, the user's text, may be null.
+	uint32 MakeAlias(const char* folder, const char* name, const char* destination,
+		const char* aliasName = nullptr);
 
 	// The server's bytes: written at Room(), at most *room of them, and
 	// taken with Received(), or copied in with Feed(), which returns how

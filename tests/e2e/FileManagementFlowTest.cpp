@@ -378,6 +378,23 @@ TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnd
 }
 
 
+// One server names the alias as asked; the other keeps the original's name, which is taken
+// beside it, and says so.
+TEST_P(FileManagementFlow, MakeAliasBesideTheOriginal)
+{
+	ClickRow("a.txt");
+	fFolder->PostMessage(FileListWindow::kMsgMakeAlias);
+	if (IsA()) {
+		ASSERT_TRUE(AwaitRows({"b.txt", "a.txt", "c.jpg", "Docs", "a.txt alias"})) << Status();
+		EXPECT_EQ(fServer.Files().Snapshot()["a.txt alias"], "-> /a.txt");
+		return;
+	}
+	EXPECT_TRUE(RunUntil([&] { return std::string("Error creating alias") == Status(); }))
+		<< Status();
+	EXPECT_EQ(fServer.Files().Snapshot().size(), 5u);
+}
+
+
 INSTANTIATE_TEST_SUITE_P(BothForms, FileManagementFlow,
 	testing::Values(FileManager::kFormA, FileManager::kFormB),
 	[](const testing::TestParamInfo<FileManager::Form>& info) {

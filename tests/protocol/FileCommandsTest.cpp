@@ -100,6 +100,9 @@ TEST(FileCommandsTest, RequestsCarryTheirFieldsInOrder)
 		{"alias into a folder", [](TransactionWriter* w) {
 			return FileCommands::MakeAlias(w, "Docs", "a.txt", "Links"); },
 			{{201, Text("a.txt")}, {202, Path({"Docs"})}, {212, Path({"Links"})}}},
+		{"alias under a name of its own", [](TransactionWriter* w) {
+			return FileCommands::MakeAlias(w, "", "a.txt", "", "a link"); },
+			{{201, Text("a.txt")}, {202, Path({})}, {212, Path({})}, {211, Text("a link")}}},
 	};
 	for (const RequestCase& request : cases) {
 		bool built = false;
