@@ -28,6 +28,9 @@ const rgb_color kIncomingColor = {180, 0, 0, 255};
 const rgb_color kOutgoingColor = {0, 0, 180, 255};
 // The lines that say what happened to the conversation.
 const rgb_color kEventColor = {110, 110, 110, 255};
+// The input line's least width, in widths of an "m" of its font: room for a sentence beside
+// the two buttons, however large the desktop's font.
+const float kInputMinEms = 30;
 
 }
 
@@ -62,6 +65,7 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 	fInput = new BTextControl("pminput", nullptr, "", new BMessage(kMsgPMSend),
 		B_WILL_DRAW | B_NAVIGABLE);
 	_NameInput();
+	fInput->SetExplicitMinSize(BSize(fInput->StringWidth("m") * kInputMinEms, B_SIZE_UNSET));
 
 	fInviteButton = new BButton("pminvite", "Invite to Private Chat",
 		new BMessage(kMsgInvitePressed));

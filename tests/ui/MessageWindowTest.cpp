@@ -63,6 +63,19 @@ protected:
 	}
 };
 
+// Opened at the size the main window gives it, the window keeps most of its bottom row for
+// typing: before, the two buttons left the input a few words' width.
+TEST_F(MessageWindowTest, InputIsWiderThanTheButtonsBesideIt)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	float input = Input()->Frame().Width();
+	float buttons = fWindow->FindView("pminvite")->Frame().Width()
+		+ fWindow->FindView("getinfo")->Frame().Width();
+	fWindow->Unlock();
+	EXPECT_GE(input, buttons);
+}
+
+
 TEST_F(MessageWindowTest, TitleNamesTheUserAndFollowsSetNick)
 {
 	EXPECT_STREQ(fWindow->Title(), "Message \xE2\x80\x94 Ann");
