@@ -213,6 +213,8 @@ HotlineSession::HotlineSession(HotlineSender& sender)
 	fConnection(sNextConnection.fetch_add(1)),
 	fNextNumber(1),
 	fIcon(0),
+	fNickSent(false),
+	fAgreementSeen(false),
 	fRefusals(0),
 	fRefusalsTold(false),
 	fPort(0),
@@ -486,12 +488,17 @@ HotlineSession::EndRequests()
 
 
 // The login frame grows with what it carries; each text is cut to the 65535
-// bytes a parameter can hold.
+// bytes a parameter can hold. The nickname is not among it: one server refuses
+// 121 after a login that named the user, and sends its banner only from an
+// accepted 121. The nickname and icon go in 121 (after the agreement), or in
+// 304 for a server that sends no agreement at all.
 uint32
 HotlineSession::Login(const char* login, const char* password, const char* nick, uint16 icon)
 {
 	fNick.SetTo(nick);
 	fIcon = icon;
+	fNickSent = false;
+	fAgreementSeen = false;
 	TransactionWriter writer;
 	writer.AddInt16(kFieldIcon, icon);
 	std::vector<uint8> encodedLogin = EncodedCredential(BString(login));
@@ -500,9 +507,6 @@ HotlineSession::Login(const char* login, const char* password, const char* nick,
 	std::vector<uint8> encodedPassword = EncodedCredential(BString(password));
 	if (!encodedPassword.empty())
 		writer.AddParam(kFieldPassword, encodedPassword.data(), (uint16)encodedPassword.size());
-	BString encodedNick = fEncoding.Encode(nick, kMaxParamDataSize);
-	if (!encodedNick.IsEmpty())
-		writer.AddParam(kFieldNick, encodedNick.String(), (uint16)encodedNick.Length());
 	writer.AddInt16(kFieldVersion, kLoginVersion);
 	return _Request(&writer, kCmdLogin, "the login", &HotlineSession::_HandleLogin);
 }
@@ -541,6 +545,7 @@ HotlineSession::RequestUserList()
 uint32
 HotlineSession::ChangeNickAndIcon(const char* nick, uint16 icon)
 {
+	fNickSent = true;
 	TransactionWriter writer;
 	writer.AddInt16(kFieldIcon, icon);
 	_AddNick(&writer, nick);
@@ -564,6 +569,7 @@ HotlineSession::GetUserInfo(uint16 socket)
 uint32
 HotlineSession::SendAgreed(const char* nick, uint16 icon)
 {
+	fNickSent = true;
 	TransactionWriter writer;
 	_AddNick(&writer, nick);
 	writer.AddInt16(kFieldIcon, icon);
@@ -999,6 +1005,10 @@ HotlineSession::_HandleServerInfo(const Request& request)
 void
 HotlineSession::_HandleUserList(const Request& request)
 {
+	// A server that sends an agreement does so right after the login reply, before it
+	// answers this request; without one, the nickname and icon go in 304.
+	if (!fNickSent && !fAgreementSeen)
+		ChangeNickAndIcon(fNick.String(), fIcon);
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		if (type != kFieldUserList || len < kUserEntryHeaderSize)
 			return true;
@@ -1409,6 +1419,7 @@ HotlineSession::_HandleUserLeave()
 void
 HotlineSession::_HandleAgreement()
 {
+	fAgreementSeen = true;
 	BString text;
 	bool noAgreement = false;
 	_IterateParams([&](uint16 type, uint8* data, uint16 len) {

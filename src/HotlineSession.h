@@ -273,6 +273,9 @@ private:
 	std::atomic<uint32> fNextNumber;
 	BString fNick;
 	uint16 fIcon;
+	// The nickname went to the server (121 or 304); an agreement (109) came.
+	std::atomic<bool> fNickSent;
+	std::atomic<bool> fAgreementSeen;
 	// With fRequestLock.
 	uint16 fRefusals;
 	BString fAutoReply;

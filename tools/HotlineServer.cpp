@@ -215,6 +215,8 @@ struct HotlineServer::Session {
 	// Guarded by the server's lock.
 	bool					loggedIn = false;
 	bool					namedLogin = false;
+	// A 121 of this connection was accepted; the strict server sends its banner only then.
+	bool					agreedAccepted = false;
 	std::string				login;
 	std::vector<uint8_t>	access;
 	// The version the login gave (160), the refusal flags (113) and the automatic reply.
@@ -1389,6 +1391,7 @@ HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& r
 		strict = fConfig.strictAgreed;
 		reject = strict && session->namedLogin;
 		if (!reject) {
+			session->agreedAccepted = true;
 			User& stored = fUsers[session->socket];
 			std::string nick = CappedText(request, kFieldNick, kMaxNickLength);
 			if (!nick.empty())
@@ -1403,7 +1406,9 @@ HotlineServer::_HandleAgreed(const SessionPtr& session, const WireTransaction& r
 		return;
 	}
 	_Reply(session, request.id);
-	_Announce(user, user.socket);
+	// The nickname and icon it gave are echoed to everyone, the sender included, as a change
+	// with 304 is.
+	_Announce(user, 0);
 	if (strict)
 		_AnnounceBanner(session);
 }
@@ -1533,10 +1538,16 @@ HotlineServer::_HandleBanner(const SessionPtr& session, const WireTransaction& r
 	TransferListener::Transfer transfer;
 	transfer.kind = TransferListener::kBanner;
 	bool strict;
+	bool refused;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		transfer.bytes = fConfig.banner;
 		strict = fConfig.strictAgreed;
+		refused = strict && !session->agreedAccepted;
+	}
+	if (refused) {
+		_ReplyError(session, request.id, kRejected);
+		return;
 	}
 	if (transfer.bytes.empty()) {
 		_ReplyError(session, request.id, kNoBanner);

@@ -90,8 +90,9 @@ public:
 			void			SetSilentLoginRefusal(bool silent);
 			// As one common server does: 121 is refused when the login already
 			// named a nick and an icon; the banner is announced (122) only from
-			// inside a successful 121, not after the login; 212 is answered with
-			// 107 and a 2-byte 108.
+			// inside a successful 121, not after the login; 212 is refused unless
+			// a 121 of the connection was accepted, and answered with 107 and a
+			// 2-byte 108.
 			void			SetStrictAgreed(bool strict);
 			void			SetChatFormat(ChatFormat format);
 			// Each new user gets the lowest socket no one holds, as one server does, so

@@ -431,9 +431,15 @@ TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 	options.AddBool("refusechat", false);
 	options.AddString("autoreply", "Away for now");
 	fWindow->PostMessage(&options);
+	// The one with the refusals, after the 304 that named the user at login.
 	HotlineServer::Received change;
-	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(304, 0, &change); }));
-	ASSERT_TRUE(change.transaction.Has(113));
+	ASSERT_TRUE(RunUntil([&] {
+		for (const HotlineServer::Received& received : fServer.ReceivedTransactions()) {
+			if (received.transaction.type == 304 && received.transaction.Has(113))
+				change = received;
+		}
+		return change.transaction.Has(113);
+	}));
 	EXPECT_EQ((std::vector<uint8_t> {0x00, 0x05}), change.transaction.Find(113)->data);
 	EXPECT_EQ("Away for now", change.transaction.Text(215));
 

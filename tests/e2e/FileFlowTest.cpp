@@ -465,9 +465,9 @@ TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
 }
 
 
-// The server that refuses 121 after a login with the nickname, and then announces no banner,
-// still shows its banner, and neither that refusal nor a server without a banner gives an
-// error line.
+// The server that refuses 121 after a login with the nickname, and 212 unless it accepted a
+// 121, still shows its banner (the login goes without the nickname, the 121 names the user),
+// and a server without a banner gives no error line.
 TEST_F(FileFlow, StrictServerShowsItsBannerWithoutAnErrorLine)
 {
 	fServer.SetStrictAgreed(true);

@@ -394,6 +394,9 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	// Another user arrives, renames and leaves.
 	HotlineClient visitor(nullptr);
 	visitor.Connect("127.0.0.1", fServer.Port(), "", "", "Visitor", 140);
+	// Logged in, it names itself as it accepts the agreement.
+	ASSERT_TRUE(RunUntil([&] { return SocketOf("unnamed") != 0; }));
+	visitor.SendAgreed("Visitor", 140);
 	ASSERT_TRUE(RunUntil([&] { return UserListed("Visitor"); }));
 	EXPECT_EQ(3, UserList()->CountItems());
 	visitor.ChangeNickAndIcon("Renamed", 141);
@@ -557,7 +560,8 @@ TEST_F(MainWindowFlow, AgreementTakesTheFocusAndKeepsIt)
 TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
 {
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
-	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
+	// Not named before the agreement is accepted.
+	ASSERT_TRUE(fServer.DropClient(SocketOf("unnamed")));
 	ExpectLine("\n*** Connection lost ***\n", kRed);
 	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
 
@@ -869,6 +873,9 @@ TEST_F(MainWindowFlow, ConversationTitleFollowsARename)
 	LogIn();
 	HotlineClient visitor(nullptr);
 	visitor.Connect("127.0.0.1", fServer.Port(), "", "", "Visitor", 140);
+	// Logged in, it names itself as it accepts the agreement.
+	ASSERT_TRUE(RunUntil([&] { return SocketOf("unnamed") != 0; }));
+	visitor.SendAgreed("Visitor", 140);
 	ASSERT_TRUE(RunUntil([&] { return UserListed("Visitor"); }));
 	BMessage open(MessageWindow::kMsgOpenPM);
 	open.AddUInt16("socket", SocketOf("Visitor"));

@@ -35,6 +35,7 @@ namespace {
 const uint16 kCommandChat = 105;
 const uint16 kCommandLogin = 107;
 const uint16 kCommandUserChange = 304;
+const uint16 kCommandAgreed = 121;
 const uint16 kFieldNick = 102;
 const uint16 kFieldIcon = 104;
 
@@ -148,7 +149,8 @@ protected:
 };
 
 
-// Settings saved before connecting are what the login carries; nothing else is sent.
+// Settings saved before connecting are what the login and its acceptance of the agreement
+// carry (the nickname goes in the 121); nothing else is sent.
 TEST_F(OptionsFlow, SettingsSavedOfflineGoOutWithTheLogin)
 {
 	BWindow* options = OpenOptions();
@@ -176,8 +178,11 @@ TEST_F(OptionsFlow, SettingsSavedOfflineGoOutWithTheLogin)
 	std::vector<WireTransaction> sent = SentBeforeChat();
 	EXPECT_EQ(Count(sent, kCommandUserChange), 0u);
 	ASSERT_EQ(Count(sent, kCommandLogin), 1u);
+	ASSERT_EQ(Count(sent, kCommandAgreed), 1u);
 	for (const WireTransaction& transaction : sent) {
-		if (transaction.type == kCommandLogin) {
+		if (transaction.type == kCommandLogin)
+			EXPECT_EQ(transaction.Int(kFieldIcon), 140u);
+		if (transaction.type == kCommandAgreed) {
 			EXPECT_EQ(transaction.Text(kFieldNick), "Quill");
 			EXPECT_EQ(transaction.Int(kFieldIcon), 140u);
 		}

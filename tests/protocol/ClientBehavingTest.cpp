@@ -82,7 +82,8 @@ TEST_F(ClientBehavingTest, LogsInAgreesChatsAndExchangesMessages)
 
 	fClient->SendAgreed("Tester", 140);
 	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Alice"));
-	ASSERT_TRUE(WaitFor(kHLUserJoined, "nick", "Tester"));
+	// Named by the 121, which the server echoes to everyone, the sender included.
+	ASSERT_TRUE(WaitFor(kHLUserChanged, "nick", "Tester"));
 	for (const BMessage& message : fRecorder.Log().Messages()) {
 		if (message.what == kHLUserJoined
 			&& std::string(message.GetString("nick", "")) == "Alice") {
@@ -184,9 +185,9 @@ TEST_F(ClientBehavingTest, RightPasswordLogsIn)
 }
 
 
-// The strict server refuses 121 after the login named the user and announces its banner only
-// from a 121 it accepted: the refusal says nothing, and the banner is asked for instead. With
-// no banner there, its refusal says nothing either.
+// The strict server refuses 121 after a login that named the user, and announces and sends its
+// banner only from and after a 121 it accepted: the login without the nickname, named by the
+// 121, gets the banner, and a server without one says nothing.
 TEST_F(ClientBehavingTest, StrictServerShowsItsBannerWithoutAnError)
 {
 	fServer.SetStrictAgreed(true);
@@ -200,7 +201,8 @@ TEST_F(ClientBehavingTest, StrictServerShowsItsBannerWithoutAnError)
 		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement, agreements + 1));
 		fClient->SendAgreed("Tester", 140);
 		ASSERT_TRUE(fServer.WaitReceived(kCmdAgreed, kWaitMs));
-		ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
+		if (banner)
+			ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
 		// The user list's reply comes after the banner's: once it is in, so is that one.
 		size_t joined = fRecorder.Log().Count(kHLUserJoined);
 		fClient->RequestUserList();

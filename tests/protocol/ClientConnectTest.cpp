@@ -156,14 +156,15 @@ class ClientLoginTest : public ScriptedClientTest {
 };
 
 
+// The nickname is not in the login: it goes in 121, or in 304 to a server without an
+// agreement, as one server sends its banner only from a 121 it took after a login without one.
 TEST_F(ClientLoginTest, DefaultLoginIsByteExact)
 {
 	ASSERT_NO_FATAL_FAILURE(Connect(nullptr, nullptr, nullptr, 137));
 	const ByteVector expected = {
 		0x00, 0x00, 0x00, 0x6B, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
-		0x00, 0x00, 0x00, 0x1B, 0x00, 0x00, 0x00, 0x1B, 0x00, 0x03,
+		0x00, 0x00, 0x00, 0x0E, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x02,
 		0x00, 0x68, 0x00, 0x02, 0x00, 0x89,
-		0x00, 0x66, 0x00, 0x09, 'H', 'a', 'i', 'k', 'u', 'U', 's', 'e', 'r',
 		0x00, 0xA0, 0x00, 0x02, 0x00, 0x97};
 	EXPECT_EQ(fLogin.raw, expected);
 }
@@ -173,12 +174,12 @@ TEST_F(ClientLoginTest, CredentialsAreComplementedAndEmptyFieldsLeftOut)
 {
 	const std::string longText(700, 'x');
 	const LoginCase cases[] = {
-		{"all given", "abc", "pw", "Al", 5, {104, 105, 106, 102, 160}, "abc", "pw", "Al"},
+		{"all given", "abc", "pw", "Al", 5, {104, 105, 106, 160}, "abc", "pw", ""},
 		{"empty nick", "", "", "", 1, {104, 160}, "", "", ""},
-		{"password only", nullptr, "secret", "N", 2, {104, 106, 102, 160}, "", "secret", "N"},
+		{"password only", nullptr, "secret", "N", 2, {104, 106, 160}, "", "secret", ""},
 		// Together far beyond a 1024-byte frame: sent whole.
 		{"long", longText.c_str(), longText.c_str(), longText.c_str(), 3,
-			{104, 105, 106, 102, 160}, longText, longText, longText},
+			{104, 105, 106, 160}, longText, longText, ""},
 	};
 	for (const LoginCase& test : cases) {
 		SCOPED_TRACE(test.name);

@@ -125,6 +125,8 @@ TEST_F(ClientEncodingTest, RepliesAreReadAndServerNamesAskedForAsTheyCame)
 		{WireUserEntry(3, 128, 0, kNihonShiftJis)}))),
 		(Texts {"HLuj socket=3 icon=128 color=0 nick=\"" + kNihon + "\" rawnick=\""
 			+ kNihonShiftJis + "\""}));
+	// A server that sent no agreement is told the nickname now.
+	EXPECT_EQ(NextRequest().type, kCmdUserChange);
 
 	fClient->SetTextEncoding(TextEncoding::kAutomatic);
 	fClient->GetUserInfo(3);

@@ -460,12 +460,10 @@ TEST_F(ClientTransactionTest, FileListingWithoutParametersIsAnEmptyFolder)
 
 
 // Refusals with nothing to tell the user: a server without a banner refuses to send one, and
-// one server refuses 121 after a login that carried the nickname, and never announces its
-// banner then, so the banner is asked for. After a login without a nickname, a refused 121 is
-// reported like any other refusal.
-TEST_F(ClientTransactionTest, RefusalsOfTheBannerAndOfAgreedAfterANamedLogin)
+// a server that refuses a 121 with the nickname may never announce its banner then, so the
+// banner is asked for. A refused 121 without a nickname is reported like any other refusal.
+TEST_F(ClientTransactionTest, RefusalsOfTheBannerAndOfANamedAgreed)
 {
-	ASSERT_TRUE(fLogin.Has(kFieldNick));
 	auto refuse = [&](uint32 id) {
 		WireTransaction reply = WireReply(id, 1, {WireText(kFieldError, "Rejected.")});
 		return Exchange(Encode(reply));

@@ -413,10 +413,14 @@ TEST_F(HotlineServerTest, StrictAgreedRefusesNamedLoginAndAnnouncesBannerOnlyFro
 		EXPECT_EQ(announcements, c.announcements);
 		EXPECT_EQ(announcementsBefore121, 0);
 
-		// Asked for, the banner comes with a 2-byte size.
+		// Asked for, the banner comes with a 2-byte size, but only after an accepted 121.
 		ASSERT_TRUE(bob.Send(Frame(212, 4, {})));
 		ASSERT_TRUE(bob.ReadFrameOfType(kReply, &frame));
-		EXPECT_EQ(frame.error, 0u);
+		EXPECT_EQ(frame.error, c.agreedError);
+		if (c.agreedError != 0) {
+			EXPECT_EQ(frame.Text(100), "Transaction rejected. (Unknown or non-authorised)");
+			continue;
+		}
 		EXPECT_EQ(frame.Field(108), (Bytes {0, 12}));
 		ASSERT_TRUE(frame.Field(107));
 		EXPECT_EQ(frame.Field(107)->size(), 4u);
