@@ -12,6 +12,7 @@
 #include "BitmapLoader.h"
 #include "ReadableColor.h"
 #include "RowBackground.h"
+#include "ServerName.h"
 
 namespace {
 
@@ -63,5 +64,13 @@ RoomMemberItem::DrawItem(BView* owner, BRect frame, bool complete)
 	}
 	owner->SetHighColor(IsSelected() ? ui_color(B_LIST_SELECTED_ITEM_TEXT_COLOR)
 		: ReadableColor::On(ui_color(B_LIST_ITEM_TEXT_COLOR), owner->LowColor()));
-	owner->DrawString(Text(), BPoint(x + kIconSize + kIconGap, baseline));
+	owner->DrawString(ServerName::Shown(Text()).String(), BPoint(x + kIconSize + kIconGap,
+		baseline));
+}
+
+
+BString
+RoomMemberItem::AccessibleName() const
+{
+	return ServerName::Shown(Text());
 }

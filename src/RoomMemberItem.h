@@ -21,6 +21,8 @@ public:
 	uint16 Socket() const { return fSocket; }
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
+	// The nickname as the row shows it.
+	BString AccessibleName() const override;
 
 private:
 	uint16 fSocket;

@@ -64,6 +64,7 @@ RoomWindow::RoomWindow(BRect frame, BLooper* target, int32 key, const char* name
 	fSubject = new BTextControl("roomsubject", "Subject:", "",
 		new BMessage(kMsgSubjectEntered));
 	fInput = new BTextControl("roominput", nullptr, "", new BMessage(kMsgInput));
+	fInput->SetAccessibleName("Private chat message");
 	fMembers = new BListView("roommembers", B_SINGLE_SELECTION_LIST);
 	BScrollView* membersScroll = new BScrollView("roommembersscroll", fMembers, 0, false, true,
 		B_FANCY_BORDER);
