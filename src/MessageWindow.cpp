@@ -111,8 +111,8 @@ MessageWindow::MessageReceived(BMessage* message)
 		{
 			AccessPrivileges privileges = AccessPrivileges::FromMessage(message);
 			fInput->SetEnabled(!fEnded && privileges.May(AccessPrivileges::kSendMessages));
-			fInviteButton->SetEnabled(privileges.May(AccessPrivileges::kOpenChat));
-			fInfoButton->SetEnabled(privileges.May(AccessPrivileges::kGetUserInfo));
+			fInviteButton->SetEnabled(!fEnded && privileges.May(AccessPrivileges::kOpenChat));
+			fInfoButton->SetEnabled(!fEnded && privileges.May(AccessPrivileges::kGetUserInfo));
 			break;
 		}
 		case kMsgInvitePressed:
@@ -251,7 +251,10 @@ void
 MessageWindow::_End(const char* format, const char* why)
 {
 	fEnded = true;
+	// The id may name someone else by now: nothing more goes out for it.
 	fInput->SetEnabled(false);
+	fInviteButton->SetEnabled(false);
+	fInfoButton->SetEnabled(false);
 	BString line;
 	line.SetToFormat(format, why);
 	int32 start = fChatView->TextLength();

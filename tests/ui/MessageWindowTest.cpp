@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include <Control.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <Messenger.h>
@@ -232,6 +233,34 @@ TEST_F(MessageWindowTest, InputFollowsTheRightToSendMessages)
 		fWindow->PostMessage(&changed);
 		Settle(fWindow);
 		EXPECT_EQ(enabled, Input()->IsEnabled());
+	}
+}
+
+// A conversation that has ended, its user gone or its message refused as the user left,
+// sends nothing more for that id, which a server may already have given to someone else:
+// the input, Invite and Get Info stay disabled whatever rights come afterwards.
+TEST_F(MessageWindowTest, AnEndedConversationOffersNothingForItsId)
+{
+	const uint32 ends[] = {MessageWindow::kMsgConversationEnded, MessageWindow::kMsgNotSent};
+	const uint8 everything[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+	for (uint32 end : ends) {
+		CloseWindow(fMessenger, fWindow);
+		Open(BRect(200, 200, 550, 420), 7, "Ann");
+		BMessage ended(end);
+		ended.AddString("why", "Ann left");
+		fWindow->PostMessage(&ended);
+		BMessage changed(AccessPrivileges::kMsgPrivilegesChanged);
+		AccessPrivileges::FromField(everything, 8).AddTo(&changed);
+		fWindow->PostMessage(&changed);
+		Settle(fWindow);
+		ASSERT_TRUE(fWindow->Lock());
+		for (const char* name : {"pminput", "pminvite", "getinfo"}) {
+			BView* view = fWindow->FindView(name);
+			auto* control = dynamic_cast<BControl*>(view);
+			ASSERT_NE(nullptr, control) << name;
+			EXPECT_FALSE(control->IsEnabled()) << name << " after " << end;
+		}
+		fWindow->Unlock();
 	}
 }
 
