@@ -10,8 +10,11 @@
 
 #include <algorithm>
 
+#include <Message.h>
+
 #include "HotlineSender.h"
 #include "HotlineSession.h"
+#include "NewsRequest.h"
 
 
 class HotlineClientFeeder : private HotlineSender {
@@ -30,7 +33,11 @@ public:
 		kKeepAliveTrans,
 		kCreateChatTrans,
 		kJoinChatTrans,
-		kInviteChatTrans
+		kInviteChatTrans,
+		kNewsBoardTrans,
+		kNewsListingTrans,
+		kNewsArticlesTrans,
+		kNewsArticleTrans
 	};
 
 	HotlineClientFeeder()
@@ -50,6 +57,14 @@ public:
 		fSession.CreateChat(2);
 		fSession.JoinChat(0x10203);
 		fSession.InviteToChat(7, 3);
+		for (uint32 command : {(uint32)kCmdGetNews, (uint32)kCmdNewsListBundle,
+				(uint32)kCmdNewsListArticles, (uint32)kCmdNewsGetArticle}) {
+			BMessage ask;
+			ask.AddInt32("command", (int32)command);
+			ask.AddInt32("id", 1);
+			NewsRequest::AddPath(&ask, {"Bundle", "Category"});
+			fSession.AskNews(ask);
+		}
 	}
 
 	void
