@@ -33,6 +33,7 @@
 #include "AccessPrivileges.h"
 #include "FileListView.h"
 #include "FileListWindow.h"
+#include "HotlineProtocol.h"
 #include "TargetLooper.h"
 #include "WindowTest.h"
 
@@ -484,6 +485,31 @@ TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 		Settle(fWindow);
 		EXPECT_EQ(entry.download ? 1u : 0u, fTarget.Take().size());
 	}
+}
+
+
+// The answer to a file request the main window hands back: the server's refusal, or the line
+// for a request it left unanswered, until a request is done.
+TEST_F(FileListWindowTest, AnswersToFileRequestsAreShownUntilOneIsDone)
+{
+	Open("Docs");
+	BStringView* status = dynamic_cast<BStringView*>(fWindow->FindView("status"));
+	BMessage silent(kHLNoAnswer);
+	silent.AddString("what", "the move of a.txt");
+	BMessage refused(kHLTaskError);
+	refused.AddString("error", "You are not allowed to move files.");
+	const std::pair<BMessage*, const char*> answers[] = {
+		{&silent, "The server did not answer: the move of a.txt"},
+		{&refused, "You are not allowed to move files."},
+	};
+	for (const auto& [answer, shown] : answers) {
+		fWindow->PostMessage(answer);
+		Settle(fWindow);
+		EXPECT_STREQ(status->Text(), shown);
+	}
+	fWindow->PostMessage(kHLFileChanged);
+	Settle(fWindow);
+	EXPECT_STREQ(status->Text(), "");
 }
 
 

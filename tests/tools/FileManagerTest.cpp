@@ -192,6 +192,27 @@ TEST_P(FileManagerTest, AGuestIsRefusedEachOperation)
 }
 
 
+// A right of one kind: files may be renamed and moved, folders not.
+TEST_P(FileManagerTest, ARightForFilesOnlyLeavesFoldersRefused)
+{
+	fServer.SetGuestAccess({0x18, 0, 0, 0, 0, 0, 0, 0});
+	RawClient guest;
+	ASSERT_NO_FATAL_FAILURE(_LogIn(&guest, "files", ""));
+	EXPECT_EQ(Ask(&guest, 207, {Name("a.txt"), Param(211, Str("b.txt"))}).error, 0u);
+	EXPECT_EQ(Ask(&guest, 208, {Name("b.txt"), PathField(212, {"Empty"})}).error, 0u);
+	RawFrame rename = Ask(&guest, 207, {Name("Docs"), Param(211, Str("Papers"))});
+	EXPECT_EQ(rename.Text(100), IsA() ? "Operation not permitted"
+		: "You are not allowed to rename folders.");
+	RawFrame move = Ask(&guest, 208, {Name("Docs"), PathField(212, {"Empty"})});
+	EXPECT_EQ(move.Text(100), IsA() ? "Operation not permitted"
+		: "You are not allowed to move folders.");
+	Tree expected = fInitial;
+	expected.erase("a.txt");
+	expected["Empty/b.txt"] = "aaa";
+	EXPECT_EQ(fServer.Files().Snapshot(), expected);
+}
+
+
 TEST_P(FileManagerTest, MissingFilesAndTakenNames)
 {
 	RawFrame gone = Ask(&fAdmin, 204, {Name("no-such-file")});
