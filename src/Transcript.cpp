@@ -10,6 +10,7 @@
 #include <String.h>
 
 #include "ChatWindow.h"
+#include "ServerName.h"
 #include "TransferRow.h"
 
 const rgb_color Transcript::kBlack = {0, 0, 0, 255};
@@ -190,7 +191,8 @@ Transcript::NoAnswer(const char* what) const
 void
 Transcript::DownloadRequested(const char* name) const
 {
-	_AppendFormat(kGrey, "*** Requesting download: %s ***\n", name);
+	BString shown = ServerName::Shown(name);
+	_AppendFormat(kGrey, "*** Requesting download: %s ***\n", shown.String());
 }
 
 
@@ -198,11 +200,12 @@ Transcript::DownloadRequested(const char* name) const
 void
 Transcript::DownloadFolderFailed(const char* name, const char* folder) const
 {
+	BString shown = ServerName::Shown(name);
 	BString line;
 	if (folder[0] == '\0')
-		line.SetToFormat("*** Download failed: %s (no downloads folder) ***\n", name);
+		line.SetToFormat("*** Download failed: %s (no downloads folder) ***\n", shown.String());
 	else
-		line.SetToFormat("*** Download failed: %s (cannot write into %s) ***\n", name, folder);
+		line.SetToFormat("*** Download failed: %s (cannot write into %s) ***\n", shown.String(), folder);
 	Append(line.String(), kRed);
 }
 
@@ -212,13 +215,14 @@ Transcript::DownloadFolderFailed(const char* name, const char* folder) const
 void
 Transcript::Downloading(const char* name, uint32 size) const
 {
+	BString shown = ServerName::Shown(name);
 	BString line;
 	if (size == 0)
-		line.SetToFormat("*** Downloading %s ***\n", name);
+		line.SetToFormat("*** Downloading %s ***\n", shown.String());
 	else if (size < 1024)
-		line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", name, size);
+		line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", shown.String(), size);
 	else {
-		line.SetToFormat("*** Downloading %s (%s) ***\n", name,
+		line.SetToFormat("*** Downloading %s (%s) ***\n", shown.String(),
 			TransferRow::SizeText(size).String());
 	}
 	Append(line.String(), kDarkGreen);
@@ -228,21 +232,24 @@ Transcript::Downloading(const char* name, uint32 size) const
 void
 Transcript::UploadRequested(const char* name) const
 {
-	_AppendFormat(kGrey, "*** Requesting upload: %s ***\n", name);
+	BString shown = ServerName::Shown(name);
+	_AppendFormat(kGrey, "*** Requesting upload: %s ***\n", shown.String());
 }
 
 
 void
 Transcript::Uploading(const char* name) const
 {
-	_AppendFormat(kDarkGreen, "*** Uploading %s ***\n", name);
+	BString shown = ServerName::Shown(name);
+	_AppendFormat(kDarkGreen, "*** Uploading %s ***\n", shown.String());
 }
 
 
 void
 Transcript::UploadRefused(const char* name) const
 {
-	_AppendFormat(kRed, "*** Upload failed: %s ***\n", name);
+	BString shown = ServerName::Shown(name);
+	_AppendFormat(kRed, "*** Upload failed: %s ***\n", shown.String());
 }
 
 
@@ -252,19 +259,20 @@ void
 Transcript::TransferDone(bool download, bool success, const char* name,
 	const char* error) const
 {
+	BString shown = ServerName::Shown(name);
 	if (success) {
 		_AppendFormat(kGreen, download ? "*** Download complete: %s ***\n"
-			: "*** Upload complete: %s ***\n", name);
+			: "*** Upload complete: %s ***\n", shown.String());
 		return;
 	}
 	if (error == nullptr || error[0] == '\0') {
 		_AppendFormat(kRed, download ? "*** Download failed: %s ***\n"
-			: "*** Upload failed: %s ***\n", name);
+			: "*** Upload failed: %s ***\n", shown.String());
 		return;
 	}
 	BString line;
 	line.SetToFormat(download ? "*** Download failed: %s (%s) ***\n"
-		: "*** Upload failed: %s (%s) ***\n", name, error);
+		: "*** Upload failed: %s (%s) ***\n", shown.String(), error);
 	Append(line.String(), kRed);
 }
 
@@ -273,8 +281,9 @@ Transcript::TransferDone(bool download, bool success, const char* name,
 void
 Transcript::DownloadSaved(const char* name, const char* folder) const
 {
+	BString shown = ServerName::Shown(name);
 	BString line;
-	line.SetToFormat("*** Download complete: %s (saved in %s) ***\n", name, folder);
+	line.SetToFormat("*** Download complete: %s (saved in %s) ***\n", shown.String(), folder);
 	Append(line.String(), kGreen);
 }
 
@@ -282,8 +291,9 @@ Transcript::DownloadSaved(const char* name, const char* folder) const
 void
 Transcript::TransferCancelled(bool download, const char* name) const
 {
+	BString shown = ServerName::Shown(name);
 	_AppendFormat(kGrey, download ? "*** Download cancelled: %s ***\n"
-		: "*** Upload cancelled: %s ***\n", name);
+		: "*** Upload cancelled: %s ***\n", shown.String());
 }
 
 
