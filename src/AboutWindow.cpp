@@ -37,11 +37,6 @@ AboutWindow::AboutWindow(const char* appRootPath)
 }
 
 
-AboutWindow::~AboutWindow()
-{
-}
-
-
 void
 AboutWindow::MessageReceived(BMessage* message)
 {

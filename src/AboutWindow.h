@@ -17,7 +17,6 @@ public:
 	};
 
 	AboutWindow(const char* appRootPath);
-	virtual ~AboutWindow();
 
 	void MessageReceived(BMessage* message) override;
 

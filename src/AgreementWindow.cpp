@@ -60,11 +60,6 @@ AgreementWindow::AgreementWindow(BRect frame, BLooper* target, const char* text)
 }
 
 
-AgreementWindow::~AgreementWindow()
-{
-}
-
-
 void
 AgreementWindow::MessageReceived(BMessage* message)
 {

@@ -22,7 +22,6 @@ public:
 	};
 
 	AgreementWindow(BRect frame, BLooper* target, const char* text);
-	virtual ~AgreementWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;

@@ -36,11 +36,6 @@ App::App()
 }
 
 
-App::~App()
-{
-}
-
-
 void
 App::ReadyToRun()
 {

@@ -33,7 +33,6 @@ extern const uint32 kAppFlags;
 class App : public BApplication {
 public:
 	App();
-	virtual ~App();
 
 	void ReadyToRun() override;
 	void AboutRequested() override;

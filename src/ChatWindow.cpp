@@ -53,11 +53,6 @@ ChatWindow::ChatWindow(BRect frame, BLooper* target)
 }
 
 
-ChatWindow::~ChatWindow()
-{
-}
-
-
 void
 ChatWindow::MessageReceived(BMessage* message)
 {

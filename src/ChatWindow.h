@@ -38,7 +38,6 @@ public:
 	};
 
 	ChatWindow(BRect frame, BLooper* target);
-	virtual ~ChatWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;

@@ -87,11 +87,6 @@ ConnectWindow::ConnectWindow(BRect frame, BLooper* target, const BMessage* last)
 }
 
 
-ConnectWindow::~ConnectWindow()
-{
-}
-
-
 void
 ConnectWindow::MessageReceived(BMessage* message)
 {

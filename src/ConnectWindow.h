@@ -31,7 +31,6 @@ public:
 	};
 
 	ConnectWindow(BRect frame, BLooper* target, const BMessage* last = nullptr);
-	virtual ~ConnectWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;

@@ -64,11 +64,6 @@ FileItem::FileItem(const char* name, const char* type, const char* creator, int3
 }
 
 
-FileItem::~FileItem()
-{
-}
-
-
 bool
 FileItem::IsFolder() const
 {

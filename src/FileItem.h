@@ -20,7 +20,6 @@ public:
 	FileItem(const char* name, const char* type, const char* creator, int32 size,
 		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon,
 		const char* rawName = nullptr);
-	virtual ~FileItem();
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	// As tall as a string row and as wide as the list: the size column sits at the row's

@@ -98,11 +98,6 @@ FileTransfer::FileTransfer(const BMessenger& target, const char* address, uint16
 }
 
 
-FileTransfer::~FileTransfer()
-{
-}
-
-
 void
 FileTransfer::SetQueued(bool)
 {

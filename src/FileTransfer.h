@@ -119,7 +119,6 @@ public:
 		int32 timeout = kBannerTimeout;
 	};
 
-	~FileTransfer() override;
 
 	// On a thread named after the kind; B_BUSY for a banner while
 	// kMaxBannerThreads banners are being fetched.

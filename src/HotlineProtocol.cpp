@@ -15,16 +15,6 @@ HotlineEncodeCredential(uint8* data, uint32 len)
 }
 
 
-void
-HotlineCR2LF(char* text, uint32 len)
-{
-	char* end = text + len;
-	for (char* cr = static_cast<char*>(memchr(text, '\r', len)); cr != nullptr;
-			cr = static_cast<char*>(memchr(cr + 1, '\r', (size_t)(end - cr - 1))))
-		*cr = '\n';
-}
-
-
 uint16
 HotlineRead16(const uint8* bytes)
 {

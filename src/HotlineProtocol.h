@@ -26,9 +26,6 @@ const uint32 kServerMagicLen = 8;
 
 const uint16 kDefaultPort = 5500;
 const uint16 kTrackerPort = 5498;
-const uint16 kTrackerUDPPort = 5499;
-// Transfer connections always use the control port plus one.
-const uint16 kTransferPort = 5501;
 
 // The bytes of a nickname that are read; the rest is left out.
 const int32 kMaxNickBytes = 63;
@@ -217,8 +214,6 @@ enum HotlineNotification : uint32 {
 
 // Complements each byte in place; login and password travel this way.
 void HotlineEncodeCredential(uint8* data, uint32 len);
-// Turns every carriage return among the first len bytes into a line feed.
-void HotlineCR2LF(char* text, uint32 len);
 
 uint16 HotlineRead16(const uint8* bytes);
 uint32 HotlineRead32(const uint8* bytes);

@@ -227,11 +227,6 @@ HotlineSession::HotlineSession(HotlineSender& sender)
 }
 
 
-HotlineSession::~HotlineSession()
-{
-}
-
-
 void
 HotlineSession::SetPeer(const char* address, uint16 port)
 {

@@ -61,7 +61,7 @@ const bigtime_t kReplyTimeout = 30000000;
 class HotlineSession {
 public:
 	HotlineSession(HotlineSender& sender);
-	virtual ~HotlineSession();
+	virtual ~HotlineSession() = default;
 
 	HotlineSession(const HotlineSession&) = delete;
 	HotlineSession& operator=(const HotlineSession&) = delete;

@@ -86,11 +86,6 @@ MessageWindow::MessageWindow(BRect frame, BLooper* target, uint16 socket, const 
 }
 
 
-MessageWindow::~MessageWindow()
-{
-}
-
-
 void
 MessageWindow::MessageReceived(BMessage* message)
 {

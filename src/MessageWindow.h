@@ -37,7 +37,6 @@ public:
 	};
 
 	MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick);
-	virtual ~MessageWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;

@@ -55,7 +55,6 @@ public:
 	TrackerFetch& operator=(const TrackerFetch&) = delete;
 
 	// Run() and Start() give 0 after a listing (complete or cut short), 1 after a failure.
-	bool IsRunning() const { return !IsStopped(); }
 
 	// A host, or a host, a colon and a port number 1..65535; anything else after the last
 	// colon keeps the whole text as the host and the tracker port.

@@ -98,11 +98,6 @@ TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap*
 }
 
 
-TransferRow::~TransferRow()
-{
-}
-
-
 bool
 TransferRow::IsRunning() const
 {

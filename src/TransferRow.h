@@ -48,7 +48,6 @@ public:
 
 	// The icon stays the caller's.
 	TransferRow(int32 id, bool upload, const char* name, const BBitmap* icon);
-	~TransferRow() override;
 
 	int32 Id() const { return fId; }
 	bool IsUpload() const { return fUpload; }

@@ -180,8 +180,9 @@ TEST_F(OptionsFlow, SettingsSavedOfflineGoOutWithTheLogin)
 	ASSERT_EQ(Count(sent, kCommandLogin), 1u);
 	ASSERT_EQ(Count(sent, kCommandAgreed), 1u);
 	for (const WireTransaction& transaction : sent) {
-		if (transaction.type == kCommandLogin)
+		if (transaction.type == kCommandLogin) {
 			EXPECT_EQ(transaction.Int(kFieldIcon), 140u);
+		}
 		if (transaction.type == kCommandAgreed) {
 			EXPECT_EQ(transaction.Text(kFieldNick), "Quill");
 			EXPECT_EQ(transaction.Int(kFieldIcon), 140u);

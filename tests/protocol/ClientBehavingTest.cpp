@@ -201,8 +201,9 @@ TEST_F(ClientBehavingTest, StrictServerShowsItsBannerWithoutAnError)
 		ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement, agreements + 1));
 		fClient->SendAgreed("Tester", 140);
 		ASSERT_TRUE(fServer.WaitReceived(kCmdAgreed, kWaitMs));
-		if (banner)
+		if (banner) {
 			ASSERT_TRUE(fServer.WaitReceived(kCmdDownloadBanner, kWaitMs));
+		}
 		// The user list's reply comes after the banner's: once it is in, so is that one.
 		size_t joined = fRecorder.Log().Count(kHLUserJoined);
 		fClient->RequestUserList();

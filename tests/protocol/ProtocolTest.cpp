@@ -93,15 +93,3 @@ TEST(CredentialTest, ComplementsEveryByteAndUndoesItself)
 	EXPECT_EQ(edges, (std::vector<uint8> {0xFF, 0x00, 0x42}));
 }
 
-
-TEST(LineEndTest, CarriageReturnsBecomeLineFeedsWithinTheLengthOnly)
-{
-	std::string text = "a\r\nb\r";
-	HotlineCR2LF(text.data(), 4);
-	EXPECT_EQ(text, "a\n\nb\r");
-	std::string ends = "\r\rx\r\r";
-	HotlineCR2LF(ends.data(), 4);
-	EXPECT_EQ(ends, "\n\nx\n\r");
-	HotlineCR2LF(ends.data(), 0);
-	EXPECT_EQ(ends, "\n\nx\n\r");
-}

@@ -417,7 +417,6 @@ TEST_F(TrackerFetchTest, StopEndsAFetchWaitingOnASilentTracker)
 	fetch.Stop();
 	thread.join();
 	EXPECT_TRUE(fetch.IsFinished());
-	EXPECT_FALSE(fetch.IsRunning());
 }
 
 
