@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <Button.h>
+#include <CheckBox.h>
 #include <LayoutBuilder.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -91,6 +93,33 @@ TEST_F(ControlTest, DisabledButtonPostsNothing)
 	Click(fFirst);
 	ProcessEvents();
 	EXPECT_TRUE(fWindow->fReceived.empty());
+}
+
+// A click toggles a check box and posts its message with the new value; SetValue() only
+// shows it.
+TEST_F(ControlTest, CheckBoxTogglesOnAClickAndPostsOnlyThen)
+{
+	RecordingWindow* window = new RecordingWindow({kMsgFirst});
+	BMessenger messenger(window);
+	BCheckBox* box = new BCheckBox("box", "Refuse", new BMessage(kMsgFirst));
+	BLayoutBuilder::Group<>(window, B_VERTICAL, 0)
+		.Add(box);
+	box->SetValue(B_CONTROL_ON);
+	window->Show();
+	ProcessEvents();
+	EXPECT_EQ(B_CONTROL_ON, box->Value());
+	EXPECT_TRUE(static_cast<QCheckBox*>(box->Widget())->isChecked());
+	EXPECT_TRUE(window->fReceived.empty());
+
+	ClickAt(box, BPoint(6, box->Bounds().Height() / 2));
+	EXPECT_TRUE(RunUntil([&] { return window->fReceived.size() == 1; }));
+	EXPECT_EQ(B_CONTROL_OFF, box->Value());
+	EXPECT_FALSE(static_cast<QCheckBox*>(box->Widget())->isChecked());
+	if (!window->fReceived.empty())
+		EXPECT_EQ(box, window->fReceived[0].GetPointer("source"));
+	if (messenger.LockTarget())
+		window->Quit();
+	ProcessEvents();
 }
 
 TEST_F(ControlTest, ClickPostsToTheTargetWhenOneIsSet)

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <Button.h>
+#include <CheckBox.h>
 #include <InterfaceDefs.h>
 #include <Messenger.h>
 #include <StringView.h>
@@ -197,6 +198,31 @@ TEST_F(OptionsWindowTest, ChoosingARowAndSavingSendsTheSettings)
 	EXPECT_STREQ(sent[0].GetString("nick", "?"), " Robin ") << "sent untrimmed";
 	EXPECT_STREQ(sent[0].GetString("tracker", "?"), "new.tracker:5499");
 	EXPECT_EQ(sent[0].GetUInt16("icon", 0), 129);
+}
+
+// The refusals show as they were given, and Save sends them as the user left them.
+TEST_F(OptionsWindowTest, RefusalsAreShownAndSaved)
+{
+	Open("Wren", 128, "", QF_TEST_ASSETS_DIR);
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->SetRefusals(true, false, "Back soon");
+	fWindow->Unlock();
+	BCheckBox* messages = dynamic_cast<BCheckBox*>(fWindow->FindView("refusemessages"));
+	BCheckBox* chat = dynamic_cast<BCheckBox*>(fWindow->FindView("refusechat"));
+	EXPECT_EQ(B_CONTROL_ON, messages->Value());
+	EXPECT_EQ(B_CONTROL_OFF, chat->Value());
+	EXPECT_STREQ("Back soon", Field("autoreply")->Text());
+
+	ClickAt(messages, BPoint(6, messages->Bounds().Height() / 2));
+	ClickAt(chat, BPoint(6, chat->Bounds().Height() / 2));
+	Field("autoreply")->SetText("");
+	ClickButton(fWindow, "save");
+	ASSERT_TRUE(Gone());
+	std::vector<BMessage> sent = fTarget.Take();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_FALSE(sent[0].GetBool("refusemessages", true));
+	EXPECT_TRUE(sent[0].GetBool("refusechat", false));
+	EXPECT_STREQ("", sent[0].GetString("autoreply", "?"));
 }
 
 // Without a picture for the icon, nothing is selected and the id goes back unchanged; an
