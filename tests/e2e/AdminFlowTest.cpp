@@ -419,8 +419,8 @@ TEST_P(AdminFlow, ALostConnectionComesBackOnceAndAKickedOneDoesNot)
 }
 
 
-// Refusing in the options tells the server (113 and the reply text, 215) and keeps a message
-// that comes anyway from being shown.
+// Refusing in the options tells the server (113 and the reply text, 215), declines an
+// invitation unseen and keeps a message that comes anyway from being shown.
 TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 {
 	LogIn();
@@ -442,6 +442,17 @@ TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 	}));
 	EXPECT_EQ((std::vector<uint8_t> {0x00, 0x05}), change.transaction.Find(113)->data);
 	EXPECT_EQ("Away for now", change.transaction.Text(215));
+
+	options.ReplaceBool("refusechat", true);
+	fWindow->PostMessage(&options);
+	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(304, 0, &change)
+		&& change.transaction.Find(113)->data == std::vector<uint8_t>({0x00, 0x07}); }));
+	uint32_t room = fServer.Rooms().SimulatedInvite(fWren, SocketOf("HaikuUser"));
+	HotlineServer::Received declined;
+	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(114, 0, &declined); }))
+		<< "an invitation is declined unseen";
+	EXPECT_EQ(room, declined.transaction.Int(114));
+	EXPECT_EQ(nullptr, WindowTitled("Private Chat Invitation"));
 
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, SocketOf("HaikuUser"), "psst"));
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "after the message"));
