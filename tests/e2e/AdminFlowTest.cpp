@@ -445,8 +445,15 @@ TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 
 	options.ReplaceBool("refusechat", true);
 	fWindow->PostMessage(&options);
-	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(304, 0, &change)
-		&& change.transaction.Find(113)->data == std::vector<uint8_t>({0x00, 0x07}); }));
+	ASSERT_TRUE(RunUntil([&] {
+		for (const HotlineServer::Received& received : fServer.ReceivedTransactions()) {
+			const WireParam* refusals = received.transaction.Find(113);
+			if (received.transaction.type == 304 && refusals != nullptr
+				&& refusals->data == std::vector<uint8_t>({0x00, 0x07}))
+				return true;
+		}
+		return false;
+	}));
 	uint32_t room = fServer.Rooms().SimulatedInvite(fWren, SocketOf("HaikuUser"));
 	HotlineServer::Received declined;
 	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(114, 0, &declined); }))
