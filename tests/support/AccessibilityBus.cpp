@@ -11,11 +11,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -101,18 +99,25 @@ AccessibilityBus::_SpawnAndRead(const char* const argv[], pid_t* pid)
 	int fds[2];
 	if (pipe(fds) != 0)
 		return "";
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addclose(&actions, fds[0]);
-	posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	int status = posix_spawnp(pid, argv[0], &actions, nullptr, const_cast<char**>(argv),
-		environ);
-	posix_spawn_file_actions_destroy(&actions);
+	pid_t parent = getpid();
+	*pid = fork();
+	if (*pid == 0) {
+		// Ends with the test program, even one that crashed: nothing of a run outlives it.
+		prctl(PR_SET_PDEATHSIG, SIGTERM);
+		if (getppid() != parent)
+			_exit(1);
+		close(fds[0]);
+		dup2(fds[1], 3);
+		if (fds[1] != 3)
+			close(fds[1]);
+		int null = open("/dev/null", O_WRONLY);
+		dup2(null, STDOUT_FILENO);
+		dup2(null, STDERR_FILENO);
+		execvp(argv[0], const_cast<char* const*>(argv));
+		_exit(127);
+	}
 	close(fds[1]);
-	if (status != 0) {
-		*pid = -1;
+	if (*pid < 0) {
 		close(fds[0]);
 		return "";
 	}
