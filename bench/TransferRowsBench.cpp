@@ -26,6 +26,7 @@
 #include "BenchSupport.h"
 #include "TransferRow.h"
 #include "TransfersWindow.h"
+#include "UnitText.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ UpdateBare(std::vector<BareRow>& rows, int step)
 		int64 done = kTotal / 100 * (step + 1) + i * 1000;
 		rows[i].bar->setValue((int)(done * 1000 / kTotal));
 		rows[i].state->setText(QString("%1 of %2 — 1.2 MiB/s, 2 min 10 s left")
-			.arg(TransferRow::SizeText((uint64)done).String(),
-				TransferRow::SizeText((uint64)kTotal).String()));
+			.arg(UnitText::Size((uint64)done).String(),
+				UnitText::Size((uint64)kTotal).String()));
 	}
 }
 

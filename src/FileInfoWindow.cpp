@@ -14,7 +14,7 @@
 #include <TextControl.h>
 
 #include "FileItem.h"
-#include "TransferRow.h"
+#include "UnitText.h"
 
 
 FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename,
@@ -123,7 +123,7 @@ FileInfoWindow::_SizeText(const BMessage& info, int32 items) const
 		return text;
 	}
 	uint64 size = (uint64)info.GetInt64("size", 0);
-	text = TransferRow::SizeText(size);
+	text = UnitText::Size(size);
 	if (size >= 1024)
 		text << " (" << (int64)size << " bytes)";
 	return text;

@@ -17,7 +17,7 @@
 #include "ReadableColor.h"
 #include "RowBackground.h"
 #include "ServerName.h"
-#include "TransferRow.h"
+#include "UnitText.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ FileItem::IsFolder() const
 BString
 FileItem::FormatSize(int32 size)
 {
-	return TransferRow::SizeText((uint32)size);
+	return UnitText::Size((uint32)size);
 }
 
 

@@ -11,7 +11,7 @@
 
 #include "ChatWindow.h"
 #include "ServerName.h"
-#include "TransferRow.h"
+#include "UnitText.h"
 
 const rgb_color Transcript::kBlack = {0, 0, 0, 255};
 const rgb_color Transcript::kGrey = {100, 100, 100, 255};
@@ -223,7 +223,7 @@ Transcript::Downloading(const char* name, uint32 size) const
 		line.SetToFormat("*** Downloading %s (%" PRIu32 " bytes) ***\n", shown.String(), size);
 	else {
 		line.SetToFormat("*** Downloading %s (%s) ***\n", shown.String(),
-			TransferRow::SizeText(size).String());
+			UnitText::Size(size).String());
 	}
 	Append(line.String(), kDarkGreen);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cmath>
 
 #include <Bitmap.h>
 #include <Button.h>
@@ -21,6 +20,7 @@
 #include <Window.h>
 
 #include "ServerName.h"
+#include "UnitText.h"
 
 namespace {
 
@@ -190,53 +190,18 @@ TransferRow::Draw(BRect)
 }
 
 
-BString
-TransferRow::SizeText(uint64 bytes)
-{
-	BString text;
-	if (bytes < 1024) {
-		text.SetToFormat("%" PRIu64 " B", bytes);
-		return text;
-	}
-	const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
-	double value = bytes / 1024.0;
-	int unit = 0;
-	while (value >= 1024 && unit < 3) {
-		value /= 1024;
-		unit++;
-	}
-	text.SetToFormat("%.1f %s", value, units[unit]);
-	return text;
-}
-
-
-BString
-TransferRow::DurationText(double seconds)
-{
-	uint64 whole = (uint64)std::ceil(std::max(seconds, 0.0));
-	BString text;
-	if (whole < 60)
-		text.SetToFormat("%" PRIu64 " s", whole);
-	else if (whole < 3600)
-		text.SetToFormat("%" PRIu64 " min %" PRIu64 " s", whole / 60, whole % 60);
-	else
-		text.SetToFormat("%" PRIu64 " h %" PRIu64 " min", whole / 3600, whole / 60 % 60);
-	return text;
-}
-
-
 void
 TransferRow::_UpdateTexts()
 {
-	BString bytes = SizeText(fDone);
+	BString bytes = UnitText::Size(fDone);
 	if (fTotal > 0)
-		bytes << " of " << SizeText(fTotal);
+		bytes << " of " << UnitText::Size(fTotal);
 	BString speed;
 	double rate = Rate();
 	if (fState == kMoving && rate > 0) {
-		speed << SizeText((uint64)rate) << "/s";
+		speed << UnitText::Size((uint64)rate) << "/s";
 		if (fTotal > fDone)
-			speed << ", " << DurationText((fTotal - fDone) / rate) << " left";
+			speed << ", " << UnitText::Duration((fTotal - fDone) / rate) << " left";
 	}
 	fBar->SetMaxValue(fTotal > 0 ? (float)fTotal : 1);
 	fBar->SetTo(fTotal > 0 ? (float)fDone : 0, bytes.String(), speed.String());

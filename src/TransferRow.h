@@ -74,11 +74,6 @@ public:
 	// window; the caller owns it.
 	BPopUpMenu* BuildMenu() const;
 
-	// "512 B", "1.5 KiB", "3.2 MiB", "1.0 GiB".
-	static BString SizeText(uint64 bytes);
-	// "45 s", "3 min 20 s", "2 h 5 min".
-	static BString DurationText(double seconds);
-
 private:
 	struct Sample {
 		bigtime_t when;

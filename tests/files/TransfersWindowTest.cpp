@@ -24,6 +24,7 @@
 
 #include "TargetLooper.h"
 #include "TransferRow.h"
+#include "UnitText.h"
 #include "TransfersWindow.h"
 #include "UiTestSupport.h"
 #include "UrlCatcher.h"
@@ -363,15 +364,15 @@ TEST(TransferRowTest, RateFollowsTheLastSeconds)
 
 TEST(TransferRowTest, SizesAndDurationsReadAsPeopleSayThem)
 {
-	EXPECT_EQ(BString("0 B"), TransferRow::SizeText(0));
-	EXPECT_EQ(BString("1023 B"), TransferRow::SizeText(1023));
-	EXPECT_EQ(BString("1.0 KiB"), TransferRow::SizeText(1024));
-	EXPECT_EQ(BString("1.5 MiB"), TransferRow::SizeText(1572864));
-	EXPECT_EQ(BString("4.0 GiB"), TransferRow::SizeText(4294967295ULL));
-	EXPECT_EQ(BString("45 s"), TransferRow::DurationText(44.2));
-	EXPECT_EQ(BString("3 min 20 s"), TransferRow::DurationText(200));
-	EXPECT_EQ(BString("2 h 5 min"), TransferRow::DurationText(7500));
-	EXPECT_EQ(BString("0 s"), TransferRow::DurationText(-3));
+	EXPECT_EQ(BString("0 B"), UnitText::Size(0));
+	EXPECT_EQ(BString("1023 B"), UnitText::Size(1023));
+	EXPECT_EQ(BString("1.0 KiB"), UnitText::Size(1024));
+	EXPECT_EQ(BString("1.5 MiB"), UnitText::Size(1572864));
+	EXPECT_EQ(BString("4.0 GiB"), UnitText::Size(4294967295ULL));
+	EXPECT_EQ(BString("45 s"), UnitText::Duration(44.2));
+	EXPECT_EQ(BString("3 min 20 s"), UnitText::Duration(200));
+	EXPECT_EQ(BString("2 h 5 min"), UnitText::Duration(7500));
+	EXPECT_EQ(BString("0 s"), UnitText::Duration(-3));
 }
 
 } // namespace
