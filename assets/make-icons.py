@@ -956,6 +956,7 @@ TANGO_ICONS = [
 	("401.png", "places/folder.png", "folder row"),
 	("403.png", "mimetypes/package-x-generic.png", "archive row"),
 	("406.png", "mimetypes/image-x-generic.png", "image row"),
+	("407.png", "mimetypes/text-x-generic.png", "text file row"),
 	("210.png", "actions/go-down.png", "download button"),
 	("211.png", "actions/go-up.png", "upload button"),
 	("414.png", "apps/internet-news-reader.png", "news"),

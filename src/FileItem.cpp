@@ -35,6 +35,7 @@ const rgb_color kFolderYellow = {220, 180, 50, 255};
 const rgb_color kFileBlue = {120, 150, 200, 255};
 
 const char* const kStuffItExtensions[] = {".sit", ".sea", ".hqx"};
+const char* const kTextExtensions[] = {".txt", ".text", ".nfo", ".md", ".log"};
 const char* const kImageExtensions[] = {".jpg", ".png", ".gif", ".bmp", ".tif", ".psd",
 	".pcx", ".jpeg", ".tiff"};
 
@@ -50,14 +51,16 @@ CopyCode(char* code, const char* source)
 
 
 FileItem::FileItem(const char* name, const char* type, const char* creator, int32 size,
-	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName)
+	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName,
+	BBitmap* textIcon)
 	:
 	BStringItem(name),
 	fRawName(rawName != nullptr ? rawName : name),
 	fSize(size),
 	fFolderIcon(folderIcon),
 	fStuffItIcon(stuffitIcon),
-	fImageIcon(imageIcon)
+	fImageIcon(imageIcon),
+	fTextIcon(textIcon)
 {
 	CopyCode(fType, type);
 	CopyCode(fCreator, creator);
@@ -154,6 +157,8 @@ FileItem::AccessibleName() const
 		kind = "StuffIt archive";
 	else if (_IsImage())
 		kind = "image";
+	else if (_IsText())
+		kind = "text file";
 	return name << ", " << FormatSize(fSize) << ", " << kind;
 }
 
@@ -173,6 +178,8 @@ FileItem::_DrawPicture(BView* owner, BRect frame)
 		picture = fStuffItIcon;
 	else if (_IsImage())
 		picture = fImageIcon;
+	else if (_IsText())
+		picture = fTextIcon;
 
 	if (picture != nullptr) {
 		owner->SetDrawingMode(B_OP_ALPHA);
@@ -211,6 +218,20 @@ bool
 FileItem::_IsStuffIt() const
 {
 	for (const char* extension : kStuffItExtensions) {
+		if (_HasExtension(extension))
+			return true;
+	}
+	return false;
+}
+
+
+// A Mac text file by its type code, or a text by its name.
+bool
+FileItem::_IsText() const
+{
+	if (strcmp(fType, "TEXT") == 0)
+		return true;
+	for (const char* extension : kTextExtensions) {
 		if (_HasExtension(extension))
 			return true;
 	}

@@ -19,7 +19,7 @@ class FileItem : public BStringItem {
 public:
 	FileItem(const char* name, const char* type, const char* creator, int32 size,
 		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon,
-		const char* rawName = nullptr);
+		const char* rawName = nullptr, BBitmap* textIcon = nullptr);
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	// As tall as a string row and as wide as the list: the size column sits at the row's
@@ -48,6 +48,7 @@ public:
 private:
 	bool _IsStuffIt() const;
 	bool _IsImage() const;
+	bool _IsText() const;
 	bool _HasExtension(const char* extension) const;
 	// Draws the picture or marker; returns where the name starts.
 	float _DrawPicture(BView* owner, BRect frame);
@@ -59,6 +60,7 @@ private:
 	BBitmap* fFolderIcon;
 	BBitmap* fStuffItIcon;
 	BBitmap* fImageIcon;
+	BBitmap* fTextIcon;
 };
 
 #endif // FILE_ITEM_H

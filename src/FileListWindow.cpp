@@ -62,12 +62,14 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fFolderIcon(nullptr),
 	fStuffItIcon(nullptr),
 	fImageIcon(nullptr),
+	fTextIcon(nullptr),
 	fFilePanel(nullptr)
 {
 	MainShortcuts::AddTo(this);
 	fFolderIcon = BitmapLoader::Asset(fAssetsPath.String(), "401.png");
 	fStuffItIcon = BitmapLoader::Asset(fAssetsPath.String(), "403.png");
 	fImageIcon = BitmapLoader::Asset(fAssetsPath.String(), "406.png");
+	fTextIcon = BitmapLoader::Asset(fAssetsPath.String(), "407.png");
 
 	fFileList = new FileListView("filelist", kMsgParentFolder, kMsgDeleteSelected);
 	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
@@ -143,6 +145,7 @@ FileListWindow::~FileListWindow()
 	delete fFolderIcon;
 	delete fStuffItIcon;
 	delete fImageIcon;
+	delete fTextIcon;
 }
 
 
@@ -297,7 +300,7 @@ FileListWindow::_Fill(BMessage* message)
 		message->FindString("rawname", i, &rawName);
 		message->FindInt32("size", i, &size);
 		rows.AddItem(new FileItem(name, type, creator, size, fFolderIcon, fStuffItIcon,
-			fImageIcon, rawName));
+			fImageIcon, rawName, fTextIcon));
 	}
 	fFileList->AddList(&rows);
 	_Sort();

@@ -135,6 +135,7 @@ private:
 	BBitmap* fFolderIcon;
 	BBitmap* fStuffItIcon;
 	BBitmap* fImageIcon;
+	BBitmap* fTextIcon;
 	BFilePanel* fFilePanel;
 	AccessPrivileges fPrivileges;
 };

@@ -177,11 +177,15 @@ MainWindow::MessageReceived(BMessage* message)
 			_ApplyOptions(message);
 			break;
 		case kMsgToolAbout:
-			(new AboutWindow(fFolders.DataFolder()))->Show();
+			if (!fAboutWindow.Activate())
+				fAboutWindow.Show(new AboutWindow(fFolders.DataFolder()));
 			break;
 		case kMsgToolTracker:
-			(new TrackerWindow(WindowPlacement::Below(BRect(150, 100, 650, 450), this), this,
-				fTrackerAddress.String()))->Show();
+			if (!fTrackerWindow.Activate()) {
+				fTrackerWindow.Show(new TrackerWindow(WindowPlacement::InFreeSpace(
+					WindowPlacement::Below(BRect(150, 100, 650, 450), this), this), this,
+					fTrackerAddress.String()));
+			}
 			break;
 		case kMsgStartConnect:
 			if (message->GetBool("typed", false)) {
@@ -882,7 +886,8 @@ BMessenger
 MainWindow::_OpenPM(uint16 socket, const char* nick, bool takeFocus)
 {
 	MessageWindow* window = new MessageWindow(
-		WindowPlacement::Below(fMessagePlacement.Next(), this), this, socket, nick);
+		WindowPlacement::InFreeSpace(WindowPlacement::Below(fMessagePlacement.Next(), this),
+			this), this, socket, nick);
 	fChildWindows.AddMessageWindow(socket, window);
 	BMessenger messenger(window);
 	_SendPrivileges(messenger);
@@ -1126,7 +1131,8 @@ void
 MainWindow::_OpenFileList(const char* path, const char* title)
 {
 	FileListWindow* window = new FileListWindow(
-		WindowPlacement::Below(fFilePlacement.Next(), this), this, path,
+		WindowPlacement::InFreeSpace(WindowPlacement::Below(fFilePlacement.Next(), this),
+			this), this, path,
 		fFolders.AssetsFolder(), title);
 	fChildWindows.AddFileWindow(window, window->Path());
 	_SendPrivileges(BMessenger(window));

@@ -28,6 +28,7 @@
 #include "FileCommandRouter.h"
 #include "NewsDesk.h"
 #include "QuitPrompt.h"
+#include "SingleWindow.h"
 #include "RoomsController.h"
 #include "TransferController.h"
 #include "Transcript.h"
@@ -163,6 +164,8 @@ private:
 	// A handler of this window: the one owner of every transfer, banners included.
 	TransferController fTransferController;
 	QuitPrompt fQuitPrompt;
+	SingleWindow fTrackerWindow;
+	SingleWindow fAboutWindow;
 	// The private chat rooms, their windows, and the public chat's news of who comes and goes.
 	RoomsController fRooms;
 	// The address, port and login last typed in the connect window, for the next one.

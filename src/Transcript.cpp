@@ -89,7 +89,7 @@ Transcript::LoggedIn() const
 void
 Transcript::ConnectionLost() const
 {
-	Append("\n*** Connection lost ***\n", kRed);
+	Append("*** Connection lost ***\n", kRed);
 }
 
 
@@ -113,7 +113,7 @@ Transcript::LoginFailed() const
 void
 Transcript::Disconnected() const
 {
-	Append("\n*** Disconnected ***\n", kDarkRed);
+	Append("*** Disconnected ***\n", kDarkRed);
 }
 
 
@@ -294,6 +294,13 @@ Transcript::TransferCancelled(bool download, const char* name) const
 	BString shown = ServerName::Shown(name);
 	_AppendFormat(kGrey, download ? "*** Download cancelled: %s ***\n"
 		: "*** Upload cancelled: %s ***\n", shown.String());
+}
+
+
+void
+Transcript::ShowFolderFailed(const char* folder) const
+{
+	_AppendFormat(kRed, "*** No file manager to show %s ***\n", folder);
 }
 
 

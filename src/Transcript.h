@@ -63,6 +63,8 @@ public:
 		const char* error = nullptr) const;
 	void DownloadSaved(const char* name, const char* folder) const;
 	void TransferCancelled(bool download, const char* name) const;
+	// Show in Folder found nothing to open the folder with.
+	void ShowFolderFailed(const char* folder) const;
 
 private:
 	// The format holds one %s, for the text.

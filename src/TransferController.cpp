@@ -131,6 +131,9 @@ TransferController::MessageReceived(BMessage* message)
 		case TransfersWindow::kMsgClearFinished:
 			_ClearFinished();
 			break;
+		case TransfersWindow::kMsgShowFailed:
+			fTranscript.ShowFolderFailed(message->GetString("folder", ""));
+			break;
 		default:
 			BHandler::MessageReceived(message);
 	}

@@ -144,7 +144,11 @@ TransfersWindow::_ShowInFolder(BMessage* message)
 	if (path.GetParent(&folder) != B_OK)
 		return;
 	entry_ref ref(folder.Path());
-	be_roster->Launch(&ref);
+	if (be_roster->Launch(&ref) == B_OK)
+		return;
+	BMessage failed(kMsgShowFailed);
+	failed.AddString("folder", folder.Path());
+	fTarget.SendMessage(&failed);
 }
 
 

@@ -34,6 +34,8 @@ public:
 		// To the target: "id".
 		kMsgStopTransfer = TransferRow::kMsgStop,
 		kMsgResumeTransfer = TransferRow::kMsgResume,
+		// To the target: Show in Folder found nothing to open "folder" (string) with.
+		kMsgShowFailed = 'xfsf',
 		kMsgRetryTransfer = TransferRow::kMsgRetry,
 		kMsgRemoveFromList = TransferRow::kMsgRemove,
 		kMsgClearFinished = TransferRow::kMsgClearFinished

@@ -24,6 +24,11 @@ public:
 	static BRect Below(BRect frame, const BWindow* main);
 	// Moves the window down, if need be, so that it lies below the main window.
 	static void MoveBelow(BWindow* window, const BWindow* main);
+	// The frame moved to free space of the screen where there is some: beside or below the
+	// windows already open (minimized ones too, as they come back where they were), the
+	// first place from the top left that holds it whole, borders and title bar included,
+	// over none of them. Where there is none, the frame as it is.
+	static BRect InFreeSpace(BRect frame, const BWindow* main);
 
 private:
 	BRect fFirst;

@@ -20,7 +20,6 @@ const size_t kRequestSize = 16;
 const size_t kObjectHeaderSize = 24;
 const size_t kForkHeaderSize = 16;
 const int kPollSliceMs = 100;
-const auto kPeerTimeout = std::chrono::seconds(10);
 const uint32_t kFirstRef = 0x51F00001;
 const size_t kPacePiece = 4096;
 
@@ -45,12 +44,13 @@ AppendForkHeader(std::vector<uint8_t>* out, const char* type, uint32_t length)
 }
 
 
-// Receives exactly length bytes within the peer's time-out, giving up when
-// the listener stops.
+// Receives exactly length bytes, giving up when the peer sends nothing for
+// timeoutMs or the listener stops.
 bool
-ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<bool>& running)
+ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<bool>& running,
+	int timeoutMs)
 {
-	auto deadline = Clock::now() + kPeerTimeout;
+	auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
 	size_t done = 0;
 	while (done < length) {
 		if (!running || Clock::now() > deadline)
@@ -64,6 +64,7 @@ ReceiveExactly(int socket, uint8_t* buffer, size_t length, const std::atomic<boo
 		if (received <= 0)
 			return false;
 		done += static_cast<size_t>(received);
+		deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
 	}
 	return true;
 }
@@ -256,12 +257,12 @@ TransferListener::_Serve(int socket)
 	Transfer transfer;
 	Behaviour behaviour;
 	uint32_t ref = 0;
-	if (ReceiveExactly(socket, request, sizeof(request), fRunning)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		behaviour = fBehaviour;
+	}
+	if (ReceiveExactly(socket, request, sizeof(request), fRunning, behaviour.peerTimeoutMs)
 		&& memcmp(request, "HTXF", 4) == 0 && _Take(ref = WireRead32(request + 4), &transfer)) {
-		{
-			std::lock_guard<std::mutex> lock(fLock);
-			behaviour = fBehaviour;
-		}
 		switch (transfer.kind) {
 			case kDownload:
 				_ServeDownload(socket, ref, transfer, behaviour);
@@ -271,7 +272,7 @@ TransferListener::_Serve(int socket)
 				break;
 			case kUpload:
 				_ServeUpload(socket, transfer, WireRead32(request + 8),
-					behaviour.bytesPerSecond);
+					behaviour.bytesPerSecond, behaviour.peerTimeoutMs);
 				break;
 		}
 	}
@@ -398,7 +399,7 @@ TransferListener::_LeaveQueue(uint32_t ref)
 
 void
 TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t size,
-	size_t bytesPerSecond)
+	size_t bytesPerSecond, int peerTimeoutMs)
 {
 	if (size < kObjectHeaderSize || size > kMaxUploadSize)
 		return;
@@ -412,7 +413,7 @@ TransferListener::_ServeUpload(int socket, const Transfer& transfer, uint32_t si
 			std::this_thread::sleep_until(start + std::chrono::microseconds(
 				at * 1000000 / bytesPerSecond));
 		size_t length = std::min(piece, object.size() - at);
-		if (!ReceiveExactly(socket, object.data() + at, length, fRunning))
+		if (!ReceiveExactly(socket, object.data() + at, length, fRunning, peerTimeoutMs))
 			return;
 	}
 	if (!Unflatten(object, &contents))

@@ -65,6 +65,9 @@ public:
 		// Resume data in a download request is honoured (false: the whole
 		// file is sent again, as some servers do).
 		bool				honourResume = true;
+		// A peer that sends nothing for this long is given up; each piece that comes
+		// gives it this long again, however long the whole object takes.
+		int					peerTimeoutMs = 10000;
 		// A resumed download is answered with the rest's size in the reply (207),
 		// a data fork header that gives the whole file's size, and then only the
 		// rest, as one common server does.
@@ -117,7 +120,7 @@ private:
 			bool			_AwaitTurn(int socket, uint32_t ref);
 			void			_LeaveQueue(uint32_t ref);
 			void			_ServeUpload(int socket, const Transfer& transfer, uint32_t size,
-								size_t bytesPerSecond);
+								size_t bytesPerSecond, int peerTimeoutMs);
 			bool			_Take(uint32_t ref, Transfer* out);
 			void			_ReapWorkers(bool all);
 

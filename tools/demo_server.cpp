@@ -65,9 +65,27 @@ const char* const kLines[] = {
 	"I'm reading a book about lighthouses.",
 	"Welcome, newcomer!",
 	"Time for another cup of coffee.",
+	"Has anyone seen the large sample in Archives? It takes a while.",
+	"My download stopped halfway; Resume picked it up again.",
+	"The harbour picture is from last summer.",
+	"Who left the lighthouse lamp on?",
+	"I'm uploading my notes to Uploads.",
+	"Is there a tracker with more servers on it?",
+	"brb, the cat wants dinner",
+	"Has the news board got anything new?",
+	"Lemon cake or bread today, what do you think?",
+	"That old Mac still runs, believe it or not.",
+	"It's raining here again.",
+	"Night, everyone!",
 	// As an older Mac client writes it, in Mac Roman.
 	"Bonjour \x88 tous, le caf\x8E est pr\x90t."
 };
+
+// The large sample: big enough that a download at the demo's pace lasts long enough to see
+// its progress, stop it and resume it. Made at start, never committed.
+const size_t kLargeSampleSize = 24 * 1024 * 1024;
+// Downloads and uploads go at about this many bytes a second.
+const size_t kDemoPace = 1024 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -218,6 +236,11 @@ AddDemoFiles(FileTree& files)
 		if (ReadDemoFile(std::string(QF_DEMO_FILES) + "/" + sample.name, &contents))
 			files.AddFile(sample.folder, sample.name, contents, sample.type, sample.creator);
 	}
+	std::string large(kLargeSampleSize, '\0');
+	std::mt19937 bytes(20270105);
+	for (char& byte : large)
+		byte = (char)(bytes() & 0xFF);
+	files.AddFile("Archives", "Large sample.bin", large, "BINA", "????");
 	files.AddFolder("Uploads");
 	// A name from an older Mac server, in Mac Roman.
 	files.AddFile("Recipes", "Cr\x90pes Suzette.txt",
@@ -288,6 +311,9 @@ main(int argc, char** argv)
 	server.SetAgreement(kAgreement);
 	server.AddAccount("admin", "admin", true);
 	AddDemoFiles(server.Files());
+	TransferListener::Behaviour pace;
+	pace.bytesPerSecond = kDemoPace;
+	server.SetTransferBehaviour(pace);
 	AddDemoNews(server.News());
 	std::vector<uint8_t> banner = DemoBanner();
 	if (!banner.empty())

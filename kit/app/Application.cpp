@@ -9,6 +9,8 @@
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +31,45 @@ BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
 
 namespace {
+
+// What Qt says while it starts, held back: when it cannot reach a window system, its fatal
+// message would end the program with an abort and a page of advice.
+std::vector<std::pair<QtMsgType, QString>> sStartMessages;
+std::string sProgramName;
+
+void
+HoldStartMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+	if (type != QtFatalMsg) {
+		sStartMessages.push_back({type, text});
+		return;
+	}
+	QString reason = text.section('\n', 0, 0);
+	for (const auto& [kind, message] : sStartMessages) {
+		if (message.contains("display")) {
+			reason = message.section(": ", -1);
+			break;
+		}
+	}
+	fprintf(stderr, "%s: cannot open windows: %s\n", sProgramName.c_str(),
+		reason.toLocal8Bit().constData());
+	_exit(1);
+}
+
+// Qt has started: what it said meanwhile goes where it would have gone.
+void
+ReleaseStartMessages(QtMessageHandler previous)
+{
+	qInstallMessageHandler(previous);
+	QMessageLogContext context;
+	for (const auto& [type, text] : sStartMessages) {
+		if (previous != nullptr)
+			previous(type, context, text);
+		else
+			fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+	}
+	sStartMessages.clear();
+}
 
 std::string
 ExecutablePath()
@@ -72,7 +113,10 @@ BApplication::_Init(const char* signature, status_t* error)
 		static std::string name = std::filesystem::path(ExecutablePath()).filename().string();
 		static char* argv[] = {name.data(), nullptr};
 		static int argc = 1;
+		sProgramName = name;
+		QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
 		fOwnQApplication = new QApplication(argc, argv);
+		ReleaseStartMessages(previous);
 	}
 	QApplication::setQuitOnLastWindowClosed(false);
 	// The program keeps nothing between runs; Qt's file dialog would keep its history in

@@ -198,7 +198,7 @@ TEST_F(Accessibility, FolderRowsGiveNameSizeAndKindAndOpenByTheirAction)
 	AccessibleNode folder = Await("frame", "Files \xE2\x80\x94 Docs");
 	ASSERT_TRUE(folder.IsValid()) << "the folder's default action opened no window";
 	std::vector<std::string> inside = Names(Rows(folder, 2));
-	EXPECT_TRUE(Contains(inside, "notes.txt, 11 B, file"));
+	EXPECT_TRUE(Contains(inside, "notes.txt, 11 B, text file"));
 	// The override shows as a mark of its own, and the name is isolated from what follows.
 	EXPECT_TRUE(Contains(inside, kIsolate "invoice" kReplaced "txt.exe" kEndIsolate ", 2 B, file"));
 }

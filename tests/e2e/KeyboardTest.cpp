@@ -126,18 +126,47 @@ TEST_F(KeyboardTest, CtrlWAndEscapeCloseTheChildWindows)
 }
 
 
-// Ctrl+T opens one more tracker window from wherever it is pressed.
+// Ctrl+T brings the one Tracker window to the front from wherever it is pressed.
 TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
 {
 	std::vector<BWindow*> sources = {fWindow, Titled("Chat"), Titled("Users Online")};
-	for (const Child& child : Children())
-		sources.push_back(OpenChild(child));
+	for (const Child& child : Children()) {
+		if (strcmp(child.title, "Tracker") != 0)
+			sources.push_back(OpenChild(child));
+	}
 	for (BWindow* source : sources) {
 		ASSERT_NE(nullptr, source);
 		SCOPED_TRACE(source->Title());
-		int32 before = CountTitled(fTrackerTitle);
+		source->Activate();
+		ASSERT_TRUE(RunUntil([&] { return source->IsActive(); }));
 		PressKey(source, Qt::Key_T, Qt::ControlModifier);
-		EXPECT_TRUE(RunUntil([&] { return CountTitled(fTrackerTitle) == before + 1; }));
+		EXPECT_TRUE(RunUntil([&] {
+			BWindow* tracker = Titled(fTrackerTitle);
+			return tracker != nullptr && tracker->IsActive();
+		}));
+		EXPECT_EQ(1, CountTitled(fTrackerTitle));
+	}
+}
+
+
+// One Tracker and one About window at a time: asking again brings the open one forward.
+TEST_F(KeyboardTest, OneTrackerAndOneAboutWindowAtATime)
+{
+	for (uint32 command : {MainWindow::kMsgToolTracker, MainWindow::kMsgToolAbout}) {
+		const std::string title = command == MainWindow::kMsgToolAbout
+			? "About Quillfen" : fTrackerTitle;
+		SCOPED_TRACE(title);
+		fWindow->PostMessage(command);
+		ASSERT_TRUE(RunUntil([&] { return CountTitled(title) == 1; }));
+		BWindow* first = Titled(title);
+		if (command == MainWindow::kMsgToolTracker) {
+			fWindow->Activate();
+			ASSERT_TRUE(RunUntil([&] { return fWindow->IsActive(); }));
+		}
+		fWindow->PostMessage(command);
+		EXPECT_TRUE(RunUntil([&] { return first->IsActive(); }));
+		EXPECT_EQ(1, CountTitled(title));
+		EXPECT_EQ(first, Titled(title));
 	}
 }
 

@@ -326,7 +326,7 @@ TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 
 	// Disconnect with nothing to end still resets and says so.
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	ExpectLine("*** Disconnected ***\n", kDarkRed);
 	EXPECT_EQ(BString("Not connected"), Status());
 }
 
@@ -407,7 +407,8 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	EXPECT_EQ(2, UserList()->CountItems());
 
 	Click(static_cast<BButton*>(fWindow->FindView("disconnect")));
-	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	ExpectLine("*** Disconnected ***\n", kDarkRed);
+	EXPECT_FALSE(TranscriptHas("\n\n*** Disconnected ***")) << "no blank line before it";
 	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
 	EXPECT_EQ(BString("Not connected"), Status());
 	EXPECT_STREQ("Quillfen", fWindow->Title());
@@ -562,7 +563,11 @@ TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
 	// Not named before the agreement is accepted.
 	ASSERT_TRUE(fServer.DropClient(SocketOf("unnamed")));
-	ExpectLine("\n*** Connection lost ***\n", kRed);
+	ExpectLine("*** Connection lost ***
+", kRed);
+	EXPECT_FALSE(TranscriptHas("
+
+*** Connection lost ***")) << "no blank line before it";
 	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
 
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
@@ -618,7 +623,7 @@ TEST_F(MainWindowFlow, ConnectionLostKeepsTitleAndConversations)
 	ASSERT_TRUE(RunUntil([&] { return banner->Bounds().IntegerHeight() + 1 == pictureHeight; }));
 
 	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
-	ExpectLine("\n*** Connection lost ***\n", kRed);
+	ExpectLine("*** Connection lost ***\n", kRed);
 	EXPECT_EQ(BString("Disconnected"), Status());
 	EXPECT_STREQ("Quillfen — Loopback", fWindow->Title());
 	ExpectButtons(true, false);
@@ -773,8 +778,8 @@ TEST_P(RequestEnds, WithALine)
 
 INSTANTIATE_TEST_SUITE_P(Ends, RequestEnds, ::testing::Values(
 	RequestEndCase{"no_reply_in_time", kNoReplyInTime, "*** Logged in ***\n", kGreen},
-	RequestEndCase{"server_closes", kServerCloses, "\n*** Connection lost ***\n", kRed},
-	RequestEndCase{"user_disconnects", kUserDisconnects, "\n*** Disconnected ***\n",
+	RequestEndCase{"server_closes", kServerCloses, "*** Connection lost ***\n", kRed},
+	RequestEndCase{"user_disconnects", kUserDisconnects, "*** Disconnected ***\n",
 		kDarkRed}),
 	[](const ::testing::TestParamInfo<RequestEndCase>& info) { return info.param.name; });
 
@@ -792,7 +797,7 @@ TEST_F(MainWindowFlow, SilentServerWaitsUntilDisconnect)
 	ExpectButtons(true, false);
 
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	ExpectLine("\n*** Disconnected ***\n", kDarkRed);
+	ExpectLine("*** Disconnected ***\n", kDarkRed);
 	EXPECT_EQ(BString("Not connected"), Status());
 	EXPECT_TRUE(silent.WaitPeerClosed());
 	EXPECT_FALSE(TranscriptHas("Connection failed"));
@@ -819,7 +824,7 @@ TEST_F(MainWindowFlow, RefusedLoginSaysWhy)
 		fServer.SetSilentLoginRefusal(c.silent);
 		size_t from = Transcript().size();
 		StartConnect("127.0.0.1", fServer.Port(), "admin", "wrong");
-		ExpectLine("\n*** Connection lost ***\n", kRed, from);
+		ExpectLine("*** Connection lost ***\n", kRed, from);
 		ExpectLine(c.shown, kRed, from);
 		EXPECT_EQ(std::string::npos, Transcript().find(c.absent, from));
 		EXPECT_EQ(BString("Disconnected"), Status());
@@ -829,7 +834,7 @@ TEST_F(MainWindowFlow, RefusedLoginSaysWhy)
 	LogIn();
 	size_t from = Transcript().size();
 	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
-	ExpectLine("\n*** Connection lost ***\n", kRed, from);
+	ExpectLine("*** Connection lost ***\n", kRed, from);
 	EXPECT_EQ(std::string::npos, Transcript().find("Login failed", from));
 }
 

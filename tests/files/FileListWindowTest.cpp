@@ -130,11 +130,14 @@ TEST_F(FileListWindowTest, RowsCountAndTitleFollowTheListing)
 TEST_F(FileListWindowTest, PicturesAndMarkers)
 {
 	Open("");
-	Fill({{"Docs", "fldr", 3}, {"c.txt", "TEXT", 1536}, {"b.JPG", "JPEG", 20}});
-	// With pictures: the folder picture is no yellow square; a plain file gets the circle.
+	Fill({{"Docs", "fldr", 3}, {"c.bin", "BINA", 1536}, {"b.JPG", "JPEG", 20},
+		{"d.txt", "TEXT", 20}, {"e", "TEXT", 20}});
+	// With pictures: the folder picture is no yellow square; a plain file gets the circle,
+	// a text file (by its name or its type) a picture of its own.
 	EXPECT_FALSE(IsNear(MarkerPixel(0), kFolderYellow, 20));
 	EXPECT_TRUE(IsNear(MarkerPixel(1), kFileBlue, 20));
-	EXPECT_FALSE(IsNear(MarkerPixel(2), kFileBlue, 20));
+	for (int32 row : {2, 3, 4})
+		EXPECT_FALSE(IsNear(MarkerPixel(row), kFileBlue, 20)) << "row " << row;
 	CloseWindow(fMessenger, fWindow);
 
 	Open("", "");

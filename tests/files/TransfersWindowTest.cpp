@@ -218,6 +218,29 @@ TEST_F(TransfersWindowTest, ShowOpensTheFolderOfTheFile)
 }
 
 
+// Without a file manager (none answers offscreen) the main window is told, for the
+// transcript.
+TEST_F(TransfersWindowTest, ShowWithoutAFileManagerSaysSo)
+{
+	fs::path folder = fs::temp_directory_path() / ("qf-show-" + std::to_string(getpid()));
+	fs::create_directories(folder);
+	Add(7, false, "Notes.txt");
+	Update(7, TransferRow::kComplete, (folder / "Notes.txt").c_str());
+	ProcessEvents();
+	Click(Find<BButton>(7, "show"));
+	std::vector<BMessage> sent;
+	ASSERT_TRUE(RunUntil([&] {
+		for (BMessage& message : fTarget.Take())
+			sent.push_back(message);
+		return !sent.empty();
+	}));
+	ASSERT_EQ(1u, sent.size());
+	EXPECT_EQ((uint32)TransfersWindow::kMsgShowFailed, sent[0].what);
+	EXPECT_STREQ(folder.c_str(), sent[0].GetString("folder", ""));
+	fs::remove_all(folder);
+}
+
+
 TEST_F(TransfersWindowTest, ClosingOnlyHides)
 {
 	Add(1, false, "kept.txt");

@@ -168,7 +168,7 @@ TEST_P(ControlStream, StaysAnsweringBoundedAndInStep)
 
 	ASSERT_TRUE(server.Send(test.bytes, test.chunk, 0));
 	if (test.lost) {
-		EXPECT_TRUE(session.AwaitTranscript("\n*** Connection lost ***\n"))
+		EXPECT_TRUE(session.AwaitTranscript("*** Connection lost ***\n"))
 			<< session.Transcript();
 	}
 	if (test.inStep) {

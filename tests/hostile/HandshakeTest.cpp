@@ -20,7 +20,7 @@ namespace {
 
 const uint16 kLogin = 107;
 const char* kFailed = "*** Connection failed: ";
-const char* kLost = "\n*** Connection lost ***\n";
+const char* kLost = "*** Connection lost ***\n";
 const char* kLoggedIn = "*** Logged in ***\n";
 
 

@@ -183,7 +183,7 @@ HostileSession::AnswerTime()
 bool
 HostileSession::DisconnectAnswers()
 {
-	const std::string line = "\n*** Disconnected ***\n";
+	const std::string line = "*** Disconnected ***\n";
 	size_t before = Occurrences(Transcript(), line);
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
 	return RunUntil([&] { return Occurrences(Transcript(), line) > before; },

@@ -40,7 +40,7 @@ TEST(StalledServer, SendingIntoAServerThatStopsReadingNeverFreezes)
 	}
 	slowest = std::max(slowest, session.AnswerTime());
 	EXPECT_LT(slowest, kFrozen);
-	EXPECT_TRUE(session.AwaitTranscript("\n*** Connection lost ***\n")) << "not told";
+	EXPECT_TRUE(session.AwaitTranscript("*** Connection lost ***\n")) << "not told";
 	EXPECT_TRUE(session.DisconnectAnswers());
 }
 

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 
 namespace {
@@ -248,6 +251,35 @@ TEST_F(FileServerTest, UploadLandsInItsFolder)
 	ASSERT_TRUE(fServer.Files().WaitFile("Docs", "new.txt", kRawTimeoutMs, &stored));
 	EXPECT_EQ("hello", stored);
 	EXPECT_EQ(1u, fServer.CompletedUploads());
+}
+
+
+// The peer's time-out is for each read: an upload that keeps coming is taken, however long
+// the whole object takes (here several times the time-out).
+TEST_F(FileServerTest, AnUploadThatKeepsComingIsTakenWhole)
+{
+	TransferListener::Behaviour behaviour;
+	behaviour.peerTimeoutMs = 400;
+	fServer.SetTransferBehaviour(behaviour);
+	RawFrame reply = Ask(203, {Param(201, Str("slow.txt")), Param(202, FolderPath({"Docs"})),
+		Param(108, Word32(200))});
+	ASSERT_EQ(0u, reply.error);
+	Bytes info = Str("AMAC????????") + Bytes(58, 0) + Bytes {0, 8} + Str("slow.txt")
+		+ Bytes {0, 0};
+	Bytes object = Str("FILP") + Bytes {0, 1} + Bytes(16, 0) + Bytes {0, 2}
+		+ ForkHeader("INFO", uint32_t(info.size())) + info + ForkHeader("DATA", 5) + Str("hello");
+	RawClient transfer;
+	OpenTransfer(&transfer, Read32(*reply.Field(107)), uint32_t(object.size()));
+	const size_t kPieces = 8;
+	size_t piece = (object.size() + kPieces - 1) / kPieces;
+	for (size_t at = 0; at < object.size(); at += piece) {
+		size_t length = std::min(piece, object.size() - at);
+		ASSERT_TRUE(transfer.Send(Bytes(object.begin() + at, object.begin() + at + length)));
+		std::this_thread::sleep_for(std::chrono::milliseconds(150));
+	}
+	std::string stored;
+	ASSERT_TRUE(fServer.Files().WaitFile("Docs", "slow.txt", kRawTimeoutMs, &stored));
+	EXPECT_EQ("hello", stored);
 }
 
 
