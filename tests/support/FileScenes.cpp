@@ -131,6 +131,20 @@ OpenFilesScene()
 }
 
 
+// Where the main window puts new windows by itself: two folders in free space.
+void
+OpenPlacedWindowsScene()
+{
+	MainWindow* window = LoggedInWindow();
+	window->PostMessage(MainWindow::kMsgToolFiles);
+	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	BMessage open(FileListWindow::kMsgOpenFolder);
+	open.AddString("path", "Pictures");
+	window->PostMessage(&open);
+	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
+}
+
+
 void
 OpenSameFolderScene()
 {

@@ -516,6 +516,7 @@ Scenes()
 		{"options-window", OpenOptionsScene},
 		{"files-window", OpenFilesScene},
 		{"files-same-folder", OpenSameFolderScene},
+		{"windows-placed", OpenPlacedWindowsScene},
 		{"files-multi-selection", OpenMultiSelectionScene},
 		{"files-info", OpenFileInfoScene},
 		{"news-board", OpenNewsBoardScene},
