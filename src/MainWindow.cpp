@@ -52,6 +52,10 @@ const char* const kDefaultTrackerHost = "hltracker.com";
 // Private-message windows that messages may open; a message from one more user is shown
 // in the chat transcript instead, so a server cannot bury the screen in windows.
 const int32 kMaxMessageWindows = 50;
+// The Windows menu's own items; the open windows come after them.
+const int32 kWindowsMenuItems = 5;
+// From the Windows menu: "index" int32 into the windows it lists.
+const uint32 kMsgShowListedWindow = 'swlw';
 
 }	// namespace
 
@@ -81,6 +85,7 @@ MainWindow::MainWindow()
 	fTrackerAddress(kDefaultTrackerHost),
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
+	fWindowsMenu(nullptr),
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
 	fLoginPending(false),
 	fLoggedIn(false),
@@ -376,6 +381,13 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLPrivileges:
 			_SetPrivileges(AccessPrivileges::FromMessage(message));
 			break;
+		case kMsgShowListedWindow:
+		{
+			int32 index = message->GetInt32("index", -1);
+			if (index >= 0 && index < (int32)fListedWindows.size())
+				fListedWindows[index].Activate();
+			break;
+		}
 		case QuitPrompt::kMsgAnswer:
 			if (fQuitPrompt.Answered(message))
 				PostMessage(B_QUIT_REQUESTED);
@@ -385,6 +397,24 @@ MainWindow::MessageReceived(BMessage* message)
 				BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+
+void
+MainWindow::MenusBeginning()
+{
+	while (fWindowsMenu->CountItems() > kWindowsMenuItems)
+		delete fWindowsMenu->RemoveItem(kWindowsMenuItems);
+	fListedWindows.clear();
+	fChildWindows.ForEachWindow([this](BWindow* window, const BMessenger&) {
+		if (fListedWindows.empty())
+			fWindowsMenu->AddSeparatorItem();
+		BMessage* show = new BMessage(kMsgShowListedWindow);
+		show->AddInt32("index", (int32)fListedWindows.size());
+		fWindowsMenu->AddItem(new BMenuItem(window->Title(), show));
+		fListedWindows.emplace_back();
+		fListedWindows.back().Set(window);
+	});
 }
 
 
@@ -429,6 +459,7 @@ MainWindow::_InitMenu()
 	fMenuBar->AddItem(server);
 
 	BMenu* windows = new BMenu("Windows");
+	fWindowsMenu = windows;
 	windows->AddItem(new BMenuItem("Chat", new BMessage(kMsgToolChat), '1'));
 	windows->AddItem(new BMenuItem("Users", new BMessage(kMsgToolUsers), '2'));
 	windows->AddItem(new BMenuItem("Files", new BMessage(kMsgToolFiles), '3'));

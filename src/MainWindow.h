@@ -70,6 +70,8 @@ public:
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
+	// The Windows menu lists the conversation and folder windows open as it opens.
+	void MenusBeginning() override;
 
 	// How long a request waits for its reply (kReplyTimeout), from the next
 	// connection on.
@@ -166,6 +168,9 @@ private:
 	QuitPrompt fQuitPrompt;
 	SingleWindow fTrackerWindow;
 	SingleWindow fAboutWindow;
+	BMenu* fWindowsMenu;
+	// The windows the Windows menu lists after its own items, in its order.
+	std::vector<SingleWindow> fListedWindows;
 	// The private chat rooms, their windows, and the public chat's news of who comes and goes.
 	RoomsController fRooms;
 	// The address, port and login last typed in the connect window, for the next one.

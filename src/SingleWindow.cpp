@@ -30,7 +30,14 @@ SingleWindow::Activate()
 void
 SingleWindow::Show(BWindow* window)
 {
+	Set(window);
+	window->Show();
+}
+
+
+void
+SingleWindow::Set(BWindow* window)
+{
 	fWindow = window;
 	fMessenger = BMessenger(window);
-	window->Show();
 }

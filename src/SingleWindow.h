@@ -19,6 +19,8 @@ public:
 	bool Activate();
 	// Shows the new window, the one of its kind from now on.
 	void Show(BWindow* window);
+	// The window, already shown, is the one from now on.
+	void Set(BWindow* window);
 
 private:
 	BMessenger fMessenger;

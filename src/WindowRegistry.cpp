@@ -181,6 +181,23 @@ WindowRegistry::SendToAll(BMessage* message) const
 
 
 void
+WindowRegistry::ForEachWindow(
+	const std::function<void(BWindow*, const BMessenger&)>& look) const
+{
+	auto visit = [&](BWindow* window, const BMessenger& messenger) {
+		if (!messenger.LockTarget())
+			return;
+		look(window, messenger);
+		window->Unlock();
+	};
+	for (const MessageWindowEntry& entry : fMessageWindows)
+		visit(entry.window, entry.messenger);
+	for (const FileWindowEntry& entry : fFileWindows)
+		visit(entry.window, entry.messenger);
+}
+
+
+void
 WindowRegistry::CloseAll()
 {
 	for (auto entry = fFileWindows.rbegin(); entry != fFileWindows.rend(); entry++)

@@ -5,12 +5,14 @@
 #ifndef WINDOW_REGISTRY_H
 #define WINDOW_REGISTRY_H
 
+#include <functional>
 #include <vector>
 
 #include <Messenger.h>
 #include <String.h>
 
 class BMessage;
+class BWindow;
 class FileListWindow;
 class MessageWindow;
 
@@ -51,6 +53,9 @@ public:
 
 	// Hands a copy of the message to every window still open.
 	void SendToAll(BMessage* message) const;
+	// The conversation and folder windows still open, each locked while the call looks at
+	// it; conversations first, each list oldest first.
+	void ForEachWindow(const std::function<void(BWindow*, const BMessenger&)>& look) const;
 
 	// Asks every window to close, folder windows first, each list from the last window to
 	// the first, and forgets them all.

@@ -13,6 +13,7 @@
 #include <MenuField.h>
 #include <Messenger.h>
 #include <Message.h>
+#include <Window.h>
 
 BMenu::BMenu(const char* name, menu_layout layout)
 	:
@@ -23,6 +24,15 @@ BMenu::BMenu(const char* name, menu_layout layout)
 	fRadioMode(false),
 	fLabelFromMarked(false)
 {
+	// A submenu is no view of the window: the window is its menu bar's.
+	QObject::connect(static_cast<QMenu*>(Widget()), &QMenu::aboutToShow, [this] {
+		const BMenu* menu = this;
+		while (menu->Window() == nullptr && menu->Supermenu() != nullptr)
+			menu = menu->Supermenu();
+		BWindow* window = menu->Window();
+		if (window != nullptr)
+			BWindow::_RunHook(window, [window] { window->MenusBeginning(); });
+	});
 }
 
 BMenu::BMenu(const char* name, menu_layout layout, QWidget* widget)

@@ -377,6 +377,11 @@ BWindow::Quit()
 	});
 }
 
+void
+BWindow::MenusBeginning()
+{
+}
+
 bool
 BWindow::_RunHook(BWindow* window, const std::function<void()>& hook)
 {

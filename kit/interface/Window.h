@@ -97,6 +97,8 @@ public:
 	virtual void FrameMoved(BPoint newPosition);
 	virtual void FrameResized(float newWidth, float newHeight);
 	virtual void WindowActivated(bool active);
+	// A menu of the window is about to open: the last moment to change its items.
+	virtual void MenusBeginning();
 	virtual void Minimize(bool minimize);
 
 	// These may be called from any thread.

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <Application.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
 #include <Window.h>
 
 #include "FileListWindow.h"
@@ -146,6 +151,57 @@ TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
 		}));
 		EXPECT_EQ(1, CountTitled(fTrackerTitle));
 	}
+}
+
+
+// The Windows menu lists the open conversation and folder windows as it opens, and choosing
+// one brings it to the front.
+TEST_F(KeyboardTest, WindowsMenuListsTheOpenWindows)
+{
+	BMenu* windows = static_cast<BMenuBar*>(fWindow->FindView("menubar"))
+		->FindItem("Windows")->Submenu();
+	ASSERT_NE(nullptr, windows);
+	auto open = [&] {
+		Q_EMIT static_cast<QMenu*>(windows->Widget())->aboutToShow();
+		ProcessEvents();
+	};
+	int32 own = windows->CountItems();
+	// The listed windows come after the menu's own items (one of them is "Files" too).
+	auto listed = [&](const std::string& title) -> BMenuItem* {
+		for (int32 i = own; i < windows->CountItems(); i++) {
+			if (title == windows->ItemAt(i)->Label())
+				return windows->ItemAt(i);
+		}
+		return nullptr;
+	};
+	open();
+	EXPECT_EQ(own, windows->CountItems()) << "nothing listed while nothing is open";
+
+	std::vector<BWindow*> opened;
+	for (const Child& child : Children()) {
+		if (strcmp(child.title, "Files") == 0 || strcmp(child.title, "Message") == 0)
+			opened.push_back(OpenChild(child));
+	}
+	ASSERT_EQ(2u, opened.size());
+	open();
+	for (BWindow* window : opened) {
+		ASSERT_NE(nullptr, window);
+		SCOPED_TRACE(window->Title());
+		BMenuItem* item = listed(window->Title());
+		ASSERT_NE(nullptr, item);
+		fWindow->Activate();
+		ASSERT_TRUE(RunUntil([&] { return fWindow->IsActive(); }));
+		item->Invoke();
+		EXPECT_TRUE(RunUntil([&] { return window->IsActive(); }));
+	}
+
+	std::string gone = opened[0]->Title();
+	BMessenger goneMessenger(opened[0]);
+	opened[0]->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(RunUntil([&] { return !goneMessenger.IsValid(); }));
+	open();
+	EXPECT_EQ(nullptr, listed(gone));
+	EXPECT_NE(nullptr, listed(opened[1]->Title()));
 }
 
 

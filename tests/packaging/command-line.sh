@@ -13,7 +13,8 @@ out=$("$program" --help) || fail "--help exits $?"
 echo "$out" | grep -q "^Usage: quillfen" || fail "--help says '$out'"
 "$program" --frobnicate >/dev/null 2>&1 && fail "an unknown option is accepted"
 
-err=$(env -u WAYLAND_DISPLAY DISPLAY=:9999 QT_QPA_PLATFORM=xcb timeout 20 "$program" 2>&1 >/dev/null)
+err=$(env -u WAYLAND_DISPLAY DISPLAY=:9999 QT_QPA_PLATFORM=xcb timeout 20 "$program" \
+	2>&1 >/dev/null)
 status=$?
 [ $status -eq 1 ] || fail "without a display it exits $status: $err"
 [ "$(echo "$err" | wc -l)" -eq 1 ] || fail "without a display it says more than one line: $err"
