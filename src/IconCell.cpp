@@ -44,6 +44,17 @@ IconCell::~IconCell()
 
 
 void
+IconCell::SetIcon(uint16 iconID, BBitmap* bitmap)
+{
+	delete fBitmap;
+	fBitmap = bitmap;
+	fIconID = iconID;
+	SetToolTip(IDText(iconID).String());
+	Invalidate();
+}
+
+
+void
 IconCell::SetSelected(bool selected)
 {
 	if (fSelected == selected)

@@ -18,6 +18,9 @@ public:
 	virtual ~IconCell();
 
 	uint16 IconID() const { return fIconID; }
+	const BBitmap* Bitmap() const { return fBitmap; }
+	// Another picture in the cell; takes the bitmap, which may be null.
+	void SetIcon(uint16 iconID, BBitmap* bitmap);
 	bool IsSelected() const { return fSelected; }
 	void SetSelected(bool selected);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <Bitmap.h>
 #include <Button.h>
 #include <CheckBox.h>
 #include <Directory.h>
@@ -114,6 +115,7 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	fIconGrid(nullptr),
 	fIconScroll(nullptr),
 	fIconLabel(nullptr),
+	fIconPicture(nullptr),
 	fTarget(target),
 	fSelectedIcon(iconID)
 {
@@ -134,7 +136,11 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	BStringView* iconHeader = new BStringView("iconheader", "User Icon");
 	iconHeader->SetFont(be_bold_font);
 	fIconLabel = new BStringView("iconlabel", "");
-	_UpdateIconLabel();
+	float cell = IconGrid::kCellSize;
+	fIconPicture = new IconCell(BRect(0, 0, cell - 1, cell - 1), -1, fSelectedIcon, nullptr);
+	fIconPicture->SetName("currenticon");
+	fIconPicture->SetExplicitMinSize(BSize(cell - 1, cell - 1));
+	fIconPicture->SetExplicitMaxSize(BSize(cell - 1, cell - 1));
 
 	fIconGrid = new IconGrid("icongrid");
 	fIconGrid->SetSelectionMessage(new BMessage(kMsgIconSelected));
@@ -154,7 +160,11 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 		.Add(fAutoReply)
 		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
 		.Add(iconHeader)
-		.Add(fIconLabel)
+		.AddGroup(B_HORIZONTAL, B_USE_SMALL_SPACING, 0.0)
+			.Add(fIconLabel, 0.0)
+			.Add(fIconPicture, 0.0)
+			.AddGlue(1.0)
+		.End()
 		.Add(fIconScroll, 1.0)
 		.Add(new BSeparatorView(B_HORIZONTAL, B_PLAIN_BORDER))
 		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING, 1.0)
@@ -170,6 +180,7 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	fAutoReply->SetDivider(divider);
 
 	_LoadIcons(assetsPath);
+	_UpdateIconLabel();
 	CenterOnScreen();
 }
 
@@ -267,6 +278,9 @@ OptionsWindow::_UpdateIconLabel()
 	BString label;
 	label.SetToFormat("Current icon: %u", (unsigned)fSelectedIcon);
 	fIconLabel->SetText(label.String());
+	IconCell* cell = fIconGrid->CellAt(fIconGrid->IndexOf(fSelectedIcon));
+	fIconPicture->SetIcon(fSelectedIcon, cell != nullptr && cell->Bitmap() != nullptr
+		? new BBitmap(*cell->Bitmap()) : nullptr);
 }
 
 

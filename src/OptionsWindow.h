@@ -14,6 +14,7 @@ class BLooper;
 class BScrollView;
 class BStringView;
 class BTextControl;
+class IconCell;
 class IconGrid;
 
 // Edits the nickname, the tracker address and the user icon, and what the user refuses for
@@ -64,6 +65,8 @@ private:
 	IconGrid* fIconGrid;
 	BScrollView* fIconScroll;
 	BStringView* fIconLabel;
+	// The current icon's picture beside its number.
+	IconCell* fIconPicture;
 	BMessenger fTarget;
 	uint16 fSelectedIcon;
 };

@@ -4,6 +4,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <Bitmap.h>
 #include <Button.h>
 #include <CheckBox.h>
 #include <InterfaceDefs.h>
@@ -185,6 +187,14 @@ TEST_F(OptionsWindowTest, ChoosingARowAndSavingSendsTheSettings)
 	ASSERT_GE(row, 0);
 	ClickRow(row);
 	EXPECT_STREQ(Label("iconlabel"), "Current icon: 129");
+	// Beside the number, the picture itself.
+	IconCell* picture = dynamic_cast<IconCell*>(fWindow->FindView("currenticon"));
+	ASSERT_NE(nullptr, picture);
+	const BBitmap* shown = picture->Bitmap();
+	const BBitmap* chosen = Grid()->CellAt(row)->Bitmap();
+	ASSERT_NE(nullptr, shown);
+	ASSERT_EQ(chosen->BitsLength(), shown->BitsLength());
+	EXPECT_EQ(0, memcmp(chosen->Bits(), shown->Bits(), shown->BitsLength()));
 
 	Field("nick")->SetText("");
 	TypeText(Field("nick"), " Robin ");
