@@ -52,8 +52,6 @@ const char* const kDefaultTrackerHost = "hltracker.com";
 // Private-message windows that messages may open; a message from one more user is shown
 // in the chat transcript instead, so a server cannot bury the screen in windows.
 const int32 kMaxMessageWindows = 50;
-// The Windows menu's own items; the open windows come after them.
-const int32 kWindowsMenuItems = 5;
 // From the Windows menu: "index" int32 into the windows it lists.
 const uint32 kMsgShowListedWindow = 'swlw';
 
@@ -86,6 +84,7 @@ MainWindow::MainWindow()
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
 	fWindowsMenu(nullptr),
+	fWindowsMenuOwnItems(0),
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
 	fLoginPending(false),
 	fLoggedIn(false),
@@ -403,8 +402,8 @@ MainWindow::MessageReceived(BMessage* message)
 void
 MainWindow::MenusBeginning()
 {
-	while (fWindowsMenu->CountItems() > kWindowsMenuItems)
-		delete fWindowsMenu->RemoveItem(kWindowsMenuItems);
+	while (fWindowsMenu->CountItems() > fWindowsMenuOwnItems)
+		delete fWindowsMenu->RemoveItem(fWindowsMenuOwnItems);
 	fListedWindows.clear();
 	fChildWindows.ForEachWindow([this](BWindow* window, const BMessenger&) {
 		if (fListedWindows.empty())
@@ -466,6 +465,7 @@ MainWindow::_InitMenu()
 	windows->AddItem(new BMenuItem("Tracker", new BMessage(kMsgToolTracker), 'T'));
 	windows->AddItem(new BMenuItem("Transfers", new BMessage(kMsgToolTransfers), '4'));
 	windows->AddItem(new BMenuItem("News", new BMessage(kMsgToolNews), '5'));
+	fWindowsMenuOwnItems = windows->CountItems();
 	fMenuBar->AddItem(windows);
 }
 

@@ -169,6 +169,8 @@ private:
 	SingleWindow fTrackerWindow;
 	SingleWindow fAboutWindow;
 	BMenu* fWindowsMenu;
+	// The Windows menu's own items; the open windows come after them.
+	int32 fWindowsMenuOwnItems;
 	// The windows the Windows menu lists after its own items, in its order.
 	std::vector<SingleWindow> fListedWindows;
 	// The private chat rooms, their windows, and the public chat's news of who comes and goes.

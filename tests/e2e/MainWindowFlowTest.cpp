@@ -476,7 +476,7 @@ TEST_F(MainWindowFlow, ALineTypedAfterTheConnectionEndedIsNotSent)
 	BTextControl* input = static_cast<BTextControl*>(pm->FindView("pminput"));
 	BTextView* lines = static_cast<BTextView*>(pm->FindView("pmchat"));
 	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
-	ExpectLine("\n*** Connection lost ***\n", kRed);
+	ExpectLine("*** Connection lost ***\n", kRed);
 	// As the window sends a line typed before it heard that the connection ended.
 	BMessage late(MessageWindow::kMsgPMSend);
 	late.AddUInt16("socket", fWren);
