@@ -563,11 +563,8 @@ TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
 	// Not named before the agreement is accepted.
 	ASSERT_TRUE(fServer.DropClient(SocketOf("unnamed")));
-	ExpectLine("*** Connection lost ***
-", kRed);
-	EXPECT_FALSE(TranscriptHas("
-
-*** Connection lost ***")) << "no blank line before it";
+	ExpectLine("*** Connection lost ***\n", kRed);
+	EXPECT_FALSE(TranscriptHas("\n\n*** Connection lost ***")) << "no blank line before it";
 	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
 
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
