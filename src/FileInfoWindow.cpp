@@ -15,6 +15,7 @@
 
 #include "FileItem.h"
 #include "UnitText.h"
+#include "ServerName.h"
 
 
 FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename,
@@ -34,7 +35,7 @@ FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename
 	if (fShownName.IsEmpty())
 		fShownName = fRawName;
 	BString title;
-	title.SetToFormat("Info — %s", fShownName.String());
+	title.SetToFormat("Info — %s", ServerName::Shown(fShownName.String()).String());
 	SetTitle(title.String());
 
 	fName = new BTextControl("name", "Name:", fShownName.String(), nullptr);

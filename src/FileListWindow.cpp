@@ -36,6 +36,7 @@
 #include "MainShortcuts.h"
 #include "PromptWindow.h"
 #include "TextEncoding.h"
+#include "ServerName.h"
 
 
 FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
@@ -132,8 +133,27 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	_FolderShown();
 	if (!fPath.IsEmpty()) {
 		BString title;
-		title.SetToFormat("Files — %s", fTitlePath.String());
+		title.SetToFormat("Files — %s", _ShownTitlePath().String());
 		SetTitle(title.String());
+	}
+}
+
+
+// Each folder of the path as a server name is shown, so that none can mirror the rest of the
+// title or show as nothing.
+BString
+FileListWindow::_ShownTitlePath() const
+{
+	BString shown;
+	const char* rest = fTitlePath.String();
+	while (true) {
+		const char* slash = strchr(rest, '/');
+		BString name(rest, slash != nullptr ? (int32)(slash - rest) : (int32)strlen(rest));
+		shown << ServerName::Shown(name.String());
+		if (slash == nullptr)
+			return shown;
+		shown << "/";
+		rest = slash + 1;
 	}
 }
 
@@ -343,7 +363,8 @@ FileListWindow::_UpdateCount()
 	if (fPath.IsEmpty())
 		title.SetToFormat("Files (%" PRId32 ")", count);
 	else
-		title.SetToFormat("Files — %s (%" PRId32 ")", fTitlePath.String(), count);
+		title.SetToFormat("Files — %s (%" PRId32 ")",
+			_ShownTitlePath().String(), count);
 	SetTitle(title.String());
 }
 

@@ -76,6 +76,7 @@ public:
 	const char* Path() const { return fPath.String(); }
 
 private:
+	BString _ShownTitlePath() const;
 	void _SetButtonIcon(BButton* button, const char* file);
 	void _GoToParent();
 	// The title, the upload panel's title and the parent button follow the folder shown.

@@ -10,6 +10,7 @@
 #include <String.h>
 #include <TextView.h>
 
+#include "ServerName.h"
 
 
 UserInfoWindow::UserInfoWindow(BRect frame, const char* nick, const char* text)
@@ -19,7 +20,7 @@ UserInfoWindow::UserInfoWindow(BRect frame, const char* nick, const char* text)
 	fTextView(nullptr)
 {
 	BString title;
-	title.SetToFormat("User Info \xE2\x80\x94 %s", nick);
+	title.SetToFormat("User Info \xE2\x80\x94 %s", ServerName::Shown(nick).String());
 	SetTitle(title.String());
 
 	// The servers line their texts up in columns.
