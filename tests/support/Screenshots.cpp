@@ -75,7 +75,8 @@ int
 Check(const Scene& scene)
 {
 	scene.open();
-	Settle(800);
+	// Long enough to lay out and paint; what a scene fills it waits for itself.
+	Settle(300);
 	int faults = 0;
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
 		BWindow* window = be_app->WindowAt(i);
