@@ -43,27 +43,6 @@ namespace {
 // The guest seen on one server, less "cannot be disconnected" (bit 23), which it had.
 const std::vector<uint8_t> kGuestB = {0xfc, 0xf0, 0xcc, 0xa9, 0x2b, 0x80, 0x00, 0x00};
 
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* window = be_app->WindowAt(i);
-		if (strncmp(window->Title(), title, strlen(title)) == 0)
-			return window;
-	}
-	return nullptr;
-}
-
-
-BWindow*
-AwaitWindow(const char* title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
-
 class AdminFlow : public ::testing::TestWithParam<AccountBook::Form> {
 protected:
 	void SetUp() override
@@ -77,8 +56,8 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_NE(nullptr, AwaitWindow("Users Online"));
-		fChat = AwaitWindow("Chat");
+		ASSERT_NE(nullptr, AwaitWindow("Users Online", kTitlePrefix));
+		fChat = AwaitWindow("Chat", kTitlePrefix);
 	}
 
 	void TearDown() override
@@ -118,7 +97,8 @@ protected:
 
 	BListView* UserList() const
 	{
-		return static_cast<BListView*>(WindowTitled("Users Online")->FindView("userlist"));
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
+		return static_cast<BListView*>(users->FindView("userlist"));
 	}
 
 	int32 UserRow(const char* nick) const
@@ -141,7 +121,7 @@ protected:
 	// The users window's menu for the user, as a right click on the row builds it.
 	std::map<std::string, bool> UserMenu(const char* nick)
 	{
-		BWindow* users = WindowTitled("Users Online");
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 		std::map<std::string, bool> items;
 		if (!users->Lock())
 			return items;
@@ -156,7 +136,7 @@ protected:
 	// A command of the users window's menu on the user, as the menu item posts it.
 	void UserCommand(const char* nick, uint32 command)
 	{
-		BWindow* users = WindowTitled("Users Online");
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 		ASSERT_TRUE(users->Lock());
 		UserList()->Select(UserRow(nick));
 		users->Unlock();
@@ -166,7 +146,7 @@ protected:
 	// Answers the question the alert titled so asks with its second button.
 	void Confirm(const char* title)
 	{
-		BAlert* alert = dynamic_cast<BAlert*>(AwaitWindow(title));
+		BAlert* alert = dynamic_cast<BAlert*>(AwaitWindow(title, kTitlePrefix));
 		ASSERT_NE(nullptr, alert);
 		Click(alert->ButtonAt(1));
 	}
@@ -212,7 +192,7 @@ TEST_P(AdminFlow, GuestPrivilegesGreyOutWhatAGuestMayNotDo)
 	if (!enabled)
 		return;
 	fWindow->PostMessage(AdminController::kMsgShowBroadcast);
-	BWindow* broadcast = AwaitWindow("Broadcast");
+	BWindow* broadcast = AwaitWindow("Broadcast", kTitlePrefix);
 	ASSERT_NE(nullptr, broadcast);
 	TypeText(broadcast->FindView("broadcasttext"), "Hello all");
 	Click(static_cast<BButton*>(broadcast->FindView("send")));
@@ -228,7 +208,7 @@ TEST_P(AdminFlow, UserInfoIsShown)
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return UserMenu("Wren")["Get Info"]; }));
 	UserCommand("Wren", UserListWindow::kMsgUserGetInfo);
-	BWindow* info = AwaitWindow("User Info — Wren");
+	BWindow* info = AwaitWindow("User Info — Wren", kTitlePrefix);
 	ASSERT_NE(nullptr, info);
 	std::string text = static_cast<BTextView*>(info->FindView("infotext"))->Text();
 	EXPECT_EQ(std::string::npos, text.find('\r'));
@@ -246,7 +226,7 @@ TEST_P(AdminFlow, AdministratorKicksAndBans)
 	RawClient kicked;
 	LogInOther(&kicked, "gst");
 	UserCommand("gst", UserListWindow::kMsgUserDisconnect);
-	BAlert* question = dynamic_cast<BAlert*>(AwaitWindow("Disconnect"));
+	BAlert* question = dynamic_cast<BAlert*>(AwaitWindow("Disconnect", kTitlePrefix));
 	ASSERT_NE(nullptr, question);
 	EXPECT_NE(nullptr, strstr(question->Text(), "gst"));
 	Click(question->ButtonAt(1));
@@ -276,7 +256,7 @@ TEST_P(AdminFlow, AdministratorBroadcasts)
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Broadcast…")->IsEnabled(); }));
 	fWindow->PostMessage(AdminController::kMsgShowBroadcast);
-	BWindow* broadcast = AwaitWindow("Broadcast");
+	BWindow* broadcast = AwaitWindow("Broadcast", kTitlePrefix);
 	ASSERT_NE(nullptr, broadcast);
 	TypeText(broadcast->FindView("broadcasttext"), "Closing at noon");
 	Click(static_cast<BButton*>(broadcast->FindView("send")));
@@ -293,7 +273,7 @@ TEST_P(AdminFlow, AccountsAreCreatedEditedAndDeleted)
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Accounts…")->IsEnabled(); }));
 	fWindow->PostMessage(AdminController::kMsgShowAccounts);
-	BWindow* accounts = AwaitWindow("Accounts");
+	BWindow* accounts = AwaitWindow("Accounts", kTitlePrefix);
 	ASSERT_NE(nullptr, accounts);
 	auto status = [&] {
 		return std::string(static_cast<BStringView*>(accounts->FindView("status"))->Text());
@@ -344,7 +324,7 @@ TEST_P(AdminFlow, AnAccountIsOpenedByItsLogin)
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Accounts…")->IsEnabled(); }));
 	fWindow->PostMessage(AdminController::kMsgShowAccounts);
-	BWindow* accounts = AwaitWindow("Accounts");
+	BWindow* accounts = AwaitWindow("Accounts", kTitlePrefix);
 	ASSERT_NE(nullptr, accounts);
 	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
 	auto status = [&] {
@@ -459,12 +439,12 @@ TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 	ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(114, 0, &declined); }))
 		<< "an invitation is declined unseen";
 	EXPECT_EQ(room, declined.transaction.Int(114));
-	EXPECT_EQ(nullptr, WindowTitled("Private Chat Invitation"));
+	EXPECT_EQ(nullptr, WindowTitled("Private Chat Invitation", kTitlePrefix));
 
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, SocketOf("HaikuUser"), "psst"));
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "after the message"));
 	ASSERT_TRUE(RunUntil([&] { return Occurrences("after the message") == 1; }));
-	EXPECT_EQ(nullptr, WindowTitled("Message"));
+	EXPECT_EQ(nullptr, WindowTitled("Message", kTitlePrefix));
 	EXPECT_EQ(0u, Occurrences("psst"));
 }
 

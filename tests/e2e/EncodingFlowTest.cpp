@@ -59,26 +59,6 @@ const uint16 kCommandGetFile = 202;
 const uint16 kCommandAgreed = 121;
 
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (TitleIs(be_app->WindowAt(i)->Title(), title.c_str()))
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-
-BWindow*
-AwaitWindow(const std::string& title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
-
 fs::path
 DownloadsFolder()
 {
@@ -107,8 +87,8 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_NE(nullptr, AwaitWindow("Chat"));
-		fChat = WindowTitled("Chat");
+		ASSERT_NE(nullptr, AwaitWindow("Chat", kTitleOrUnread));
+		fChat = WindowTitled("Chat", kTitleOrUnread);
 	}
 
 	void TearDown() override
@@ -141,7 +121,7 @@ protected:
 		request.AddString("password", "");
 		request.AddInt32("encoding", encoding);
 		fWindow->PostMessage(&request);
-		BWindow* agreement = AwaitWindow("Server Agreement");
+		BWindow* agreement = AwaitWindow("Server Agreement", kTitleOrUnread);
 		EXPECT_NE(nullptr, agreement);
 		if (agreement == nullptr)
 			return "";
@@ -171,11 +151,7 @@ protected:
 
 	bool UserListed(const std::string& nick) const
 	{
-		BWindow* users = nullptr;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (strncmp(be_app->WindowAt(i)->Title(), "Users Online", 12) == 0)
-				users = be_app->WindowAt(i);
-		}
+		BWindow* users = LastWindowTitled("Users Online", kTitlePrefix);
 		BListView* list = static_cast<BListView*>(users->FindView("userlist"));
 		for (int32 i = 0; i < list->CountItems(); i++) {
 			if (nick == static_cast<BStringItem*>(list->ItemAt(i))->Text())
@@ -258,7 +234,7 @@ TEST_F(EncodingFlow, ChangingTheEncodingReadsTheShownNamesAgain)
 		kNihon.data(), kNihon.size()).String();
 	ASSERT_TRUE(RunUntil([&] { return UserListed(kNihonShown) && UserListed(kReneShown); }));
 	fWindow->PostMessage(MainWindow::kMsgToolFiles);
-	BWindow* root = AwaitWindow("Files (3)");
+	BWindow* root = AwaitWindow("Files (3)", kTitleOrUnread);
 	ASSERT_NE(nullptr, root);
 	ASSERT_TRUE(RunUntil([&] { return Row(root, fPrefix + kNihonShown + ".txt") != nullptr; }));
 
@@ -322,7 +298,7 @@ TEST_F(EncodingFlow, AutomaticShowsEveryKindOfTextAndAnswersInMacRoman)
 		if (!user.simulated)
 			fServer.SimulatedMessage(fRene, user.socket, "Merci \x88 vous");
 	}
-	conversation = AwaitWindow("Message \xE2\x80\x94 " + kReneShown);
+	conversation = AwaitWindow("Message \xE2\x80\x94 " + kReneShown, kTitleOrUnread);
 	ASSERT_NE(nullptr, conversation);
 	EXPECT_TRUE(RunUntil([&] {
 		std::string text = static_cast<BTextView*>(conversation->FindView("pmchat"))->Text();
@@ -335,7 +311,7 @@ TEST_F(EncodingFlow, MacRomanFilesAreAskedForByTheirOwnBytesAndSavedDecoded)
 {
 	LogIn(TextEncoding::kAutomatic);
 	Click(static_cast<BButton*>(fWindow->FindView("files")));
-	BWindow* root = AwaitWindow("Files (3)");
+	BWindow* root = AwaitWindow("Files (3)", kTitleOrUnread);
 	ASSERT_NE(nullptr, root);
 	ASSERT_NE(nullptr, Row(root, fPrefix + "Caf\xC3\xA9.txt"));
 	ASSERT_NE(nullptr, Row(root, "Men\xC3\xBC"));
@@ -349,7 +325,7 @@ TEST_F(EncodingFlow, MacRomanFilesAreAskedForByTheirOwnBytesAndSavedDecoded)
 
 	// A folder's window shows its name decoded and lists it by the server's bytes.
 	InvokeRow(root, "Men\xC3\xBC");
-	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)");
+	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)", kTitleOrUnread);
 	ASSERT_NE(nullptr, folder);
 	EXPECT_NE(nullptr, Row(folder, "Soupe.txt"));
 }
@@ -370,7 +346,7 @@ TEST_F(EncodingFlow, PinnedShiftJisReadsAndWritesJapanese)
 	EXPECT_TRUE(RunUntil([&] { return Received(kCommandSendChat, 101) == kNihon; }));
 
 	Click(static_cast<BButton*>(fWindow->FindView("files")));
-	BWindow* root = AwaitWindow("Files (3)");
+	BWindow* root = AwaitWindow("Files (3)", kTitleOrUnread);
 	ASSERT_NE(nullptr, root);
 	InvokeRow(root, fPrefix + kNihonShown + ".txt");
 	EXPECT_TRUE(RunUntil([&] {
@@ -390,7 +366,7 @@ TEST_F(EncodingFlow, UploadsAreNamedInTheServersEncoding)
 	open.AddString("path", "Men\x9F");
 	open.AddString("title", "Men\xC3\xBC");
 	fWindow->PostMessage(&open);
-	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)");
+	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)", kTitleOrUnread);
 	ASSERT_NE(nullptr, folder);
 
 	const std::string leaf = fPrefix + "\xC3\xA9t\xC3\xA9.txt";

@@ -72,35 +72,6 @@ ProgramFolder()
 	return fs::path(info.ref.path).parent_path();
 }
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-int32
-CountWindowsTitled(const std::string& title)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
-			count++;
-	}
-	return count;
-}
-
-BWindow*
-AwaitWindow(const std::string& title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
 std::vector<uint8_t>
 BannerPng(int width, int height)
 {
@@ -512,11 +483,7 @@ TEST_F(FileFlow, EmptyFoldersShowNone)
 TEST_F(FileFlow, BannerMakesRoomAndGivesItBack)
 {
 	LogIn();
-	BWindow* users = nullptr;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strncmp(be_app->WindowAt(i)->Title(), "Users Online", 12) == 0)
-			users = be_app->WindowAt(i);
-	}
+	BWindow* users = LastWindowTitled("Users Online", kTitlePrefix);
 	ASSERT_NE(nullptr, users);
 	BView* connect = fWindow->FindView("connect");
 	auto toolbarTop = [&] {
@@ -589,13 +556,7 @@ TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (1)"));
 
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	EXPECT_TRUE(RunUntil([] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (strncmp(be_app->WindowAt(i)->Title(), "Files", 5) == 0)
-				return false;
-		}
-		return true;
-	}));
+	EXPECT_TRUE(RunUntil([] { return WindowTitled("Files", kTitlePrefix) == nullptr; }));
 }
 
 

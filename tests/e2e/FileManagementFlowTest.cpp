@@ -44,26 +44,6 @@ namespace {
 typedef std::map<std::string, std::string> Tree;
 
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-
-BWindow*
-AwaitWindow(const std::string& title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
-
 class FileManagementFlow : public ::testing::TestWithParam<FileManager::Form> {
 protected:
 	void SetUp() override

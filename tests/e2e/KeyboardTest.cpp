@@ -31,29 +31,6 @@
 
 namespace {
 
-int32
-CountTitled(const std::string& prefix)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strncmp(be_app->WindowAt(i)->Title(), prefix.c_str(), prefix.size()) == 0)
-			count++;
-	}
-	return count;
-}
-
-BWindow*
-Titled(const std::string& prefix)
-{
-	for (int32 i = be_app->CountWindows() - 1; i >= 0; i--) {
-		BWindow* window = be_app->WindowAt(i);
-		if (strncmp(window->Title(), prefix.c_str(), prefix.size()) == 0)
-			return window;
-	}
-	return nullptr;
-}
-
-
 // The main window, not connected, with the loopback tracker as its tracker.
 class KeyboardTest : public ::testing::Test {
 protected:
@@ -63,7 +40,7 @@ protected:
 		fTrackerTitle = "Tracker — 127.0.0.1:" + std::to_string(fTracker.Port());
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_TRUE(RunUntil([] { return Titled("Chat") != nullptr; }));
+		ASSERT_TRUE(RunUntil([] { return LastWindowTitled("Chat", kTitlePrefix) != nullptr; }));
 		BMessage options(OptionsWindow::kMsgOptionsSave);
 		options.AddString("tracker", fTrackerTitle.substr(strlen("Tracker — ")).c_str());
 		fWindow->PostMessage(&options);
@@ -98,11 +75,11 @@ protected:
 
 	BWindow* OpenChild(const Child& child)
 	{
-		int32 before = CountTitled(child.title);
+		int32 before = CountWindowsTitled(child.title, kTitlePrefix);
 		child.open(fWindow);
-		if (!RunUntil([&] { return CountTitled(child.title) == before + 1; }))
+		if (!RunUntil([&] { return CountWindowsTitled(child.title, kTitlePrefix) == before + 1; }))
 			return nullptr;
-		BWindow* window = Titled(child.title);
+		BWindow* window = LastWindowTitled(child.title, kTitlePrefix);
 		RunUntil([&] { return !window->IsHidden(); });
 		return window;
 	}
@@ -125,7 +102,8 @@ TEST_F(KeyboardTest, CtrlWAndEscapeCloseTheChildWindows)
 			BWindow* window = OpenChild(child);
 			ASSERT_NE(nullptr, window);
 			press(window);
-			EXPECT_TRUE(RunUntil([&] { return CountTitled(child.title) == 0; }));
+			EXPECT_TRUE(RunUntil([&] {
+				return CountWindowsTitled(child.title, kTitlePrefix) == 0; }));
 		}
 	}
 }
@@ -134,7 +112,8 @@ TEST_F(KeyboardTest, CtrlWAndEscapeCloseTheChildWindows)
 // Ctrl+T brings the one Tracker window to the front from wherever it is pressed.
 TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
 {
-	std::vector<BWindow*> sources = {fWindow, Titled("Chat"), Titled("Users Online")};
+	std::vector<BWindow*> sources = {fWindow, LastWindowTitled("Chat", kTitlePrefix),
+		LastWindowTitled("Users Online", kTitlePrefix)};
 	for (const Child& child : Children()) {
 		if (strcmp(child.title, "Tracker") != 0)
 			sources.push_back(OpenChild(child));
@@ -146,10 +125,10 @@ TEST_F(KeyboardTest, MainKeysWorkFromEveryWindow)
 		ASSERT_TRUE(RunUntil([&] { return source->IsActive(); }));
 		PressKey(source, Qt::Key_T, Qt::ControlModifier);
 		EXPECT_TRUE(RunUntil([&] {
-			BWindow* tracker = Titled(fTrackerTitle);
+			BWindow* tracker = LastWindowTitled(fTrackerTitle, kTitlePrefix);
 			return tracker != nullptr && tracker->IsActive();
 		}));
-		EXPECT_EQ(1, CountTitled(fTrackerTitle));
+		EXPECT_EQ(1, CountWindowsTitled(fTrackerTitle, kTitlePrefix));
 	}
 }
 
@@ -213,16 +192,16 @@ TEST_F(KeyboardTest, OneTrackerAndOneAboutWindowAtATime)
 			? "About Quillfen" : fTrackerTitle;
 		SCOPED_TRACE(title);
 		fWindow->PostMessage(command);
-		ASSERT_TRUE(RunUntil([&] { return CountTitled(title) == 1; }));
-		BWindow* first = Titled(title);
+		ASSERT_TRUE(RunUntil([&] { return CountWindowsTitled(title, kTitlePrefix) == 1; }));
+		BWindow* first = LastWindowTitled(title, kTitlePrefix);
 		if (command == MainWindow::kMsgToolTracker) {
 			fWindow->Activate();
 			ASSERT_TRUE(RunUntil([&] { return fWindow->IsActive(); }));
 		}
 		fWindow->PostMessage(command);
 		EXPECT_TRUE(RunUntil([&] { return first->IsActive(); }));
-		EXPECT_EQ(1, CountTitled(title));
-		EXPECT_EQ(first, Titled(title));
+		EXPECT_EQ(1, CountWindowsTitled(title, kTitlePrefix));
+		EXPECT_EQ(first, LastWindowTitled(title, kTitlePrefix));
 	}
 }
 
@@ -231,13 +210,14 @@ TEST_F(KeyboardTest, OneTrackerAndOneAboutWindowAtATime)
 // away.
 TEST_F(KeyboardTest, TransfersWindowTakesTheMainKeys)
 {
-	BWindow* transfers = Titled("Transfers");
+	BWindow* transfers = LastWindowTitled("Transfers", kTitlePrefix);
 	ASSERT_NE(nullptr, transfers);
 	fWindow->PostMessage(MainWindow::kMsgToolTransfers);
 	ASSERT_TRUE(RunUntil([&] { return !transfers->IsHidden(); }));
-	int32 before = CountTitled(fTrackerTitle);
+	int32 before = CountWindowsTitled(fTrackerTitle, kTitlePrefix);
 	PressKey(transfers, Qt::Key_T, Qt::ControlModifier);
-	EXPECT_TRUE(RunUntil([&] { return CountTitled(fTrackerTitle) == before + 1; }));
+	EXPECT_TRUE(RunUntil([&] {
+		return CountWindowsTitled(fTrackerTitle, kTitlePrefix) == before + 1; }));
 
 	const std::pair<const char*, std::function<void(BWindow*)>> keys[] = {
 		{"Ctrl+W", [](BWindow* window) { PressKey(window, Qt::Key_W, Qt::ControlModifier); }},

@@ -55,55 +55,6 @@ Describe(rgb_color color)
 		+ std::to_string(color.blue) + "," + std::to_string(color.alpha);
 }
 
-// A conversation that came while the chat had the focus shows its unread count.
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* window = be_app->WindowAt(i);
-		if (TitleIs(window->Title(), title))
-			return window;
-	}
-	return nullptr;
-}
-
-// The window once it has appeared, or null when it did not.
-BWindow*
-AwaitWindow(const char* title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
-bool
-TitleStartsWith(BWindow* window, const char* prefix)
-{
-	return strncmp(window->Title(), prefix, strlen(prefix)) == 0;
-}
-
-BWindow*
-WindowTitledPrefix(const char* prefix)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (TitleStartsWith(be_app->WindowAt(i), prefix))
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-int32
-CountWindowsTitledPrefix(const char* prefix)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (TitleStartsWith(be_app->WindowAt(i), prefix))
-			count++;
-	}
-	return count;
-}
-
-
 class MainWindowFlow : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -115,9 +66,9 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat") != nullptr
-			&& WindowTitledPrefix("Users Online") != nullptr; }));
-		fChat = WindowTitled("Chat");
+		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat", kTitleOrUnread) != nullptr
+			&& WindowTitled("Users Online", kTitlePrefix) != nullptr; }));
+		fChat = WindowTitled("Chat", kTitleOrUnread);
 	}
 
 	void TearDown() override
@@ -184,7 +135,8 @@ protected:
 
 	BListView* UserList() const
 	{
-		return static_cast<BListView*>(WindowTitledPrefix("Users Online")->FindView("userlist"));
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
+		return static_cast<BListView*>(users->FindView("userlist"));
 	}
 
 	bool UserListed(const char* nick) const
@@ -216,7 +168,7 @@ protected:
 		StartConnect("127.0.0.1", fServer.Port());
 		BWindow* agreement = nullptr;
 		EXPECT_TRUE(RunUntil([&] {
-			agreement = WindowTitled("Server Agreement");
+			agreement = WindowTitled("Server Agreement", kTitleOrUnread);
 			return agreement != nullptr && Status() == "Connected to Loopback";
 		}));
 		return agreement;
@@ -252,7 +204,7 @@ protected:
 		// While connected, the window asks before it replaces the connection: Connect.
 		BAlert* replace = nullptr;
 		ASSERT_TRUE(RunUntil([&] {
-			replace = dynamic_cast<BAlert*>(WindowTitled("Connect"));
+			replace = dynamic_cast<BAlert*>(WindowTitled("Connect", kTitleOrUnread));
 			return Occurrences(line) > before || replace != nullptr;
 		}));
 		if (replace != nullptr)
@@ -277,7 +229,7 @@ protected:
 		open.AddUInt16("socket", fWren);
 		open.AddString("nick", "Wren");
 		fWindow->PostMessage(&open);
-		ASSERT_NE(nullptr, AwaitWindow("Message — Wren"));
+		ASSERT_NE(nullptr, AwaitWindow("Message — Wren", kTitleOrUnread));
 	}
 
 	uint16 OwnSocket() const { return SocketOf("HaikuUser"); }
@@ -304,7 +256,7 @@ TEST_F(MainWindowFlow, StartsNotConnectedWithChatAndUsersMinimized)
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	ExpectButtons(true, false);
 	EXPECT_TRUE(fChat->IsMinimized());
-	EXPECT_TRUE(WindowTitledPrefix("Users Online")->IsMinimized());
+	EXPECT_TRUE(WindowTitled("Users Online", kTitlePrefix)->IsMinimized());
 	EXPECT_FALSE(ChatInputEnabled());
 	EXPECT_FALSE(static_cast<BannerView*>(fWindow->FindView("banner"))->HasBitmap());
 	EXPECT_EQ(0, fWindow->FindView("banner")->Bounds().IntegerHeight() + 1);
@@ -322,7 +274,7 @@ TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 	ExpectLine("*** Connection failed: Unknown error ***\n", kRed);
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	EXPECT_FALSE(TranscriptHas("*** Server:"));
-	EXPECT_EQ(nullptr, WindowTitledPrefix("Message"));
+	EXPECT_EQ(nullptr, WindowTitled("Message", kTitlePrefix));
 
 	// Disconnect with nothing to end still resets and says so.
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
@@ -335,13 +287,14 @@ TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 {
 	fWindow->PostMessage(MainWindow::kMsgToolConnect);
-	BWindow* connect = AwaitWindow("Connect to Server");
+	BWindow* connect = AwaitWindow("Connect to Server", kTitleOrUnread);
 	ASSERT_NE(nullptr, connect);
 	TypeText(connect->FindView("address"), " 127.0.0.1 ");
 	static_cast<BTextControl*>(connect->FindView("port"))->SetText(
 		std::to_string(fServer.Port()).c_str());
 	PressEnter(connect->FindView("address"));
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect to Server") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] {
+		return WindowTitled("Connect to Server", kTitleOrUnread) == nullptr; }));
 
 	std::string port = std::to_string(fServer.Port());
 	ExpectLine("*** Connecting to 127.0.0.1:" + port + " ***\n", kGrey);
@@ -350,7 +303,7 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	ExpectLine("*** Logged in ***\n", kGreen);
 	EXPECT_FALSE(fChat->IsMinimized());
 
-	BWindow* agreement = AwaitWindow("Server Agreement");
+	BWindow* agreement = AwaitWindow("Server Agreement", kTitleOrUnread);
 	ASSERT_NE(nullptr, agreement);
 	Click(static_cast<BButton*>(agreement->FindView("accept")));
 	ExpectLine("*** Agreement accepted ***\n", kGreen);
@@ -379,14 +332,14 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 
 	// One window per socket, reused for the next message from the same user.
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "first"));
-	BWindow* pm = AwaitWindow("Message — Wren");
+	BWindow* pm = AwaitWindow("Message — Wren", kTitleOrUnread);
 	ASSERT_NE(nullptr, pm);
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "second"));
 	BTextView* conversation = static_cast<BTextView*>(pm->FindView("pmchat"));
 	ASSERT_TRUE(RunUntil([&] {
 		return std::string(conversation->Text()) == "Wren: first\nWren: second\n";
 	}));
-	EXPECT_EQ(1, CountWindowsTitledPrefix("Message"));
+	EXPECT_EQ(1, CountWindowsTitled("Message", kTitlePrefix));
 	TypeText(pm->FindView("pminput"), "hi Wren");
 	PressEnter(pm->FindView("pminput"));
 	ASSERT_TRUE(ServerReceived(kCommandSendMessage));
@@ -409,7 +362,8 @@ TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 	Click(static_cast<BButton*>(fWindow->FindView("disconnect")));
 	ExpectLine("*** Disconnected ***\n", kDarkRed);
 	EXPECT_FALSE(TranscriptHas("\n\n*** Disconnected ***")) << "no blank line before it";
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] {
+		return WindowTitled("Message — Wren", kTitleOrUnread) == nullptr; }));
 	EXPECT_EQ(BString("Not connected"), Status());
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	ExpectButtons(true, false);
@@ -429,7 +383,7 @@ TEST_F(MainWindowFlow, AConversationEndsWithItsUserAndANewUserOfTheSocketGetsANe
 	uint16 self = OwnSocket();
 	uint16 alpha = fServer.AddSimulatedUser("Alpha", 130);
 	ASSERT_TRUE(fServer.SimulatedMessage(alpha, self, "hello from Alpha"));
-	BWindow* alphaWindow = AwaitWindow("Message — Alpha");
+	BWindow* alphaWindow = AwaitWindow("Message — Alpha", kTitleOrUnread);
 	ASSERT_NE(nullptr, alphaWindow);
 	BTextControl* alphaInput = static_cast<BTextControl*>(alphaWindow->FindView("pminput"));
 	BTextView* alphaLines = static_cast<BTextView*>(alphaWindow->FindView("pmchat"));
@@ -443,10 +397,10 @@ TEST_F(MainWindowFlow, AConversationEndsWithItsUserAndANewUserOfTheSocketGetsANe
 	uint16 bravo = fServer.AddSimulatedUser("Bravo", 131);
 	ASSERT_EQ(bravo, alpha);
 	ASSERT_TRUE(fServer.SimulatedMessage(bravo, self, "hello from Bravo"));
-	BWindow* bravoWindow = AwaitWindow("Message — Bravo");
+	BWindow* bravoWindow = AwaitWindow("Message — Bravo", kTitleOrUnread);
 	ASSERT_NE(nullptr, bravoWindow);
 	EXPECT_NE(bravoWindow, alphaWindow);
-	EXPECT_TRUE(TitleStartsWith(alphaWindow, "Message — Alpha"));
+	EXPECT_TRUE(TitleMatches(alphaWindow->Title(), "Message — Alpha", kTitlePrefix));
 	BTextView* bravoLines = static_cast<BTextView*>(bravoWindow->FindView("pmchat"));
 	EXPECT_TRUE(RunUntil([&] {
 		return std::string(bravoLines->Text()) == "Bravo: hello from Bravo\n";
@@ -472,7 +426,7 @@ TEST_F(MainWindowFlow, ALineTypedAfterTheConnectionEndedIsNotSent)
 {
 	LogIn();
 	OpenConversationWithWren();
-	BWindow* pm = WindowTitled("Message — Wren");
+	BWindow* pm = WindowTitled("Message — Wren", kTitleOrUnread);
 	BTextControl* input = static_cast<BTextControl*>(pm->FindView("pminput"));
 	BTextView* lines = static_cast<BTextView*>(pm->FindView("pmchat"));
 	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
@@ -499,7 +453,7 @@ TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
 	LogIn();
 	uint16 self = OwnSocket();
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "first"));
-	BWindow* pm = AwaitWindow("Message — Wren");
+	BWindow* pm = AwaitWindow("Message — Wren", kTitleOrUnread);
 	ASSERT_NE(nullptr, pm);
 	pm->Minimize(true);
 	ASSERT_TRUE(RunUntil([&] { return pm->IsMinimized(); }));
@@ -511,12 +465,12 @@ TEST_F(MainWindowFlow, ConversationWindowFollowsItsUser)
 	fWindow->PostMessage(&renamed);
 	ASSERT_TRUE(RunUntil([&] { return TitleIs(pm->Title(), "Message — Robin"); }));
 	EXPECT_FALSE(pm->IsMinimized());
-	EXPECT_EQ(1, CountWindowsTitledPrefix("Message"));
+	EXPECT_EQ(1, CountWindowsTitled("Message", kTitlePrefix));
 
 	CloseBox(pm);
-	ASSERT_TRUE(RunUntil([] { return WindowTitledPrefix("Message") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message", kTitlePrefix) == nullptr; }));
 	ASSERT_TRUE(fServer.SimulatedMessage(fWren, self, "third"));
-	pm = AwaitWindow("Message — Wren");
+	pm = AwaitWindow("Message — Wren", kTitleOrUnread);
 	ASSERT_NE(nullptr, pm);
 	BTextView* conversation = static_cast<BTextView*>(pm->FindView("pmchat"));
 	EXPECT_TRUE(RunUntil([&] { return std::string(conversation->Text()) == "Wren: third\n"; }));
@@ -530,7 +484,7 @@ TEST_F(MainWindowFlow, AgreementTakesTheFocusAndKeepsIt)
 	BWindow* agreement = ConnectUntilAgreement();
 	ASSERT_NE(nullptr, agreement);
 	ASSERT_TRUE(RunUntil([&] { return agreement->IsActive(); }));
-	BWindow* users = WindowTitledPrefix("Users Online");
+	BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 	users->Activate();
 	fChat->Activate();
 	ProcessEvents();
@@ -565,11 +519,13 @@ TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
 	ASSERT_TRUE(fServer.DropClient(SocketOf("unnamed")));
 	ExpectLine("*** Connection lost ***\n", kRed);
 	EXPECT_FALSE(TranscriptHas("\n\n*** Connection lost ***")) << "no blank line before it";
-	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
+	EXPECT_TRUE(RunUntil([] {
+		return WindowTitled("Server Agreement", kTitleOrUnread) == nullptr; }));
 
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	EXPECT_TRUE(RunUntil([] { return WindowTitled("Server Agreement") == nullptr; }));
+	EXPECT_TRUE(RunUntil([] {
+		return WindowTitled("Server Agreement", kTitleOrUnread) == nullptr; }));
 	ProcessEvents();
 	EXPECT_FALSE(TranscriptHas("Agreement declined"));
 	EXPECT_FALSE(TranscriptHas("Agreement accepted"));
@@ -627,11 +583,12 @@ TEST_F(MainWindowFlow, ConnectionLostKeepsTitleAndConversations)
 	EXPECT_FALSE(banner->HasBitmap());
 	EXPECT_TRUE(RunUntil([&] { return banner->Bounds().IntegerHeight() + 1 == 0; }));
 	ASSERT_TRUE(RunUntil([&] { return UserList()->CountItems() == 0 && !ChatInputEnabled(); }));
-	EXPECT_NE(nullptr, WindowTitled("Message — Wren"));
+	EXPECT_NE(nullptr, WindowTitled("Message — Wren", kTitleOrUnread));
 
 	// The next Disconnect clears what the loss left.
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] {
+		return WindowTitled("Message — Wren", kTitleOrUnread) == nullptr; }));
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	EXPECT_EQ(BString("Not connected"), Status());
 }
@@ -649,7 +606,8 @@ TEST_F(MainWindowFlow, ConnectingWhileConnectedStartsOver)
 	ASSERT_TRUE(silent.WaitConnection());
 	std::vector<uint8_t> handshake;
 	ASSERT_TRUE(silent.ReadHandshake(&handshake));
-	ASSERT_TRUE(RunUntil([] { return WindowTitled("Message — Wren") == nullptr; }));
+	ASSERT_TRUE(RunUntil([] {
+		return WindowTitled("Message — Wren", kTitleOrUnread) == nullptr; }));
 	EXPECT_FALSE(TranscriptHas("*** Disconnected ***"));
 	EXPECT_EQ(BString("Connecting to 127.0.0.1:") << std::to_string(silent.Port()).c_str()
 		<< "…", Status());
@@ -883,7 +841,7 @@ TEST_F(MainWindowFlow, ConversationTitleFollowsARename)
 	open.AddUInt16("socket", SocketOf("Visitor"));
 	open.AddString("nick", "Visitor");
 	fWindow->PostMessage(&open);
-	BWindow* pm = AwaitWindow("Message — Visitor");
+	BWindow* pm = AwaitWindow("Message — Visitor", kTitleOrUnread);
 	ASSERT_NE(nullptr, pm);
 
 	visitor.ChangeNickAndIcon("Renamed", 141);
@@ -902,7 +860,8 @@ TEST_F(MainWindowFlow, NewConversationWindowsOpenBesideTheLast)
 	open.AddUInt16("socket", moss);
 	open.AddString("nick", "Moss");
 	fWindow->PostMessage(&open);
-	BWindow* second = AwaitWindow("Message — Moss");
+	BWindow* second = AwaitWindow("Message — Moss", kTitleOrUnread);
 	ASSERT_NE(nullptr, second);
-	EXPECT_NE(WindowTitled("Message — Wren")->Frame().LeftTop(), second->Frame().LeftTop());
+	EXPECT_NE(WindowTitled("Message — Wren", kTitleOrUnread)->Frame().LeftTop(),
+		second->Frame().LeftTop());
 }

@@ -27,17 +27,6 @@
 
 namespace {
 
-std::vector<BWindow*>
-WindowsTitled(const char* title)
-{
-	std::vector<BWindow*> found;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			found.push_back(be_app->WindowAt(i));
-	}
-	return found;
-}
-
 std::string
 Conversation(BWindow* window)
 {

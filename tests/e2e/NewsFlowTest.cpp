@@ -33,24 +33,6 @@ namespace {
 
 const char kGateText[] = "Transaction rejected. (Unknown or non-authorised)";
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-BWindow*
-AwaitWindow(const std::string& title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
 size_t
 Occurrences(const std::string& text, const std::string& part)
 {

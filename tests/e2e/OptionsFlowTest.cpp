@@ -39,24 +39,6 @@ const uint16 kCommandAgreed = 121;
 const uint16 kFieldNick = 102;
 const uint16 kFieldIcon = 104;
 
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-BWindow*
-AwaitWindow(const char* title)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = WindowTitled(title)) != nullptr; });
-	return window;
-}
-
 std::vector<uint8_t>
 Bytes(std::initializer_list<int> values)
 {

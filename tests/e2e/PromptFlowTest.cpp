@@ -28,16 +28,6 @@
 
 namespace {
 
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
 BAlert*
 QuitAlert()
 {

@@ -48,43 +48,6 @@ const uint16 kAgreed = 121;
 const uint16 kRoomField = 114;
 
 
-bool
-StartsWith(const char* text, const char* prefix)
-{
-	return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
-
-int32
-CountWindows(const char* prefix)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++)
-		count += StartsWith(be_app->WindowAt(i)->Title(), prefix) ? 1 : 0;
-	return count;
-}
-
-
-BWindow*
-FindWindow(const char* prefix)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (StartsWith(be_app->WindowAt(i)->Title(), prefix))
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-
-BWindow*
-AwaitWindow(const char* prefix)
-{
-	BWindow* window = nullptr;
-	RunUntil([&] { return (window = FindWindow(prefix)) != nullptr; });
-	return window;
-}
-
-
 std::string
 Text(BWindow* window, const char* view)
 {
@@ -102,7 +65,8 @@ protected:
 		ASSERT_TRUE(fServer.Start());
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_TRUE(RunUntil([&] { return (fChat = FindWindow("Chat")) != nullptr; }));
+		ASSERT_TRUE(RunUntil([&] {
+			return (fChat = WindowTitled("Chat", kTitlePrefix)) != nullptr; }));
 		LogIn();
 	}
 
@@ -124,7 +88,7 @@ protected:
 		ASSERT_TRUE(RunUntil([&] { return OwnSocket() != 0 && PublicHas("Logged in"); }));
 		// The user list has come once the users window lists Wren.
 		ASSERT_TRUE(RunUntil([&] {
-			BListView* list = static_cast<BListView*>(FindWindow("Users Online")
+			BListView* list = static_cast<BListView*>(WindowTitled("Users Online", kTitlePrefix)
 				->FindView("userlist"));
 			return list->CountItems() == 2;
 		}));
@@ -165,7 +129,7 @@ protected:
 	{
 		*room = fServer.Rooms().SimulatedInvite(fWren, OwnSocket());
 		EXPECT_NE(*room, 0u);
-		return AwaitWindow(kInvitationTitle);
+		return AwaitWindow(kInvitationTitle, kTitlePrefix);
 	}
 
 	// Joins Wren's room from the invitation; the room's window once the server listed us.
@@ -175,7 +139,7 @@ protected:
 		if (invitation == nullptr)
 			return nullptr;
 		Click(static_cast<BButton*>(invitation->FindView("join")));
-		BWindow* window = AwaitWindow(kRoomTitle);
+		BWindow* window = AwaitWindow(kRoomTitle, kTitlePrefix);
 		EXPECT_TRUE(RunUntil([&] { return fServer.Rooms().MembersOf(*room).size() == 2
 			&& Members(window) == 2; }));
 		return window;
@@ -224,7 +188,7 @@ TEST_P(RoomFlow, InviteFromTheUsersWindowAndTalkApartFromThePublicChat)
 	invite.AddUInt16("socket", fWren);
 	invite.AddString("nick", "Wren");
 	fWindow->PostMessage(&invite);
-	BWindow* room = AwaitWindow(kRoomTitle);
+	BWindow* room = AwaitWindow(kRoomTitle, kTitlePrefix);
 	ASSERT_NE(nullptr, room);
 	EXPECT_STREQ(room->Title(), "Private Chat \xE2\x80\x94 Wren");
 	HotlineServer::Received created;
@@ -268,13 +232,13 @@ TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 	open.AddUInt16("socket", fWren);
 	open.AddString("nick", "Wren");
 	fWindow->PostMessage(&open);
-	BWindow* conversation = AwaitWindow("Message \xE2\x80\x94 Wren");
+	BWindow* conversation = AwaitWindow("Message \xE2\x80\x94 Wren", kTitlePrefix);
 	ASSERT_NE(nullptr, conversation);
 	Click(static_cast<BButton*>(conversation->FindView("pminvite")));
 	HotlineServer::Received created;
 	ASSERT_TRUE(ServerReceived(kCreate, &created));
 	EXPECT_EQ(created.transaction.Int(103), fWren);
-	BWindow* room = AwaitWindow(kRoomTitle);
+	BWindow* room = AwaitWindow(kRoomTitle, kTitlePrefix);
 	ASSERT_NE(nullptr, room);
 	EXPECT_TRUE(RunUntil([&] { return Members(room) == 1; }));
 	EXPECT_STREQ(room->Title(), "Private Chat \xE2\x80\x94 Wren");
@@ -292,7 +256,7 @@ TEST_P(RoomFlow, RefusedRoomSaysWhy)
 	invite.AddUInt16("socket", fWren);
 	invite.AddString("nick", "Wren");
 	fWindow->PostMessage(&invite);
-	BWindow* room = AwaitWindow(kRoomTitle);
+	BWindow* room = AwaitWindow(kRoomTitle, kTitlePrefix);
 	ASSERT_NE(nullptr, room);
 	const char* reason = GetParam() == ChatRooms::kStyleA
 		? "*** Error: Transaction rejected. (Unknown or non-authorised) ***"
@@ -302,7 +266,7 @@ TEST_P(RoomFlow, RefusedRoomSaysWhy)
 	BTextControl* input = static_cast<BTextControl*>(room->FindView("roominput"));
 	EXPECT_FALSE(input->IsEnabled());
 	CloseBox(room);
-	ASSERT_TRUE(RunUntil([] { return CountWindows(kRoomTitle) == 0; }));
+	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled(kRoomTitle, kTitlePrefix) == 0; }));
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "barrier"));
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("barrier"); }));
 	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
@@ -330,10 +294,10 @@ TEST_P(RoomFlow, InvitationIsJoinedAndTheSubjectGoesBothWays)
 	ASSERT_TRUE(ServerReceived(kJoin, &join));
 	EXPECT_EQ(join.transaction.Find(kRoomField)->data.size(), 4u);
 	EXPECT_EQ(join.transaction.Int(kRoomField), id);
-	BWindow* room = AwaitWindow(kRoomTitle);
+	BWindow* room = AwaitWindow(kRoomTitle, kTitlePrefix);
 	ASSERT_NE(nullptr, room);
 	ASSERT_TRUE(RunUntil([&] { return Members(room) == 2; }));
-	EXPECT_EQ(CountWindows(kInvitationTitle), 0);
+	EXPECT_EQ(CountWindowsTitled(kInvitationTitle, kTitlePrefix), 0);
 
 	Type(room, "roomsubject", "Plans");
 	HotlineServer::Received subject;
@@ -392,7 +356,7 @@ TEST_P(RoomFlow, MembersComeAndGoAndClosingLeaves)
 	ASSERT_TRUE(ServerReceived(kLeave, &leave));
 	EXPECT_EQ(leave.transaction.Int(kRoomField), id);
 	EXPECT_TRUE(RunUntil([&] { return fServer.Rooms().MembersOf(id).size() == 1; }));
-	EXPECT_EQ(CountWindows(kRoomTitle), 0);
+	EXPECT_EQ(CountWindowsTitled(kRoomTitle, kTitlePrefix), 0);
 }
 
 
@@ -407,14 +371,14 @@ TEST_P(RoomFlow, DeclineAndAnInvitationThatWentWithItsInviter)
 	HotlineServer::Received decline;
 	ASSERT_TRUE(ServerReceived(kDecline, &decline));
 	EXPECT_EQ(decline.transaction.Int(kRoomField), id);
-	EXPECT_TRUE(RunUntil([] { return CountWindows(kInvitationTitle) == 0; }));
+	EXPECT_TRUE(RunUntil([] { return CountWindowsTitled(kInvitationTitle, kTitlePrefix) == 0; }));
 
 	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss joined ***"); }));
 	ASSERT_NE(fServer.Rooms().SimulatedInvite(moss, OwnSocket()), 0u);
-	ASSERT_NE(nullptr, AwaitWindow(kInvitationTitle));
+	ASSERT_NE(nullptr, AwaitWindow(kInvitationTitle, kTitlePrefix));
 	ASSERT_TRUE(fServer.RemoveSimulatedUser(moss));
-	EXPECT_TRUE(RunUntil([] { return CountWindows(kInvitationTitle) == 0; }));
+	EXPECT_TRUE(RunUntil([] { return CountWindowsTitled(kInvitationTitle, kTitlePrefix) == 0; }));
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss left ***"); }));
 
 	// Inviting a user who has gone sends nothing.
@@ -427,7 +391,7 @@ TEST_P(RoomFlow, DeclineAndAnInvitationThatWentWithItsInviter)
 	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
 		creates += received.transaction.type == kCreate ? 1 : 0;
 	EXPECT_EQ(creates, 0);
-	EXPECT_EQ(CountWindows(kRoomTitle), 0);
+	EXPECT_EQ(CountWindowsTitled(kRoomTitle, kTitlePrefix), 0);
 }
 
 
@@ -440,7 +404,8 @@ TEST_P(RoomFlow, FloodOfInvitationsOpensAFewWindows)
 		ASSERT_NE(fServer.Rooms().SimulatedInvite(fWren, OwnSocket()), 0u);
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "after the flood"));
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("after the flood"); }, 20000));
-	EXPECT_EQ(CountWindows(kInvitationTitle), RoomsController::kMaxInvitationWindows);
+	EXPECT_EQ(CountWindowsTitled(kInvitationTitle, kTitlePrefix),
+		RoomsController::kMaxInvitationWindows);
 	size_t lines = 0;
 	std::string transcript = Public();
 	for (size_t at = transcript.find("invites you to a private chat"); at != std::string::npos;
@@ -449,12 +414,13 @@ TEST_P(RoomFlow, FloodOfInvitationsOpensAFewWindows)
 	EXPECT_EQ(lines, (size_t)(kInvitations - RoomsController::kMaxInvitationWindows));
 
 	// The windows still answer: one is declined, and the others stay.
-	BWindow* invitation = FindWindow(kInvitationTitle);
+	BWindow* invitation = WindowTitled(kInvitationTitle, kTitlePrefix);
 	ASSERT_NE(nullptr, invitation);
 	Click(static_cast<BButton*>(invitation->FindView("decline")));
 	ASSERT_TRUE(ServerReceived(kDecline));
 	EXPECT_TRUE(RunUntil([] {
-		return CountWindows(kInvitationTitle) == RoomsController::kMaxInvitationWindows - 1; }));
+		return CountWindowsTitled(kInvitationTitle, kTitlePrefix)
+			== RoomsController::kMaxInvitationWindows - 1; }));
 }
 
 
@@ -526,7 +492,7 @@ TEST_P(RoomFlow, RoomsGoWithTheirConnection)
 	BTextControl* input = static_cast<BTextControl*>(room->FindView("roominput"));
 	EXPECT_TRUE(RunUntil([&] { return !input->IsEnabled(); }));
 	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
-	EXPECT_TRUE(RunUntil([] { return CountWindows(kRoomTitle) == 0; }));
+	EXPECT_TRUE(RunUntil([] { return CountWindowsTitled(kRoomTitle, kTitlePrefix) == 0; }));
 }
 
 

@@ -26,18 +26,6 @@
 
 namespace {
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* window = be_app->WindowAt(i);
-		if (title == window->Title())
-			return window;
-	}
-	return nullptr;
-}
-
-
 const char*
 StatusOf(BWindow* window)
 {

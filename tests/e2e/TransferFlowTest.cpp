@@ -66,17 +66,6 @@ ReadFile(const fs::path& path)
 }
 
 
-BWindow*
-WindowTitled(const std::string& title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (title == be_app->WindowAt(i)->Title())
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-
 size_t
 Count(const std::string& text, const std::string& part)
 {

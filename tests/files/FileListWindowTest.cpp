@@ -547,11 +547,7 @@ TEST_F(FileListWindowTest, PrivilegesGateNewFolderDeleteAndAlias)
 		Select(0);
 		fWindow->PostMessage(FileListWindow::kMsgDeleteSelected);
 		Settle(fWindow);
-		BWindow* ask = nullptr;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (strcmp(be_app->WindowAt(i)->Title(), "Delete") == 0)
-				ask = be_app->WindowAt(i);
-		}
+		BWindow* ask = LastWindowTitled("Delete");
 		EXPECT_EQ(entry.allowed, ask != nullptr);
 		if (ask != nullptr && ask->Lock())
 			ask->Quit();

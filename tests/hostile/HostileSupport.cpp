@@ -26,17 +26,6 @@ namespace {
 
 const uint16 kLoginCommand = 107;
 
-
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
 }	// namespace
 
 

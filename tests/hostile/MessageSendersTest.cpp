@@ -46,28 +46,6 @@ const size_t kMemoryBound = 96 * 1024 * 1024;
 // As a private-message window writes the other user's name.
 const rgb_color kPrivateRed = {180, 0, 0, 255};
 
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (TitleIs(be_app->WindowAt(i)->Title(), title))
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
-int32
-CountMessageWindows()
-{
-	const char* prefix = "Message — ";
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strncmp(be_app->WindowAt(i)->Title(), prefix, strlen(prefix)) == 0)
-			count++;
-	}
-	return count;
-}
-
 std::string
 SenderNick(int sender)
 {
@@ -86,7 +64,8 @@ protected:
 	{
 		fWindow = new MainWindow();
 		fWindow->Show();
-		ASSERT_TRUE(RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; }));
+		ASSERT_TRUE(RunUntil([&] {
+			return (fChat = WindowTitled("Chat", kTitleOrUnread)) != nullptr; }));
 	}
 
 	void TearDown() override
@@ -151,9 +130,9 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	bool chatLostFocus = false;
 	std::string last = SenderText(kSenders);
 	bool delivered = RunUntil([&] {
-		mostWindows = std::max(mostWindows, CountMessageWindows());
+		mostWindows = std::max(mostWindows, CountWindowsTitled("Message — ", kTitlePrefix));
 		chatLostFocus = chatLostFocus || !fChat->IsActive();
-		return TranscriptHas(last) || WindowTitled(("Message — " + SenderNick(kSenders)).c_str());
+		return TranscriptHas(last) || WindowTitled("Message — " + SenderNick(kSenders), kTitleOrUnread);
 	}, 30000);
 	server.join();
 	size_t after = ResidentBytes();
@@ -165,7 +144,7 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	EXPECT_FALSE(chatLostFocus);
 
 	// The first senders have windows on screen; each one past the bound is a line of its own.
-	BWindow* first = WindowTitled(("Message — " + SenderNick(1)).c_str());
+	BWindow* first = WindowTitled(("Message — " + SenderNick(1)).c_str(), kTitleOrUnread);
 	ASSERT_NE(nullptr, first);
 	EXPECT_TRUE(first->Widget()->isVisible());
 	std::string transcript = Transcript();
@@ -189,7 +168,7 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	open.AddString("nick", SenderNick(kSenders).c_str());
 	fWindow->PostMessage(&open);
 	EXPECT_TRUE(RunUntil([&] {
-		return WindowTitled(("Message — " + SenderNick(kSenders)).c_str()) != nullptr;
+		return WindowTitled("Message — " + SenderNick(kSenders), kTitleOrUnread) != nullptr;
 	}));
 }
 

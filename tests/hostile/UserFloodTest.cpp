@@ -122,12 +122,10 @@ Cases()
 BListView*
 UserList()
 {
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* window = be_app->WindowAt(i);
-		if (strncmp(window->Title(), "Users Online", 12) == 0)
-			return static_cast<BListView*>(window->FindView("userlist"));
-	}
-	return nullptr;
+	BWindow* users = WindowTitled("Users Online", kTitlePrefix);
+	if (users == nullptr)
+		return nullptr;
+	return static_cast<BListView*>(users->FindView("userlist"));
 }
 
 

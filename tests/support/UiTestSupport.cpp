@@ -240,3 +240,57 @@ TitleIs(const char* shown, const char* title)
 	return sscanf(rest, " (%u unread)%n", &count, &used) == 1 && used > 0
 		&& rest[used] == '\0';
 }
+
+bool
+TitleMatches(const char* shown, const std::string& title, TitleMatch match)
+{
+	switch (match) {
+		case kTitleExact:
+			return title == shown;
+		case kTitleOrUnread:
+			return TitleIs(shown, title.c_str());
+		case kTitlePrefix:
+			return strncmp(shown, title.c_str(), title.size()) == 0;
+	}
+	return false;
+}
+
+std::vector<BWindow*>
+WindowsTitled(const std::string& title, TitleMatch match)
+{
+	std::vector<BWindow*> found;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		BWindow* window = be_app->WindowAt(i);
+		if (TitleMatches(window->Title(), title, match))
+			found.push_back(window);
+	}
+	return found;
+}
+
+BWindow*
+WindowTitled(const std::string& title, TitleMatch match)
+{
+	std::vector<BWindow*> found = WindowsTitled(title, match);
+	return found.empty() ? nullptr : found.front();
+}
+
+BWindow*
+LastWindowTitled(const std::string& title, TitleMatch match)
+{
+	std::vector<BWindow*> found = WindowsTitled(title, match);
+	return found.empty() ? nullptr : found.back();
+}
+
+int32
+CountWindowsTitled(const std::string& title, TitleMatch match)
+{
+	return (int32)WindowsTitled(title, match).size();
+}
+
+BWindow*
+AwaitWindow(const std::string& title, TitleMatch match)
+{
+	BWindow* window = nullptr;
+	RunUntil([&] { return (window = WindowTitled(title, match)) != nullptr; });
+	return window;
+}

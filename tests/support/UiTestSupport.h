@@ -6,11 +6,14 @@
 #define UI_TEST_SUPPORT_H
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <Qt>
 
 #include <GraphicsDefs.h>
+#include <SupportDefs.h>
 #include <Point.h>
 
 class BButton;
@@ -37,6 +40,24 @@ void QuitAllWindows(BWindow* first);
 // True when a window's title is this one, or this one with an unread count after it, as
 // the chat and conversation windows show while they wait to be seen ("... (2 unread)").
 bool TitleIs(const char* shown, const char* title);
+
+// How a window's title is held against the one looked for.
+enum TitleMatch {
+	kTitleExact,	// the very title
+	kTitleOrUnread,	// the title, or it with an unread count after it (TitleIs)
+	kTitlePrefix	// any title that begins with it
+};
+
+bool TitleMatches(const char* shown, const std::string& title, TitleMatch match);
+// The application's first window whose title matches, or null.
+BWindow* WindowTitled(const std::string& title, TitleMatch match = kTitleExact);
+// The application's last one: of several, the one opened last.
+BWindow* LastWindowTitled(const std::string& title, TitleMatch match = kTitleExact);
+// Every window whose title matches, in the application's order.
+std::vector<BWindow*> WindowsTitled(const std::string& title, TitleMatch match = kTitleExact);
+int32 CountWindowsTitled(const std::string& title, TitleMatch match = kTitleExact);
+// The first window whose title matches, once there is one; null when none came in time.
+BWindow* AwaitWindow(const std::string& title, TitleMatch match = kTitleExact);
 
 // Paints the view or the window's content into an image, as the screen would show it.
 QImage Render(BView* view);
