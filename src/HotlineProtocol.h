@@ -168,7 +168,7 @@ enum HotlineNotification : uint32 {
 	kHLChatReceived = 'HLch',		// "text", "chatRef"
 	kHLMsgReceived = 'HLmg',		// "text", "nick", "socket", "icon"
 	kHLUserJoined = 'HLuj',			// "socket", "icon", "color", "nick", ["rawnick"]
-	kHLUserChanged = 'HLuc',		// "socket", "icon", "color", "nick", ["rawnick"]
+	kHLUserChanged = 'HLuc',		// as kHLUserJoined, ["loginEcho"]
 	kHLUserLeft = 'HLul',			// "socket"
 	kHLAgreement = 'HLag',			// "text"
 	kHLServerInfo = 'HLsi',			// "serverName", "version"

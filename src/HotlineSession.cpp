@@ -215,6 +215,8 @@ HotlineSession::HotlineSession(HotlineSender& sender)
 	fIcon(0),
 	fNickSent(false),
 	fAgreementSeen(false),
+	fOwnSocket(0),
+	fLoginEcho(false),
 	fRefusals(0),
 	fRefusalsTold(false),
 	fPort(0),
@@ -494,6 +496,8 @@ HotlineSession::Login(const char* login, const char* password, const char* nick,
 	fIcon = icon;
 	fNickSent = false;
 	fAgreementSeen = false;
+	fOwnSocket = 0;
+	fLoginEcho = true;
 	TransactionWriter writer;
 	writer.AddInt16(kFieldIcon, icon);
 	std::vector<uint8> encodedLogin = EncodedCredential(BString(login));
@@ -966,6 +970,13 @@ HotlineSession::_HandleReply()
 void
 HotlineSession::_HandleLogin(const Request& request)
 {
+	uint16 ownSocket = 0;
+	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
+		if (type == kFieldSocket)
+			ReadWide16(data, len, &ownSocket);
+		return true;
+	});
+	fOwnSocket = ownSocket;
 	RequestUserList();
 	_HandleServerInfo(request);
 	BMessage loggedIn(kHLLoggedIn);
@@ -1386,13 +1397,32 @@ HotlineSession::_HandleUserChange()
 		user.Read(fEncoding, type, data, len);
 		return true;
 	});
+	bool loginEcho = _IsLoginEcho(user.socket, user.nick, user.icon);
 	BMessage message(kHLUserChanged);
 	message.AddUInt16("socket", user.socket);
 	message.AddUInt16("icon", user.icon);
 	message.AddUInt16("color", user.color);
 	message.AddString("nick", user.nick);
 	AddRawNick(&message, user.nick, user.rawNick);
+	if (loginEcho)
+		message.AddBool("loginEcho", true);
 	_Notify(&message);
+}
+
+
+// The login names nobody, so the server lists us under a name of its own until the nickname
+// of the login's 121 or 304 comes back as a change of ours. Without our number from the login
+// reply, ours is the first user who then takes exactly that nickname and icon.
+bool
+HotlineSession::_IsLoginEcho(uint16 socket, const BString& nick, uint16 icon)
+{
+	if (!fLoginEcho || !fNickSent || socket == 0)
+		return false;
+	if (fOwnSocket != 0 ? socket != fOwnSocket : (nick != fNick || icon != fIcon))
+		return false;
+	fOwnSocket = socket;
+	fLoginEcho = false;
+	return true;
 }
 
 

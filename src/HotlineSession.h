@@ -217,6 +217,7 @@ private:
 	void _HandleChat();
 	void _HandleMessage();
 	void _HandleUserChange();
+	bool _IsLoginEcho(uint16 socket, const BString& nick, uint16 icon);
 	void _HandleUserLeave();
 	void _HandleAgreement();
 	void _HandlePoliteQuit();
@@ -276,6 +277,10 @@ private:
 	// The nickname went to the server (121 or 304); an agreement (109) came.
 	std::atomic<bool> fNickSent;
 	std::atomic<bool> fAgreementSeen;
+	// The user's own number: one server gives it in the login reply, the other only echoes
+	// the nickname and icon we sent back in a 301. Until that echo has come, fLoginEcho.
+	std::atomic<uint16> fOwnSocket;
+	std::atomic<bool> fLoginEcho;
 	// With fRequestLock.
 	uint16 fRefusals;
 	BString fAutoReply;

@@ -179,7 +179,11 @@ RoomsController::UserChanged(BMessage* message)
 	BString old;
 	const char* nick = message->GetString("nick", "");
 	BString line;
-	switch (fUsers.Changed(message->GetUInt16("socket", 0), nick, &old)) {
+	OnlineUsers::Change change = fUsers.Changed(message->GetUInt16("socket", 0), nick, &old);
+	// The server's echo of the nickname we logged in with is no news to the user.
+	if (message->GetBool("loginEcho", false))
+		return;
+	switch (change) {
 		case OnlineUsers::kArrived:
 			line.SetToFormat("*** %s joined ***\n", ServerName::Shown(nick).String());
 			break;

@@ -865,3 +865,38 @@ TEST_F(MainWindowFlow, NewConversationWindowsOpenBesideTheLast)
 	EXPECT_NE(WindowTitled("Message — Wren", kTitleOrUnread)->Frame().LeftTop(),
 		second->Frame().LeftTop());
 }
+
+
+// Our login goes out without a nickname, so the server first lists us as "unnamed"; its echo
+// of the nickname we then set is no news for the public chat. Server A names our number in
+// the login reply, server B does not. Another user's arrival and rename still show, and come
+// after ours, so once they are there ours has been handled.
+class OwnRename : public MainWindowFlow, public ::testing::WithParamInterface<char> {
+protected:
+	void SetUp() override
+	{
+		bool likeA = GetParam() == 'a';
+		fServer.SetSendOwnSocket(likeA);
+		fServer.SetStrictAgreed(likeA);
+		fServer.SetLoginOrder(likeA ? HotlineServer::kReplyAgreementAccess
+			: HotlineServer::kAccessReplyAgreement);
+		MainWindowFlow::SetUp();
+	}
+};
+
+
+TEST_P(OwnRename, WritesNoLineOfOurOwn)
+{
+	LogIn();
+	HotlineClient visitor(nullptr);
+	visitor.Connect("127.0.0.1", fServer.Port(), "", "", "Visitor", 140);
+	ASSERT_TRUE(RunUntil([&] { return SocketOf("unnamed") != 0; }));
+	visitor.SendAgreed("Visitor", 140);
+	ExpectLine("*** unnamed is now known as Visitor ***\n", kDarkGreen);
+	EXPECT_EQ(1u, Occurrences("known as")) << Transcript();
+	EXPECT_FALSE(TranscriptHas("HaikuUser")) << Transcript();
+	visitor.Disconnect();
+}
+
+
+INSTANTIATE_TEST_SUITE_P(Servers, OwnRename, ::testing::Values('a', 'b'));
