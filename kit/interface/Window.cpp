@@ -468,14 +468,17 @@ BWindow::_DoShow()
 		return;
 	fTopView->InvalidateLayout(true);
 	// Some platforms activate every window they show: one that avoids the focus hands it
-	// back to the window that had it.
-	QWidget* active = (fFlags & B_AVOID_FOCUS) != 0 ? QApplication::activeWindow() : nullptr;
+	// back to the window that had it, and still comes up in front of it.
+	bool avoidFocus = (fFlags & B_AVOID_FOCUS) != 0;
+	QWidget* active = avoidFocus ? QApplication::activeWindow() : nullptr;
 	if (fMinimized)
 		fWidget->showMinimized();
 	else
 		fWidget->show();
 	if (active != nullptr && active != fWidget)
 		active->activateWindow();
+	if (avoidFocus && !fMinimized)
+		static_cast<WindowWidget*>(fWidget)->RaiseWhenExposed();
 	Run();
 }
 

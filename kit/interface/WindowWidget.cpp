@@ -5,6 +5,7 @@
 #include "WindowWidget.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include <Window.h>
 
@@ -13,6 +14,32 @@ WindowWidget::WindowWidget(BWindow* window)
 	:
 	fWindow(window)
 {
+}
+
+
+void
+WindowWidget::RaiseWhenExposed()
+{
+	QWindow* window = windowHandle();
+	if (window == nullptr)
+		return;
+	if (window->isExposed()) {
+		raise();
+		return;
+	}
+	window->installEventFilter(this);
+}
+
+
+bool
+WindowWidget::eventFilter(QObject* watched, QEvent* event)
+{
+	QWindow* window = windowHandle();
+	if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+		window->removeEventFilter(this);
+		raise();
+	}
+	return QWidget::eventFilter(watched, event);
 }
 
 

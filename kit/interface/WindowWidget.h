@@ -15,7 +15,13 @@ class WindowWidget : public QWidget {
 public:
 	explicit WindowWidget(BWindow* window);
 
+	// Brings the window above the application's others once the platform shows it, without
+	// activating it: a window manager places a window that does not take the focus below
+	// the one that has it.
+	void RaiseWhenExposed();
+
 protected:
+	bool eventFilter(QObject* watched, QEvent* event) override;
 	void closeEvent(QCloseEvent* event) override;
 	void changeEvent(QEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;
