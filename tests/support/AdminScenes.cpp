@@ -26,6 +26,7 @@
 #include "ConnectWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
+#include "UiTestSupport.h"
 #include "UserListWindow.h"
 
 namespace {
@@ -41,17 +42,6 @@ Pump(const std::function<bool()>& condition)
 	timer.start();
 	while (!condition() && timer.elapsed() < 3000)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-
-BWindow*
-WindowStarting(const char* prefix)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strncmp(be_app->WindowAt(i)->Title(), prefix, strlen(prefix)) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
 }
 
 
@@ -100,7 +90,7 @@ LoggedIn(AccountBook::Form form, const char* login)
 	request.AddString("password", login);
 	window->PostMessage(&request);
 	Pump([] {
-		BWindow* users = WindowStarting("Users Online");
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 		return users != nullptr && Row(static_cast<BListView*>(users->FindView("userlist")),
 			"Moss") >= 0;
 	});
@@ -124,8 +114,8 @@ OpenAccountsScene()
 {
 	MainWindow* window = LoggedIn(AccountBook::kFormB, "admin");
 	window->PostMessage(AdminController::kMsgShowAccounts);
-	Pump([] { return WindowStarting("Accounts") != nullptr; });
-	BWindow* accounts = WindowStarting("Accounts");
+	Pump([] { return WindowTitled("Accounts", kTitlePrefix) != nullptr; });
+	BWindow* accounts = WindowTitled("Accounts", kTitlePrefix);
 	if (accounts == nullptr)
 		return;
 	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
@@ -141,14 +131,14 @@ void
 OpenUserInfoScene()
 {
 	LoggedIn(AccountBook::kFormA, "admin");
-	BWindow* users = WindowStarting("Users Online");
+	BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 	if (users == nullptr || !users->Lock())
 		return;
 	BListView* list = static_cast<BListView*>(users->FindView("userlist"));
 	list->Select(Row(list, "Wren"));
 	users->Unlock();
 	users->PostMessage(UserListWindow::kMsgUserGetInfo);
-	Pump([] { return WindowStarting("User Info") != nullptr; });
+	Pump([] { return WindowTitled("User Info", kTitlePrefix) != nullptr; });
 }
 
 
@@ -170,7 +160,7 @@ void
 OpenGuestUserMenuScene()
 {
 	LoggedIn(AccountBook::kFormB, "");
-	BWindow* users = WindowStarting("Users Online");
+	BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 	if (users == nullptr)
 		return;
 	users->Minimize(false);

@@ -27,6 +27,7 @@
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "TextEncoding.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ Pump(const std::function<bool()>& condition)
 	timer.start();
 	while (!condition() && timer.elapsed() < 3000)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
 }
 
 bool

@@ -28,6 +28,7 @@
 #include "FileListWindow.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ Pump(const std::function<bool()>& condition)
 	timer.start();
 	while (!condition() && timer.elapsed() < 3000)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
 }
 
 HotlineServer&
@@ -91,17 +82,6 @@ LoggedInWindow()
 	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
 	Pump([&] { return banner->HasBitmap(); });
 	return window;
-}
-
-int32
-CountWindowsTitled(const char* title)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			count++;
-	}
-	return count;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "MainWindow.h"
 #include "NewsArticleItem.h"
 #include "NewsOutlineItem.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -35,16 +36,6 @@ Pump(const std::function<bool()>& condition)
 	timer.start();
 	while (!condition() && timer.elapsed() < 3000)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-BWindow*
-WindowTitled(const char* title)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strcmp(be_app->WindowAt(i)->Title(), title) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
 }
 
 HotlineServer&

@@ -21,6 +21,7 @@
 #include "HotlineServer.h"
 #include "InvitationWindow.h"
 #include "MainWindow.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -40,20 +41,10 @@ Pump(const std::function<bool()>& condition)
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-BWindow*
-WindowStarting(const char* prefix)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (strncmp(be_app->WindowAt(i)->Title(), prefix, strlen(prefix)) == 0)
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
 bool
 Shows(const char* prefix, const char* view, const char* text)
 {
-	BWindow* window = WindowStarting(prefix);
+	BWindow* window = WindowTitled(prefix, kTitlePrefix);
 	return window != nullptr
 		&& strstr(static_cast<BTextView*>(window->FindView(view))->Text(), text) != nullptr;
 }
@@ -97,7 +88,7 @@ Invited(HotlineServer& server, const People& people)
 	Pump([] { return Shows("Chat", "chatview", "Logged in"); });
 	Pump([&] { return OwnSocket(server) != 0; });
 	uint32_t room = server.Rooms().SimulatedInvite(people.wren, OwnSocket(server));
-	Pump([] { return WindowStarting("Private Chat Invitation") != nullptr; });
+	Pump([] { return WindowTitled("Private Chat Invitation", kTitlePrefix) != nullptr; });
 	return room;
 }
 
@@ -109,7 +100,7 @@ OpenRoomScene()
 	People people;
 	HotlineServer& server = RoomServer(&people);
 	uint32_t room = Invited(server, people);
-	BWindow* invitation = WindowStarting("Private Chat Invitation");
+	BWindow* invitation = WindowTitled("Private Chat Invitation", kTitlePrefix);
 	if (invitation != nullptr)
 		invitation->PostMessage(InvitationWindow::kMsgJoinRoom);
 	Pump([&] { return server.Rooms().MembersOf(room).size() == 2; });
@@ -120,7 +111,7 @@ OpenRoomScene()
 	server.SimulatedRoomChat(people.moss, room, "Yes, I'll bring the boat.");
 	server.SimulatedRoomChat(people.wren, room, "cheers", true);
 	Pump([] { return Shows(kRoomTitle, "roomchat", "cheers"); });
-	BWindow* window = WindowStarting(kRoomTitle);
+	BWindow* window = WindowTitled(kRoomTitle, kTitlePrefix);
 	if (window != nullptr && window->Lock()) {
 		window->MoveTo(140, 260);
 		window->Unlock();
