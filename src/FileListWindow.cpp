@@ -410,6 +410,7 @@ FileListWindow::_RequestDownload(const FileItem* item)
 	download.AddString("name", item->FileName());
 	download.AddString("rawname", item->RawName());
 	download.AddInt64("size", item->FileSize());
+	download.AddBool("folder", item->IsFolder());
 	fTarget.SendMessage(&download);
 }
 
@@ -481,15 +482,8 @@ FileListWindow::_SendCommand(uint32 command, const char* name, BMessage* fields,
 void
 FileListWindow::_DownloadSelected()
 {
-	for (FileItem* item : _SelectedItems()) {
-		if (!item->IsFolder()) {
-			_RequestDownload(item);
-			continue;
-		}
-		BString status;
-		status << item->FileName() << " is a folder: open it to download its files.";
-		_SetStatus(status.String());
-	}
+	for (FileItem* item : _SelectedItems())
+		_RequestDownload(item);
 }
 
 

@@ -83,6 +83,7 @@ MainWindow::MainWindow()
 	fTrackerAddress(kDefaultTrackerHost),
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
+	fFolderDownload(fTranscript, fTransferController),
 	fWindowsMenu(nullptr),
 	fWindowsMenuOwnItems(0),
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
@@ -218,7 +219,8 @@ MainWindow::MessageReceived(BMessage* message)
 			_OpenFileList(nullptr);
 			break;
 		case kHLFileListReceived:
-			_RouteFileList(message);
+			if (!fFolderDownload.Route(message))
+				_RouteFileList(message);
 			break;
 		case FileListWindow::kMsgOpenFolder:
 		{
@@ -356,6 +358,7 @@ MainWindow::MessageReceived(BMessage* message)
 			fNews.Route(message);
 			break;
 		case kHLTaskError:
+			fFolderDownload.Route(message);
 			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient.get(), message))
 				break;
 			if (fNews.Route(message))
@@ -365,6 +368,7 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kHLNoAnswer:
 			fNews.Route(message);
+			fFolderDownload.Route(message);
 			if (fFileCommands.Route(fClient.get(), message))
 				break;
 			fTranscript.NoAnswer(message->GetString("what", ""));
@@ -771,6 +775,7 @@ MainWindow::_Disconnect()
 	fAdmin.ConnectionEnded();
 	fPendingUploads.clear();
 	fFileCommands.Forget();
+	fFolderDownload.Forget();
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);
@@ -1218,8 +1223,13 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 		fTranscript.DownloadFolderFailed(name, fDownloads.Path());
 		return;
 	}
-	fTranscript.DownloadRequested(name);
 	fTransferController.SetDownloadsFolder(fDownloads.Path());
+	if (message->GetBool("folder", false)) {
+		fFolderDownload.Start(fClient.get(), path, name, message->GetString("rawname", name),
+			fDownloads.Path());
+		return;
+	}
+	fTranscript.DownloadRequested(name);
 	// The server's own bytes for the name, whatever they decode to.
 	fTransferController.RequestDownload(fClient.get(), path, name,
 		message->GetString("rawname", name), (uint32)message->GetInt64("size", 0));

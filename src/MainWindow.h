@@ -26,6 +26,7 @@
 #include "ConnectionKeeper.h"
 #include "DownloadsFolder.h"
 #include "FileCommandRouter.h"
+#include "FolderDownload.h"
 #include "NewsDesk.h"
 #include "QuitPrompt.h"
 #include "SingleWindow.h"
@@ -165,6 +166,7 @@ private:
 	DownloadsFolder fDownloads;
 	// A handler of this window: the one owner of every transfer, banners included.
 	TransferController fTransferController;
+	FolderDownload fFolderDownload;
 	QuitPrompt fQuitPrompt;
 	SingleWindow fTrackerWindow;
 	SingleWindow fAboutWindow;

@@ -177,9 +177,13 @@ TransferController::SetDownloadsFolder(const char* path)
 // its own row, through the same checks as Resume.
 void
 TransferController::RequestDownload(HotlineClient* client, const char* folder,
-	const char* name, const char* rawName, uint32 listedSize)
+	const char* name, const char* rawName, uint32 listedSize, const char* localFolder)
 {
 	fClient = client;
+	if (localFolder != nullptr) {
+		_RequestNew(client, folder, name, rawName, listedSize)->localFolder = localFolder;
+		return;
+	}
 	for (auto& [id, entry] : fEntries) {
 		if (entry.upload || entry.worker != nullptr || _FindPending(id) != nullptr
 			|| entry.folder != folder || entry.rawName != rawName || !_MayResume(entry)) {
@@ -191,6 +195,14 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 	}
 	if (_AdoptPart(client, folder, name, rawName, listedSize) > 0)
 		return;
+	_RequestNew(client, folder, name, rawName, listedSize);
+}
+
+
+TransferController::Entry*
+TransferController::_RequestNew(HotlineClient* client, const char* folder, const char* name,
+	const char* rawName, uint32 listedSize)
+{
 	int32 id = _AddRow(false, name, listedSize);
 	Entry& entry = fEntries[id];
 	entry.folder = folder;
@@ -199,6 +211,7 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 	entry.listedSize = listedSize;
 	uint32 request = client->RequestDownload(folder, rawName);
 	fPending.push_back({TaskPath(folder, rawName), request, id, 0, false, false});
+	return &entry;
 }
 
 
@@ -251,8 +264,8 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 			"there is no downloads folder");
 		return;
 	} else {
-		info.localPath.SetToFormat("%s/%s", downloadsPath,
-			FileTransfer::SafeFileName(filename).String());
+		info.localPath.SetToFormat("%s/%s", entry.localFolder.IsEmpty() ? downloadsPath
+			: entry.localFolder.String(), FileTransfer::SafeFileName(filename).String());
 		if (info.fileSize == 0)
 			info.fileSize = entry.listedSize;
 	}

@@ -51,9 +51,10 @@ public:
 	void SetDownloadsFolder(const char* path);
 
 	// The user asked for a download; the row waits for the server's answer. listedSize is
-	// the file's size in its folder's listing (0: not known).
+	// the file's size in its folder's listing (0: not known). localFolder: where the file
+	// goes instead of the downloads folder, as a folder download asks.
 	void RequestDownload(HotlineClient* client, const char* folder, const char* name,
-		const char* rawName, uint32 listedSize = 0);
+		const char* rawName, uint32 listedSize = 0, const char* localFolder = nullptr);
 	void StartDownload(BMessage* ready, const char* downloadsPath);
 	// The upload's transfer id, 0 when none started. folder: where it goes on the server.
 	int32 StartUpload(BMessage* ready, const char* folder);
@@ -81,6 +82,8 @@ private:
 		BString name;
 		// The file as named once whole.
 		BString localPath;
+		// Where it goes when not into the downloads folder.
+		BString localFolder;
 		// The server the file came from, as the client names it.
 		BString address;
 		uint16 port = 0;
@@ -119,6 +122,9 @@ private:
 	void _Request(int32 id, uint32 from, bool resume);
 	bool _MayResume(const Entry& entry) const;
 	void _LabelPart(const Entry& entry) const;
+	// A download in a new row; its entry.
+	Entry* _RequestNew(HotlineClient* client, const char* folder, const char* name,
+		const char* rawName, uint32 listedSize);
 	int32 _AdoptPart(HotlineClient* client, const char* folder, const char* name,
 		const char* rawName, uint32 listedSize);
 

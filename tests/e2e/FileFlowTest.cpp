@@ -7,6 +7,7 @@
 // beside the program, uploads through the file panel's message, hostile names, broken
 // transfers and the banner.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,8 @@ protected:
 		// Tests may run at once, all writing into the same folder.
 		fPrefix = std::string("qf-e2e-")
 			+ ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
+		// A parametrised test's name holds a slash.
+		std::replace(fPrefix.begin(), fPrefix.end(), '/', '-');
 		_RemoveOwnFiles();
 
 		FileTree& files = fServer.Files();
@@ -216,7 +219,7 @@ protected:
 		for (const fs::directory_entry& entry : fs::directory_iterator(fDownloads, error)) {
 			std::string name = entry.path().filename().string();
 			if (name.rfind(fPrefix, 0) == 0)
-				fs::remove(entry.path(), error);
+				fs::remove_all(entry.path(), error);
 		}
 		fs::remove(fDownloads.parent_path().parent_path()
 			/ (fPrefix + "escape.txt"), error);
@@ -594,5 +597,80 @@ TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
 	// The root's window is not a window of Docs.
 	EXPECT_EQ(1, CountWindowsTitled("Files (3)"));
 }
+
+
+// A folder's download, on either kind of server: its tree is made again in the Downloads
+// folder, each file byte for byte, beside a folder of the name that is there already.
+class FolderFlow : public FileFlow, public ::testing::WithParamInterface<bool> {
+};
+
+
+TEST_P(FolderFlow, NestedFolderArrivesWhole)
+{
+	fServer.SetStrictAgreed(GetParam());
+	std::string tree = fPrefix + "Tree";
+	FileTree& files = fServer.Files();
+	files.AddFolder(tree + "/Sub/Deep");
+	files.AddFolder(tree + "/Empty");
+	files.AddFile(tree, "top.bin", BinaryContents(50000), "BINA", "????");
+	files.AddFile(tree + "/Sub", "inner.txt", "Inside.\n");
+	files.AddFile(tree + "/Sub/Deep", "deep.bin", BinaryContents(3000), "BINA", "????");
+	fs::create_directories(fDownloads / tree);
+	LogIn();
+	BWindow* root = OpenRoot(4);
+	ASSERT_NE(nullptr, root);
+
+	DownloadRow(root, tree);
+	ExpectLine("*** Downloading folder " + tree + " (3 files) ***\n", kDarkGreen);
+	fs::path saved = fDownloads / (tree + " 2");
+	const std::pair<fs::path, std::string> expected[] = {
+		{saved / "top.bin", BinaryContents(50000)},
+		{saved / "Sub" / "inner.txt", "Inside.\n"},
+		{saved / "Sub" / "Deep" / "deep.bin", BinaryContents(3000)}};
+	for (const auto& [path, contents] : expected) {
+		EXPECT_TRUE(RunUntil([&] { return fs::exists(path) && ReadFile(path) == contents; }))
+			<< path;
+	}
+	EXPECT_TRUE(fs::is_directory(saved / "Empty"));
+	EXPECT_TRUE(fs::is_empty(fDownloads / tree));
+}
+
+
+// Names that would leave their folder are only ever leaves inside it.
+TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
+{
+	fServer.SetStrictAgreed(GetParam());
+	std::string bad = fPrefix + "Bad";
+	fs::path outside = fs::temp_directory_path() / (fPrefix + "abs.txt");
+	fs::remove(outside);
+	FileTree& files = fServer.Files();
+	files.AddFolder(bad);
+	files.AddFile(bad, "..", "dots");
+	files.AddFile(bad, "a/b", "slashed");
+	files.AddFile(bad, outside.string(), "absolute");
+	files.AddFile(bad, "../../" + fPrefix + "escape.txt", "escaped?");
+	LogIn();
+	BWindow* root = OpenRoot(4);
+	ASSERT_NE(nullptr, root);
+
+	DownloadRow(root, bad);
+	ExpectLine("*** Downloading folder " + bad + " (4 files) ***\n", kDarkGreen);
+	fs::path saved = fDownloads / bad;
+	const std::pair<fs::path, std::string> expected[] = {
+		{saved / "_..", "dots"}, {saved / "b", "slashed"},
+		{saved / (fPrefix + "abs.txt"), "absolute"},
+		{saved / (fPrefix + "escape.txt"), "escaped?"}};
+	for (const auto& [path, contents] : expected) {
+		EXPECT_TRUE(RunUntil([&] { return fs::exists(path) && ReadFile(path) == contents; }))
+			<< path;
+	}
+	EXPECT_FALSE(fs::exists(outside));
+	EXPECT_FALSE(fs::exists(fDownloads / "b"));
+	EXPECT_FALSE(fs::exists(fDownloads.parent_path().parent_path() / (fPrefix + "escape.txt")));
+	EXPECT_FALSE(fs::exists(fDownloads.parent_path() / (fPrefix + "escape.txt")));
+}
+
+
+INSTANTIATE_TEST_SUITE_P(BothServers, FolderFlow, ::testing::Bool());
 
 } // namespace

@@ -377,24 +377,27 @@ TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 }
 
 
-TEST_F(FileListWindowTest, DownloadButtonAsksOnlyForAFile)
+// Nothing selected asks for nothing; a folder's row asks for the whole folder.
+TEST_F(FileListWindowTest, DownloadButtonSaysWhetherItIsAFolder)
 {
 	Open("Docs");
 	Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
 	ClickButton(fWindow, "download");
-	Select(0);
-	ClickButton(fWindow, "download");
 	Settle(fWindow);
 	EXPECT_TRUE(fTarget.Take().empty());
 
-	Select(1);
-	ClickButton(fWindow, "download");
-	Settle(fWindow);
-	std::vector<BMessage> sent = fTarget.Take();
-	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
-	EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
-	EXPECT_STREQ("c.txt", sent[0].GetString("name", ""));
+	const std::pair<int32, const char*> rows[] = {{0, "Sub"}, {1, "c.txt"}};
+	for (const auto& [index, name] : rows) {
+		Select(index);
+		ClickButton(fWindow, "download");
+		Settle(fWindow);
+		std::vector<BMessage> sent = fTarget.Take();
+		ASSERT_EQ(1u, sent.size());
+		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
+		EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
+		EXPECT_STREQ(name, sent[0].GetString("name", ""));
+		EXPECT_EQ(index == 0, sent[0].GetBool("folder", index != 0)) << name;
+	}
 }
 
 

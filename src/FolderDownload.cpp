@@ -1,0 +1,160 @@
+/*
+ * Copyright 2026, The Quillfen developers. All rights reserved.
+ * Distributed under the terms of the MIT License.
+ */
+#include "FolderDownload.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include <Message.h>
+
+#include "FileTransfer.h"
+#include "HotlineClient.h"
+#include "HotlineProtocol.h"
+#include "ServerName.h"
+#include "Transcript.h"
+#include "TransferController.h"
+
+
+namespace {
+
+// A server that lists without end is not followed further than this.
+const int32 kMaxFolders = 1000;
+const int32 kMaxFiles = 10000;
+// "name 2", "name 3"... beside a folder of the name that is there already.
+const int32 kMaxNameTries = 1000;
+
+
+// A new folder in parent for the server's name, its path; empty when none could be made.
+BString
+MakeFolder(const char* parent, const char* serverName)
+{
+	BString leaf = FileTransfer::SafeFileName(serverName);
+	for (int32 i = 1; i <= kMaxNameTries; i++) {
+		BString path;
+		path << parent << '/' << leaf;
+		if (i > 1)
+			path << ' ' << i;
+		if (mkdir(path.String(), 0755) == 0)
+			return path;
+		if (errno != EEXIST)
+			break;
+	}
+	return BString();
+}
+
+} // namespace
+
+
+FolderDownload::FolderDownload(const Transcript& transcript, TransferController& transfers)
+	:
+	fTranscript(transcript),
+	fTransfers(transfers),
+	fNextRoot(1)
+{
+}
+
+
+void
+FolderDownload::Start(HotlineClient* client, const char* folder, const char* name,
+	const char* rawName, const char* downloadsPath)
+{
+	BString localPath = MakeFolder(downloadsPath, name);
+	if (localPath.IsEmpty()) {
+		fTranscript.DownloadFolderFailed(name, downloadsPath);
+		return;
+	}
+	int32 root = fNextRoot++;
+	fRoots[root] = {name, 0, 0, 0, client};
+	BString serverPath;
+	if (folder[0] != '\0')
+		serverPath << folder << '/';
+	serverPath << rawName;
+	_List(root, serverPath.String(), localPath.String());
+}
+
+
+bool
+FolderDownload::Route(BMessage* reply)
+{
+	auto waiting = fWaiting.find((uint32)reply->GetInt32("request", 0));
+	if (waiting == fWaiting.end())
+		return false;
+	Listing listing = waiting->second;
+	fWaiting.erase(waiting);
+	if (reply->what == kHLFileListReceived)
+		_Entries(listing, reply);
+	_Listed(listing.root);
+	return true;
+}
+
+
+void
+FolderDownload::Forget()
+{
+	fWaiting.clear();
+	fRoots.clear();
+}
+
+
+void
+FolderDownload::_List(int32 root, const char* serverPath, const char* localPath)
+{
+	Root& folder = fRoots[root];
+	uint32 request = folder.client->RequestFileList(serverPath);
+	if (request == 0)
+		return;
+	folder.listings++;
+	folder.folders++;
+	fWaiting[request] = {root, localPath};
+}
+
+
+// Every entry is named in the request by the server's own bytes, and on disk by a safe
+// leaf of its shown name inside the listing's folder.
+void
+FolderDownload::_Entries(const Listing& listing, const BMessage* reply)
+{
+	Root& root = fRoots[listing.root];
+	const char* path = reply->GetString("path", "");
+	const char* name;
+	for (int32 i = 0; reply->FindString("name", i, &name) == B_OK; i++) {
+		const char* rawName = name;
+		reply->FindString("rawname", i, &rawName);
+		const char* type = "";
+		reply->FindString("type", i, &type);
+		if (strcmp(type, "fldr") != 0) {
+			int32 size = 0;
+			reply->FindInt32("size", i, &size);
+			if (root.files >= kMaxFiles)
+				continue;
+			root.files++;
+			fTransfers.RequestDownload(root.client, path, name, rawName, (uint32)size,
+				listing.localPath.String());
+			continue;
+		}
+		if (root.folders >= kMaxFolders)
+			continue;
+		BString localPath = MakeFolder(listing.localPath.String(), name);
+		if (localPath.IsEmpty()) {
+			fTranscript.DownloadFolderFailed(name, listing.localPath.String());
+			continue;
+		}
+		BString serverPath;
+		serverPath << path << '/' << rawName;
+		_List(listing.root, serverPath.String(), localPath.String());
+	}
+}
+
+
+void
+FolderDownload::_Listed(int32 root)
+{
+	auto folder = fRoots.find(root);
+	if (folder == fRoots.end() || --folder->second.listings > 0)
+		return;
+	fTranscript.FolderListed(folder->second.name.String(), folder->second.files);
+	fRoots.erase(folder);
+}
