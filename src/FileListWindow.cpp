@@ -74,6 +74,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 
 	fFileList = new FileListView("filelist", kMsgParentFolder, kMsgDeleteSelected);
 	fFileList->SetInvocationMessage(new BMessage(kMsgFileInvoked));
+	fFileList->SetSelectionMessage(new BMessage(kMsgSelectionChanged));
 	fHeader = new FileColumnHeader("columns", kMsgSortColumn, fFileList);
 	fFileScroll = new BScrollView("filescroll", fFileList, 0, false, true, B_FANCY_BORDER);
 	fDownloadBtn = new BButton("download", "", new BMessage(kMsgDownloadBtn));
@@ -130,6 +131,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 
 	// Down, Return, Backspace and Alt+Up are the list's from the start.
 	fFileList->MakeFocus(true);
+	_UpdateSelectionButtons();
 	_FolderShown();
 	if (!fPath.IsEmpty()) {
 		BString title;
@@ -183,6 +185,10 @@ FileListWindow::MessageReceived(BMessage* message)
 		case kMsgFileClear:
 			_DeleteRows();
 			_UpdateCount();
+			_UpdateSelectionButtons();
+			break;
+		case kMsgSelectionChanged:
+			_UpdateSelectionButtons();
 			break;
 		case kMsgFileInvoked:
 			_Invoked(message);
@@ -282,6 +288,7 @@ FileListWindow::_GoToParent()
 		fTitlePath = fPath;
 	_DeleteRows();
 	_UpdateCount();
+	_UpdateSelectionButtons();
 	_FolderShown();
 
 	BMessage changed(kMsgFolderChanged);
@@ -399,11 +406,11 @@ FileListWindow::_Invoked(BMessage* message)
 }
 
 
-// A double click asks for a download only where the button would.
+// A double click asks for a download only where the privileges let the button.
 void
 FileListWindow::_RequestDownload(const FileItem* item)
 {
-	if (!fDownloadBtn->IsEnabled())
+	if (!fPrivileges.May(AccessPrivileges::kDownloadFiles))
 		return;
 	BMessage download(kMsgDownloadFile);
 	download.AddString("path", fPath);
@@ -419,10 +426,20 @@ void
 FileListWindow::_SetPrivileges(BMessage* message)
 {
 	fPrivileges = AccessPrivileges::FromMessage(message);
-	fDownloadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kDownloadFiles));
+	_UpdateSelectionButtons();
 	fUploadBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kUploadFiles));
 	fNewFolderBtn->SetEnabled(fPrivileges.May(AccessPrivileges::kCreateFolders));
 	fFileList->SetPrivileges(fPrivileges);
+}
+
+
+// Info and Download act on the selected rows: without one there is nothing to ask for.
+void
+FileListWindow::_UpdateSelectionButtons()
+{
+	bool selected = fFileList->CurrentSelection() >= 0;
+	fInfoBtn->SetEnabled(selected);
+	fDownloadBtn->SetEnabled(selected && fPrivileges.May(AccessPrivileges::kDownloadFiles));
 }
 
 

@@ -55,6 +55,7 @@ public:
 		kMsgDeleteConfirmed = 'fldc',
 		kMsgMakeAlias = FileListView::kMsgAlias,
 		kMsgSelectAll = 'flsa',
+		kMsgSelectionChanged = 'flsc',
 		kMsgSortColumn = 'flso',
 		// To the main window: a file request, "command" (the transaction
 		// type), "path" and "name" (the server's bytes), "newname", "comment"
@@ -89,6 +90,7 @@ private:
 	void _RequestDownload(const FileItem* item);
 	void _UploadChosen(BMessage* message);
 	void _SetPrivileges(BMessage* message);
+	void _UpdateSelectionButtons();
 
 	std::vector<FileItem*> _SelectedItems() const;
 	FileItem* _ItemNamed(const char* rawName) const;

@@ -197,7 +197,10 @@ protected:
 		BListView* list = List(window);
 		BRect frame = list->ItemFrame(list->IndexOf(Row(window, name)));
 		ClickAt(list, BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
-		Click(static_cast<BButton*>(window->FindView("download")));
+		// The button comes on with the selection, which the window hears of in its turn.
+		BButton* download = static_cast<BButton*>(window->FindView("download"));
+		EXPECT_TRUE(RunUntil([&] { return download->IsEnabled(); }));
+		Click(download);
 	}
 
 	// The end of a completion line: the folder the file was saved in.

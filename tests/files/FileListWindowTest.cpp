@@ -456,12 +456,44 @@ TEST(FileListWindowLifetimeTest, ClosingAfterItsTargetIsGoneTouchesNothing)
 
 namespace {
 
+// Info and Download act on the selection: greyed without one, also when the listing that
+// held it is replaced.
+TEST_F(FileListWindowTest, InfoAndDownloadNeedASelection)
+{
+	Open("Docs");
+	Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
+	auto enabled = [&](const char* name) {
+		return dynamic_cast<BButton*>(fWindow->FindView(name))->IsEnabled();
+	};
+	const struct {
+		const char* step;
+		std::function<void()> act;
+		bool selected;
+	} steps[] = {
+		{"listed", [] {}, false},
+		{"selected", [&] { Select(1); }, true},
+		{"deselected", [&] { List()->DeselectAll(); Settle(fWindow); }, false},
+		{"selected again", [&] { Select(0); }, true},
+		{"listing cleared", [&] {
+			fWindow->PostMessage(FileListWindow::kMsgFileClear);
+			Settle(fWindow);
+		}, false}
+	};
+	for (const auto& step : steps) {
+		step.act();
+		EXPECT_EQ(step.selected, enabled("info")) << step.step;
+		EXPECT_EQ(step.selected, enabled("download")) << step.step;
+	}
+}
+
+
 // The account's privileges grey out Download and Upload, and a double click asks for no
 // download where the button is greyed; the form that tells nothing keeps both.
 TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 {
 	Open("Docs");
 	Fill({{"a.txt", "TEXT", 5}});
+	Select(0);
 	const uint8 downloadOnly[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
 	const uint8 uploadOnly[8] = {0x40, 0, 0, 0, 0, 0, 0, 0};
 	const uint8 everything[8] = {0xff, 0xf3, 0xcf, 0xef, 0xff, 0x80, 0x00, 0x00};
@@ -486,7 +518,6 @@ TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 			dynamic_cast<BButton*>(fWindow->FindView("upload"))->IsEnabled());
 
 		fTarget.Take();
-		Select(0);
 		fWindow->PostMessage(FileListWindow::kMsgFileInvoked);
 		Settle(fWindow);
 		EXPECT_EQ(entry.download ? 1u : 0u, fTarget.Take().size());
