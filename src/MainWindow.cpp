@@ -198,14 +198,17 @@ MainWindow::MessageReceived(BMessage* message)
 				fConnectTyped.RemoveName("password");
 			}
 			if (ReplaceConnectionPrompt::Allows(message,
-					_IsConnected() ? fServerName.String() : nullptr, this))
+					_IsConnected() ? fServerName.String() : nullptr, _CurrentPort(), this))
 				_Connect(message);
 			break;
 		case ReplaceConnectionPrompt::kMsgAnswer:
 		{
 			BMessage request;
-			if (ReplaceConnectionPrompt::Answered(message, &request) == B_OK)
-				_Connect(&request);
+			if (ReplaceConnectionPrompt::Answered(message, &request) != B_OK)
+				break;
+			if (_IsConnected())
+				fTranscript.Disconnected();
+			_Connect(&request);
 			break;
 		}
 		case kMsgSetEncoding:
@@ -759,6 +762,16 @@ MainWindow::_Connect(BMessage* message)
 
 	const char* nick = fNickname.IsEmpty() ? kDefaultNickname : fNickname.String();
 	fClient->Connect(address, port, login, password, nick, fIconID);
+}
+
+
+uint16
+MainWindow::_CurrentPort() const
+{
+	const BMessage* connect = fKeeper.LastConnect();
+	if (connect == nullptr)
+		return kDefaultPort;
+	return (uint16)connect->GetInt16("port", (int16)kDefaultPort);
 }
 
 

@@ -98,6 +98,7 @@ private:
 	void _OpenFileList(const char* path, const char* title = nullptr);
 	void _Connect(BMessage* message);
 	void _Disconnect();
+	uint16 _CurrentPort() const;
 	void _ApplyOptions(BMessage* message);
 	void _TellRefusals();
 	void _SetEncoding(int32 choice);

@@ -10,6 +10,7 @@
 #include <Message.h>
 
 #include "ConnectWindow.h"
+#include "HotlineProtocol.h"
 
 namespace {
 
@@ -22,13 +23,16 @@ const char* const kAgreedField = "replace agreed";
 
 bool
 ReplaceConnectionPrompt::Allows(const BMessage* request, const char* current,
-	BHandler* target)
+	uint16 currentPort, BHandler* target)
 {
 	if (current == nullptr || request->GetBool(kAgreedField, false))
 		return true;
-	BAlert* alert = new BAlert("Connect",
-		Text(current, request->GetString("address", "")).String(), "Cancel", "Connect",
-		nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	BString next(request->GetString("address", ""));
+	uint16 port = (uint16)request->GetInt16("port", (int16)kDefaultPort);
+	if (port != currentPort)
+		next << ":" << (uint32)port;
+	BAlert* alert = new BAlert("Connect", Text(current, next.String()).String(), "Cancel",
+		"Connect", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	alert->SetShortcut(kCancelButton, B_ESCAPE);
 	// The answer is the request itself under another code, "which" added.
 	BMessage* answer = new BMessage(*request);

@@ -20,8 +20,10 @@ public:
 	};
 
 	// True when the request goes ahead now: current is null (not connected) or the user has
-	// agreed to this request. Otherwise the alert asks and the answer goes to target.
-	static bool Allows(const BMessage* request, const char* current, BHandler* target);
+	// agreed to this request. Otherwise the alert asks and the answer goes to target; it names
+	// the new server with its port where that differs from currentPort.
+	static bool Allows(const BMessage* request, const char* current, uint16 currentPort,
+		BHandler* target);
 	// B_OK, and the request to carry out, when the answer was Connect.
 	static status_t Answered(const BMessage* answer, BMessage* request);
 

@@ -608,7 +608,14 @@ TEST_F(MainWindowFlow, ConnectingWhileConnectedStartsOver)
 	ASSERT_TRUE(silent.ReadHandshake(&handshake));
 	ASSERT_TRUE(RunUntil([] {
 		return WindowTitled("Message — Wren", kTitleOrUnread) == nullptr; }));
-	EXPECT_FALSE(TranscriptHas("*** Disconnected ***"));
+	// The old connection's end is written between the two connections' lines, as Disconnect
+	// writes it.
+	std::string transcript = Transcript();
+	size_t ended = transcript.find("\n*** Disconnected ***\n");
+	ASSERT_NE(std::string::npos, ended) << transcript;
+	EXPECT_LT(transcript.find("*** Logged in ***"), ended);
+	EXPECT_LT(ended, transcript.find("*** Connecting to 127.0.0.1:"
+		+ std::to_string(silent.Port())));
 	EXPECT_EQ(BString("Connecting to 127.0.0.1:") << std::to_string(silent.Port()).c_str()
 		<< "…", Status());
 	EXPECT_STREQ("Quillfen", fWindow->Title());

@@ -138,6 +138,20 @@ TEST_F(QuitPromptTest, ANewConnectionAsksBeforeReplacingTheOld)
 	ASSERT_TRUE(RunUntil([&] { return strcmp(fWindow->Title(), "Quillfen — Loopback") == 0; }));
 	HotlineServer other;
 	ASSERT_TRUE(other.Start());
+	// The new server's port is named where it is not the one connected to.
+	BMessage samePort(kMsgStartConnect);
+	samePort.AddString("address", "localhost");
+	samePort.AddInt16("port", (int16)fServer.Port());
+	fWindow->PostMessage(&samePort);
+	BAlert* asked = nullptr;
+	ASSERT_TRUE(RunUntil([&] {
+		return (asked = dynamic_cast<BAlert*>(WindowTitled("Connect"))) != nullptr;
+	}));
+	EXPECT_STREQ("Disconnect from Loopback and connect to localhost?", asked->Text());
+	Click(asked->ButtonAt(0));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect") == nullptr; }));
+	std::string otherText = "Disconnect from Loopback and connect to localhost:"
+		+ std::to_string(other.Port()) + "?";
 	for (int32 which : {0, 1}) {
 		BMessage request(kMsgStartConnect);
 		request.AddString("address", "localhost");
@@ -147,7 +161,7 @@ TEST_F(QuitPromptTest, ANewConnectionAsksBeforeReplacingTheOld)
 		ASSERT_TRUE(RunUntil([&] {
 			return (alert = dynamic_cast<BAlert*>(WindowTitled("Connect"))) != nullptr;
 		}));
-		EXPECT_STREQ("Disconnect from Loopback and connect to localhost?", alert->Text());
+		EXPECT_EQ(otherText, alert->Text());
 		EXPECT_STREQ("Connect", alert->ButtonAt(1)->Label());
 		ProcessEvents();
 		EXPECT_TRUE(other.WaitUserCount(0, 0)) << "nothing happens before the answer";
