@@ -4,10 +4,13 @@
  */
 #include "FileInfoWindow.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <ctime>
 
 #include <Button.h>
+#include <Font.h>
 #include <GroupView.h>
 #include <LayoutBuilder.h>
 #include <StringView.h>
@@ -16,6 +19,13 @@
 #include "FileItem.h"
 #include "UnitText.h"
 #include "ServerName.h"
+
+
+namespace {
+
+const float kMinLabelWidth = 80;
+
+} // namespace
 
 
 FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename,
@@ -47,11 +57,15 @@ FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename
 	SetDefaultButton(fSave);
 
 	BGroupView* rows = new BGroupView(B_VERTICAL, B_USE_HALF_ITEM_SPACING);
-	_AddRow(rows, "Kind:", info.GetString("kind", ""), "kind");
-	_AddRow(rows, "Creator:", info.GetString("creator", ""), "creator");
-	_AddRow(rows, "Size:", _SizeText(info, items).String(), "size");
-	_AddRow(rows, "Created:", DateText(info, "created").String(), "created");
-	_AddRow(rows, "Modified:", DateText(info, "modified").String(), "modified");
+	const char* const labels[] = {"Kind:", "Creator:", "Size:", "Created:", "Modified:"};
+	float labelWidth = kMinLabelWidth;
+	for (const char* label : labels)
+		labelWidth = std::max(labelWidth, std::ceil(be_plain_font->StringWidth(label)));
+	_AddRow(rows, labels[0], info.GetString("kind", ""), "kind", labelWidth);
+	_AddRow(rows, labels[1], info.GetString("creator", ""), "creator", labelWidth);
+	_AddRow(rows, labels[2], _SizeText(info, items).String(), "size", labelWidth);
+	_AddRow(rows, labels[3], DateText(info, "created").String(), "created", labelWidth);
+	_AddRow(rows, labels[4], DateText(info, "modified").String(), "modified", labelWidth);
 
 	BStringView* note = new BStringView("note", info.GetBool("missing", false)
 		? "The server answered with size 0 and no dates: it may have no such file." : "");
@@ -98,12 +112,15 @@ FileInfoWindow::DateText(const BMessage& info, const char* field)
 
 
 void
-FileInfoWindow::_AddRow(BGroupView* parent, const char* label, const char* value, const char* name)
+FileInfoWindow::_AddRow(BGroupView* parent, const char* label, const char* value,
+	const char* name, float labelWidth)
 {
 	BString labelName(name);
 	labelName << "label";
 	BStringView* labelView = new BStringView(labelName.String(), label);
-	labelView->SetExplicitMinSize(BSize(80, B_SIZE_UNSET));
+	// Every label as wide as the widest, so that the values start in one column.
+	labelView->SetExplicitMinSize(BSize(labelWidth, B_SIZE_UNSET));
+	labelView->SetExplicitMaxSize(BSize(labelWidth, B_SIZE_UNSET));
 	BLayoutBuilder::Group<>(parent->GroupLayout())
 		.AddGroup(B_HORIZONTAL, B_USE_DEFAULT_SPACING)
 			.Add(labelView)

@@ -36,7 +36,8 @@ public:
 	static BString DateText(const BMessage& info, const char* field);
 
 private:
-	void _AddRow(BGroupView* parent, const char* label, const char* value, const char* name);
+	void _AddRow(BGroupView* parent, const char* label, const char* value, const char* name,
+		float labelWidth);
 	BString _SizeText(const BMessage& info, int32 items) const;
 	void _Save();
 

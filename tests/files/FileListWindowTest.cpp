@@ -31,6 +31,7 @@
 
 #include "FileItem.h"
 #include "AccessPrivileges.h"
+#include "FileInfoWindow.h"
 #include "FileListView.h"
 #include "FileListWindow.h"
 #include "HotlineProtocol.h"
@@ -589,3 +590,34 @@ TEST_F(FileListWindowTest, PrivilegesGateNewFolderDeleteAndAlias)
 }
 
 }	// namespace
+
+
+// The info window's values start in one column, whatever the width of their labels.
+TEST(FileInfoWindowTest, ValuesStartInOneColumn)
+{
+	BMessage info;
+	info.AddString("path", "Docs");
+	info.AddString("name", "notes.txt");
+	info.AddString("kind", "Text file");
+	info.AddString("creator", "ttxt");
+	info.AddInt64("size", 1234);
+	info.AddInt64("created", 1700000000);
+	info.AddInt64("modified", 1700086400);
+	FileInfoWindow* window = new FileInfoWindow(info, 0, true, true, BMessenger());
+	window->Show();
+	BMessenger messenger(window);
+	Settle(window);
+	ASSERT_TRUE(window->Lock());
+	float left = window->FindView("kind")->ConvertToScreen(BPoint(0, 0)).x;
+	float labelRight = 0;
+	for (const char* name : {"kind", "creator", "size", "created", "modified"}) {
+		BView* value = window->FindView(name);
+		ASSERT_NE(nullptr, value) << name;
+		EXPECT_FLOAT_EQ(left, value->ConvertToScreen(BPoint(0, 0)).x) << name;
+		BView* label = window->FindView((std::string(name) + "label").c_str());
+		labelRight = std::max(labelRight, label->ConvertToScreen(label->Bounds()).right);
+	}
+	EXPECT_LT(labelRight, left) << "a label runs into its value";
+	window->Unlock();
+	CloseWindow(messenger, window);
+}
