@@ -647,8 +647,7 @@ TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
 	fs::path outside = fs::temp_directory_path() / (fPrefix + "abs.txt");
 	fs::remove(outside);
 	FileTree& files = fServer.Files();
-	files.AddFolder(bad);
-	files.AddFile(bad, "..", "dots");
+	files.AddFile(bad + "/..", "up.txt", "dots");
 	files.AddFile(bad, "a/b", "slashed");
 	files.AddFile(bad, outside.string(), "absolute");
 	files.AddFile(bad, "../../" + fPrefix + "escape.txt", "escaped?");
@@ -660,7 +659,7 @@ TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
 	ExpectLine("*** Downloading folder " + bad + " (4 files) ***\n", kDarkGreen);
 	fs::path saved = fDownloads / bad;
 	const std::pair<fs::path, std::string> expected[] = {
-		{saved / "_..", "dots"}, {saved / "b", "slashed"},
+		{saved / "_.." / "up.txt", "dots"}, {saved / "b", "slashed"},
 		{saved / (fPrefix + "abs.txt"), "absolute"},
 		{saved / (fPrefix + "escape.txt"), "escaped?"}};
 	for (const auto& [path, contents] : expected) {
@@ -669,6 +668,7 @@ TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
 	}
 	EXPECT_FALSE(fs::exists(outside));
 	EXPECT_FALSE(fs::exists(fDownloads / "b"));
+	EXPECT_FALSE(fs::exists(fDownloads / "up.txt"));
 	EXPECT_FALSE(fs::exists(fDownloads.parent_path().parent_path() / (fPrefix + "escape.txt")));
 	EXPECT_FALSE(fs::exists(fDownloads.parent_path() / (fPrefix + "escape.txt")));
 }
