@@ -25,7 +25,7 @@
 
 namespace {
 
-const int32 kGroupsPerColumn = 4;
+const int32 kGroupsPerColumn = 3;
 const int32 kDeleteButton = 1;
 
 }	// namespace

@@ -6,6 +6,7 @@
 // may do, user info, kick, ban, broadcast, accounts, keep-alive and the reconnect after a
 // lost connection.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -279,6 +280,12 @@ TEST_P(AdminFlow, AccountsAreCreatedEditedAndDeleted)
 		return std::string(static_cast<BStringView*>(accounts->FindView("status"))->Text());
 	};
 	ASSERT_TRUE(RunUntil([&] { return !status().empty(); }));
+	// Its buttons and status line stay on a screen 800 pixels tall.
+	ASSERT_TRUE(accounts->Lock());
+	float minWidth, maxWidth, minHeight, maxHeight;
+	accounts->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	EXPECT_LT(std::max(minHeight, accounts->Frame().Height()), 600);
+	accounts->Unlock();
 	auto box = [&](int bit) {
 		return static_cast<BCheckBox*>(accounts->FindView(
 			("access" + std::to_string(bit)).c_str()));
