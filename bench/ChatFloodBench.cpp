@@ -58,7 +58,7 @@ AnswerMs(MainWindow* window, BWindow* chat)
 	chat->Minimize(true);
 	bench::RunUntil([&] { return chat->IsMinimized(); }, 10000);
 	double start = bench::NowMs();
-	window->PostMessage(MainWindow::kMsgToolChat);
+	window->PostMessage(kMsgToolChat);
 	bench::RunUntil([&] { return !chat->IsMinimized(); }, 10000);
 	return bench::NowMs() - start;
 }
@@ -118,7 +118,7 @@ main(int argc, char** argv)
 		worstAnswer = std::max(worstAnswer, AnswerMs(window, chat));
 	}
 	stop = true;
-	window->PostMessage(MainWindow::kMsgToolDisconnect);
+	window->PostMessage(kMsgToolDisconnect);
 	flood.join();
 	printf("chat flood for %.0f s: peak resident %.1f MiB, %.1f MiB before the flood; "
 		"%d lines sent; the main window answered within %.0f ms at worst\n", seconds, peak,

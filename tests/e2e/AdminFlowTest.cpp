@@ -215,8 +215,9 @@ TEST_P(AdminFlow, UserInfoIsShown)
 	EXPECT_EQ(std::string::npos, text.find('\r'));
 	EXPECT_NE(std::string::npos, text.find(IsFormA() ? "    name: Wren\n" : "Nickname:   Wren\n"))
 		<< text;
-	if (IsFormA())
+	if (IsFormA()) {
 		EXPECT_NE(std::string::npos, text.find("x\xEF\xBF\xBD")) << "garbage bytes as U+FFFD";
+	}
 }
 
 
@@ -339,8 +340,9 @@ TEST_P(AdminFlow, AnAccountIsOpenedByItsLogin)
 	};
 	ASSERT_TRUE(RunUntil([&] { return !status().empty(); }));
 	EXPECT_EQ(IsFormA() ? 0 : 2, list->CountItems()) << status();
-	if (IsFormA())
+	if (IsFormA()) {
 		EXPECT_NE(std::string::npos, status().find("open one by its login")) << status();
+	}
 
 	TypeText(accounts->FindView("openlogin"), "moss");
 	Click(static_cast<BButton*>(accounts->FindView("open")));

@@ -233,7 +233,7 @@ TEST_F(EncodingFlow, ChangingTheEncodingReadsTheShownNamesAgain)
 	const std::string nihonAsMacRoman = TextEncoding(TextEncoding::kMacRoman).Decode(
 		kNihon.data(), kNihon.size()).String();
 	ASSERT_TRUE(RunUntil([&] { return UserListed(kNihonShown) && UserListed(kReneShown); }));
-	fWindow->PostMessage(MainWindow::kMsgToolFiles);
+	fWindow->PostMessage(kMsgToolFiles);
 	BWindow* root = AwaitWindow("Files (3)", kTitleOrUnread);
 	ASSERT_NE(nullptr, root);
 	ASSERT_TRUE(RunUntil([&] { return Row(root, fPrefix + kNihonShown + ".txt") != nullptr; }));

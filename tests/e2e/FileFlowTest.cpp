@@ -436,7 +436,7 @@ TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
 	ProcessEvents();
 	EXPECT_EQ(60, banner->Bounds().IntegerHeight() + 1);
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([&] { return !banner->HasBitmap()
 		&& banner->Bounds().IntegerHeight() + 1 == 0; }));
 }
@@ -455,7 +455,7 @@ TEST_F(FileFlow, StrictServerShowsItsBannerWithoutAnErrorLine)
 	ASSERT_TRUE(RunUntil([&] { return banner->HasBitmap()
 		&& banner->Bounds().IntegerHeight() + 1 == 60; }));
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	ASSERT_TRUE(RunUntil([&] { return !banner->HasBitmap(); }));
 	fServer.SetBanner({});
 	LogIn();
@@ -510,7 +510,7 @@ TEST_F(FileFlow, BannerMakesRoomAndGivesItBack)
 		EXPECT_FALSE(companion->DecoratorFrame().Intersects(fWindow->DecoratorFrame()))
 			<< companion->Title();
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([&] { return !banner->HasBitmap()
 		&& fWindow->Frame().Height() == height; }));
 	EXPECT_EQ(toolbar, toolbarTop());
@@ -561,7 +561,7 @@ TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 	fWindow->PostMessage(&listing);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (1)"));
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([] { return WindowTitled("Files", kTitlePrefix) == nullptr; }));
 }
 

@@ -61,15 +61,15 @@ protected:
 	std::vector<Child> Children() const
 	{
 		return {
-			{"Files", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolFiles); }},
+			{"Files", [](MainWindow* main) { main->PostMessage(kMsgToolFiles); }},
 			{"Message", [](MainWindow* main) {
 				BMessage open(MessageWindow::kMsgOpenPM);
 				open.AddUInt16("socket", 7);
 				open.AddString("nick", "Wren");
 				main->PostMessage(&open);
 			}},
-			{"Tracker", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolTracker); }},
-			{"Options", [](MainWindow* main) { main->PostMessage(MainWindow::kMsgToolOptions); }},
+			{"Tracker", [](MainWindow* main) { main->PostMessage(kMsgToolTracker); }},
+			{"Options", [](MainWindow* main) { main->PostMessage(kMsgToolOptions); }},
 		};
 	}
 
@@ -187,14 +187,14 @@ TEST_F(KeyboardTest, WindowsMenuListsTheOpenWindows)
 // One Tracker and one About window at a time: asking again brings the open one forward.
 TEST_F(KeyboardTest, OneTrackerAndOneAboutWindowAtATime)
 {
-	for (uint32 command : {MainWindow::kMsgToolTracker, MainWindow::kMsgToolAbout}) {
-		const std::string title = command == MainWindow::kMsgToolAbout
+	for (uint32 command : {kMsgToolTracker, kMsgToolAbout}) {
+		const std::string title = command == kMsgToolAbout
 			? "About Quillfen" : fTrackerTitle;
 		SCOPED_TRACE(title);
 		fWindow->PostMessage(command);
 		ASSERT_TRUE(RunUntil([&] { return CountWindowsTitled(title, kTitlePrefix) == 1; }));
 		BWindow* first = LastWindowTitled(title, kTitlePrefix);
-		if (command == MainWindow::kMsgToolTracker) {
+		if (command == kMsgToolTracker) {
 			fWindow->Activate();
 			ASSERT_TRUE(RunUntil([&] { return fWindow->IsActive(); }));
 		}
@@ -212,7 +212,7 @@ TEST_F(KeyboardTest, TransfersWindowTakesTheMainKeys)
 {
 	BWindow* transfers = LastWindowTitled("Transfers", kTitlePrefix);
 	ASSERT_NE(nullptr, transfers);
-	fWindow->PostMessage(MainWindow::kMsgToolTransfers);
+	fWindow->PostMessage(kMsgToolTransfers);
 	ASSERT_TRUE(RunUntil([&] { return !transfers->IsHidden(); }));
 	int32 before = CountWindowsTitled(fTrackerTitle, kTitlePrefix);
 	PressKey(transfers, Qt::Key_T, Qt::ControlModifier);
@@ -225,7 +225,7 @@ TEST_F(KeyboardTest, TransfersWindowTakesTheMainKeys)
 	};
 	for (const auto& [name, press] : keys) {
 		SCOPED_TRACE(name);
-		fWindow->PostMessage(MainWindow::kMsgToolTransfers);
+		fWindow->PostMessage(kMsgToolTransfers);
 		ASSERT_TRUE(RunUntil([&] { return !transfers->IsHidden(); }));
 		press(transfers);
 		EXPECT_TRUE(RunUntil([&] { return transfers->IsHidden(); }));
@@ -241,13 +241,13 @@ TEST(MainShortcutsTest, EachKeyBecomesTheMainWindowsCommand)
 		int key;
 		uint32 command;
 	} cases[] = {
-		{Qt::Key_K, MainWindow::kMsgToolConnect},
-		{Qt::Key_D, MainWindow::kMsgToolDisconnect},
-		{Qt::Key_1, MainWindow::kMsgToolChat},
-		{Qt::Key_2, MainWindow::kMsgToolUsers},
-		{Qt::Key_3, MainWindow::kMsgToolFiles},
-		{Qt::Key_T, MainWindow::kMsgToolTracker},
-		{Qt::Key_4, MainWindow::kMsgToolTransfers},
+		{Qt::Key_K, kMsgToolConnect},
+		{Qt::Key_D, kMsgToolDisconnect},
+		{Qt::Key_1, kMsgToolChat},
+		{Qt::Key_2, kMsgToolUsers},
+		{Qt::Key_3, kMsgToolFiles},
+		{Qt::Key_T, kMsgToolTracker},
+		{Qt::Key_4, kMsgToolTransfers},
 		{Qt::Key_Q, B_QUIT_REQUESTED},
 	};
 	// Keeps the quit request as a message instead of quitting.

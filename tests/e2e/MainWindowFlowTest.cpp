@@ -277,7 +277,7 @@ TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 	EXPECT_EQ(nullptr, WindowTitled("Message", kTitlePrefix));
 
 	// Disconnect with nothing to end still resets and says so.
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	ExpectLine("*** Disconnected ***\n", kDarkRed);
 	EXPECT_EQ(BString("Not connected"), Status());
 }
@@ -286,7 +286,7 @@ TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 // The whole happy road, from the connect window to the Disconnect button.
 TEST_F(MainWindowFlow, ConnectLogInChatMessagesUsersAndDisconnect)
 {
-	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	fWindow->PostMessage(kMsgToolConnect);
 	BWindow* connect = AwaitWindow("Connect to Server", kTitleOrUnread);
 	ASSERT_NE(nullptr, connect);
 	TypeText(connect->FindView("address"), " 127.0.0.1 ");
@@ -523,7 +523,7 @@ TEST_F(MainWindowFlow, AgreementGoesWithItsConnection)
 		return WindowTitled("Server Agreement", kTitleOrUnread) == nullptr; }));
 
 	ASSERT_NE(nullptr, ConnectUntilAgreement());
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([] {
 		return WindowTitled("Server Agreement", kTitleOrUnread) == nullptr; }));
 	ProcessEvents();
@@ -586,7 +586,7 @@ TEST_F(MainWindowFlow, ConnectionLostKeepsTitleAndConversations)
 	EXPECT_NE(nullptr, WindowTitled("Message — Wren", kTitleOrUnread));
 
 	// The next Disconnect clears what the loss left.
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	ASSERT_TRUE(RunUntil([] {
 		return WindowTitled("Message — Wren", kTitleOrUnread) == nullptr; }));
 	EXPECT_STREQ("Quillfen", fWindow->Title());
@@ -730,7 +730,7 @@ TEST_P(RequestEnds, WithALine)
 	if (test.end == kServerCloses)
 		scripted.CloseConnection();
 	else if (test.end == kUserDisconnects)
-		fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+		fWindow->PostMessage(kMsgToolDisconnect);
 	ExpectLine(test.line, test.color);
 	const std::string kLine = "*** The server did not answer: the list of users ***\n";
 	ExpectLine(kLine, kRed);
@@ -758,7 +758,7 @@ TEST_F(MainWindowFlow, SilentServerWaitsUntilDisconnect)
 	ASSERT_TRUE(RunUntil([&] { return std::string(Status().String()) == expected; }));
 	ExpectButtons(true, false);
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	ExpectLine("*** Disconnected ***\n", kDarkRed);
 	EXPECT_EQ(BString("Not connected"), Status());
 	EXPECT_TRUE(silent.WaitPeerClosed());

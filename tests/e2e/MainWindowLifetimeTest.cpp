@@ -111,7 +111,7 @@ TEST_F(MainWindowLifetime, NothingWaitsForANameServerThatDoesNotAnswer)
 	request.AddInt16("port", 5500);
 	fWindow->PostMessage(&request);
 	ASSERT_TRUE(RunUntil([] { return HangingResolver::IsResolving(); }));
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	fWindow->PostMessage(&request);
 	fWindow->PostMessage(&request);
 	ASSERT_TRUE(RunUntil([&] { return StatusIs("Connecting to unanswered.invalid:5500…"); }));

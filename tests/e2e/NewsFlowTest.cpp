@@ -345,7 +345,7 @@ TEST_P(NewsFlow, SilenceEndsInTheNoAnswerLine)
 TEST_P(NewsFlow, TheWindowGoesWithItsConnection)
 {
 	OpenNews(false);
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	ASSERT_TRUE(RunUntil([&] { return WindowTitled("News") == nullptr; }));
 	PressKey(fWindow, Qt::Key_5, Qt::ControlModifier);
 	ProcessEvents();

@@ -83,7 +83,7 @@ protected:
 
 	BWindow* OpenOptions()
 	{
-		fWindow->PostMessage(MainWindow::kMsgToolOptions);
+		fWindow->PostMessage(kMsgToolOptions);
 		return AwaitWindow("Options");
 	}
 
@@ -243,7 +243,7 @@ TEST_F(OptionsFlow, AnOverlongNicknameIsCleanedAndCut)
 
 TEST_F(OptionsFlow, AboutOpensFromTheMenuCommandAndOKClosesIt)
 {
-	fWindow->PostMessage(MainWindow::kMsgToolAbout);
+	fWindow->PostMessage(kMsgToolAbout);
 	BWindow* about = AwaitWindow("About Quillfen");
 	ASSERT_NE(about, nullptr);
 	EXPECT_NE(about->FindView("aboutView"), nullptr);

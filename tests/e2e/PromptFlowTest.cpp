@@ -184,7 +184,7 @@ TEST_F(QuitPromptTest, TheConnectWindowKeepsWhatWasTyped)
 	ASSERT_TRUE(gone.Start());
 	uint16 port = gone.Port();
 	gone.Stop();
-	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	fWindow->PostMessage(kMsgToolConnect);
 	BWindow* connect = nullptr;
 	ASSERT_TRUE(RunUntil([&] { return (connect = WindowTitled("Connect to Server")) != nullptr; }));
 	auto field = [&](const char* name) {
@@ -197,7 +197,7 @@ TEST_F(QuitPromptTest, TheConnectWindowKeepsWhatWasTyped)
 	Click(static_cast<BButton*>(connect->FindView("connect")));
 	ASSERT_TRUE(RunUntil([] { return WindowTitled("Connect to Server") == nullptr; }));
 
-	fWindow->PostMessage(MainWindow::kMsgToolConnect);
+	fWindow->PostMessage(kMsgToolConnect);
 	ASSERT_TRUE(RunUntil([&] { return (connect = WindowTitled("Connect to Server")) != nullptr; }));
 	EXPECT_STREQ("127.0.0.1", field("address")->Text());
 	EXPECT_STREQ(std::to_string(port).c_str(), field("port")->Text());

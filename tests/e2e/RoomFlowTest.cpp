@@ -491,7 +491,7 @@ TEST_P(RoomFlow, RoomsGoWithTheirConnection)
 	ASSERT_TRUE(RunUntil([&] { return RoomHas(room, "*** Connection lost ***"); }));
 	BTextControl* input = static_cast<BTextControl*>(room->FindView("roominput"));
 	EXPECT_TRUE(RunUntil([&] { return !input->IsEnabled(); }));
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	EXPECT_TRUE(RunUntil([] { return CountWindowsTitled(kRoomTitle, kTitlePrefix) == 0; }));
 }
 

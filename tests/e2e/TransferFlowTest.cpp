@@ -435,7 +435,7 @@ TEST_F(TransferFlow, ResumeOnAnotherServerStartsANewFile)
 		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
 	std::string part = ReadFile(Part(3));
 
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	BMessage request(kMsgStartConnect);
 	request.AddString("address", "127.0.0.1");
 	request.AddInt16("port", (int16)other.Port());

@@ -162,7 +162,7 @@ HostileSession::AnswerTime()
 	if (!RunUntil([&] { return fChat->IsMinimized(); }, (int)(kFrozen / 1000)))
 		return kFrozen;
 	bigtime_t start = system_time();
-	fWindow->PostMessage(MainWindow::kMsgToolChat);
+	fWindow->PostMessage(kMsgToolChat);
 	if (!RunUntil([&] { return !fChat->IsMinimized(); }, (int)(kFrozen / 1000)))
 		return kFrozen;
 	return std::min(system_time() - start, kFrozen);
@@ -174,7 +174,7 @@ HostileSession::DisconnectAnswers()
 {
 	const std::string line = "*** Disconnected ***\n";
 	size_t before = Occurrences(Transcript(), line);
-	fWindow->PostMessage(MainWindow::kMsgToolDisconnect);
+	fWindow->PostMessage(kMsgToolDisconnect);
 	return RunUntil([&] { return Occurrences(Transcript(), line) > before; },
 		(int)(kFrozen / 1000));
 }

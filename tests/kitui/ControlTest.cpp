@@ -115,8 +115,9 @@ TEST_F(ControlTest, CheckBoxTogglesOnAClickAndPostsOnlyThen)
 	EXPECT_TRUE(RunUntil([&] { return window->fReceived.size() == 1; }));
 	EXPECT_EQ(B_CONTROL_OFF, box->Value());
 	EXPECT_FALSE(static_cast<QCheckBox*>(box->Widget())->isChecked());
-	if (!window->fReceived.empty())
+	if (!window->fReceived.empty()) {
 		EXPECT_EQ(box, window->fReceived[0].GetPointer("source"));
+	}
 	if (messenger.LockTarget())
 		window->Quit();
 	ProcessEvents();

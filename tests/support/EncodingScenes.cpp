@@ -103,7 +103,7 @@ OpenEncodingChatScene()
 	server.Broadcast("Fermeture \x88 minuit \xD0 bonne soir\x8E" "e");
 	Pump([] { return ChatShows("Broadcast"); });
 
-	BMessage japanese(MainWindow::kMsgSetEncoding);
+	BMessage japanese(kMsgSetEncoding);
 	japanese.AddInt32("encoding", TextEncoding::kShiftJis);
 	window->PostMessage(&japanese);
 	BMenuItem* shiftJis = static_cast<BMenuBar*>(window->FindView("menubar"))
@@ -118,7 +118,7 @@ OpenEncodingFilesScene()
 {
 	People people;
 	MainWindow* window = ConnectToBabel(BabelServer(&people));
-	window->PostMessage(MainWindow::kMsgToolFiles);
+	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (3)") != nullptr; });
 	BWindow* root = WindowTitled("Files (3)");
 	if (root == nullptr || !root->Lock())

@@ -90,7 +90,7 @@ void
 OpenFilesScene()
 {
 	MainWindow* window = LoggedInWindow();
-	window->PostMessage(MainWindow::kMsgToolFiles);
+	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
 	open.AddString("path", "Pictures");
@@ -116,7 +116,7 @@ void
 OpenPlacedWindowsScene()
 {
 	MainWindow* window = LoggedInWindow();
-	window->PostMessage(MainWindow::kMsgToolFiles);
+	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
 	open.AddString("path", "Pictures");
@@ -152,7 +152,7 @@ void
 OpenMultiSelectionScene()
 {
 	MainWindow* window = LoggedInWindow();
-	window->PostMessage(MainWindow::kMsgToolFiles);
+	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BWindow* root = WindowTitled("Files (7)");
 	if (root == nullptr)
@@ -178,7 +178,7 @@ void
 OpenFileInfoScene()
 {
 	MainWindow* window = LoggedInWindow();
-	window->PostMessage(MainWindow::kMsgToolFiles);
+	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BWindow* root = WindowTitled("Files (7)");
 	if (root == nullptr || !root->Lock())

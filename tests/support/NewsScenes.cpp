@@ -90,7 +90,7 @@ OpenNews()
 	window->PostMessage(&request);
 	BButton* news = static_cast<BButton*>(window->FindView("news"));
 	Pump([&] { return news->IsEnabled(); });
-	window->PostMessage(MainWindow::kMsgToolNews);
+	window->PostMessage(kMsgToolNews);
 	BWindow* newsWindow = nullptr;
 	Pump([&] { return (newsWindow = WindowTitled("News")) != nullptr; });
 	BTextView* board = static_cast<BTextView*>(newsWindow->FindView("board"));

@@ -20,6 +20,7 @@
 #include <String.h>
 #include <Window.h>
 
+#include "MainCommands.h"
 #include "AccessPrivileges.h"
 #include "AdminController.h"
 #include "AppFolders.h"
@@ -49,23 +50,6 @@ class UserListWindow;
 
 class MainWindow : public BWindow {
 public:
-	// Sent by the main window's own menu items and toolbar buttons.
-	enum {
-		kMsgToolConnect = 'tbcn',
-		kMsgToolDisconnect = 'tbdc',
-		kMsgToolChat = 'tbch',
-		kMsgToolUsers = 'tbus',
-		kMsgToolFiles = 'tbfl',
-		kMsgToolTracker = 'tbtr',
-		kMsgToolTransfers = 'tbxf',
-		kMsgToolNews = 'tbnw',
-		kMsgToolOptions = 'tbop',
-		kMsgToolAbout = 'taba',
-		// "encoding" int32, a TextEncoding::Choice: for the running connection.
-		kMsgSetEncoding = 'txen',
-		kMsgToolReconnect = 'tbrc'
-	};
-
 	MainWindow();
 	virtual ~MainWindow();
 

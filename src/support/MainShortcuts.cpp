@@ -10,7 +10,7 @@
 #include <Messenger.h>
 #include <Window.h>
 
-#include "MainWindow.h"
+#include "MainCommands.h"
 
 namespace {
 
@@ -19,15 +19,15 @@ const struct {
 	char key;
 	uint32 command;
 } kShortcuts[] = {
-	{'K', MainWindow::kMsgToolConnect},
-	{'D', MainWindow::kMsgToolDisconnect},
-	{'R', MainWindow::kMsgToolReconnect},
-	{'1', MainWindow::kMsgToolChat},
-	{'2', MainWindow::kMsgToolUsers},
-	{'3', MainWindow::kMsgToolFiles},
-	{'T', MainWindow::kMsgToolTracker},
-	{'4', MainWindow::kMsgToolTransfers},
-	{'5', MainWindow::kMsgToolNews},
+	{'K', kMsgToolConnect},
+	{'D', kMsgToolDisconnect},
+	{'R', kMsgToolReconnect},
+	{'1', kMsgToolChat},
+	{'2', kMsgToolUsers},
+	{'3', kMsgToolFiles},
+	{'T', kMsgToolTracker},
+	{'4', kMsgToolTransfers},
+	{'5', kMsgToolNews},
 	{'Q', MainShortcuts::kMsgQuit}
 };
 

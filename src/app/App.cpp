@@ -55,5 +55,5 @@ App::AboutRequested()
 {
 	if (fMainWindow == nullptr)
 		return;
-	fMainMessenger.SendMessage(MainWindow::kMsgToolAbout);
+	fMainMessenger.SendMessage(kMsgToolAbout);
 }
