@@ -394,8 +394,8 @@ MainWindow::MessageReceived(BMessage* message)
 				fListedWindows[index].Activate();
 			break;
 		}
-		case QuitPrompt::kMsgAnswer:
-			if (fQuitPrompt.Answered(message))
+		case ExitPrompt::kMsgAnswer:
+			if (fExitPrompt.Answered(message))
 				PostMessage(B_QUIT_REQUESTED);
 			break;
 		default:
@@ -427,7 +427,7 @@ MainWindow::MenusBeginning()
 bool
 MainWindow::QuitRequested()
 {
-	if (!fQuitPrompt.Allows(fTransferController.CountRunning(), _IsConnected(), this))
+	if (!fExitPrompt.Allows(fTransferController.CountRunning(), _IsConnected(), this))
 		return false;
 	_DropClient();
 	be_app->PostMessage(B_QUIT_REQUESTED);

@@ -20,20 +20,20 @@
 #include <String.h>
 #include <Window.h>
 
-#include "MainCommands.h"
 #include "AccessPrivileges.h"
 #include "AdminController.h"
 #include "AppFolders.h"
 #include "ConnectionKeeper.h"
 #include "DownloadsFolder.h"
+#include "ExitPrompt.h"
 #include "FileCommandRouter.h"
 #include "FolderDownload.h"
+#include "MainCommands.h"
 #include "NewsDesk.h"
-#include "QuitPrompt.h"
-#include "SingleWindow.h"
 #include "RoomsController.h"
-#include "TransferController.h"
+#include "SingleWindow.h"
 #include "Transcript.h"
+#include "TransferController.h"
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
 
@@ -152,7 +152,7 @@ private:
 	// A handler of this window: the one owner of every transfer, banners included.
 	TransferController fTransferController;
 	FolderDownload fFolderDownload;
-	QuitPrompt fQuitPrompt;
+	ExitPrompt fExitPrompt;
 	SingleWindow fTrackerWindow;
 	SingleWindow fAboutWindow;
 	BMenu* fWindowsMenu;

@@ -21,9 +21,9 @@
 #include <Window.h>
 
 #include "ConnectWindow.h"
+#include "ExitPrompt.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
-#include "QuitPrompt.h"
 #include "UiTestSupport.h"
 
 namespace {
@@ -213,7 +213,7 @@ TEST(QuitPromptTextTest, SaysHowManyTransfersRun)
 		{2, "Quit Quillfen? 2 transfers are running."},
 	};
 	for (const auto& [transfers, text] : cases)
-		EXPECT_STREQ(text, QuitPrompt::Text(transfers).String());
+		EXPECT_STREQ(text, ExitPrompt::Text(transfers).String());
 }
 
 } // namespace

@@ -42,20 +42,20 @@
 #include "ChatWindow.h"
 #include "ConnectWindow.h"
 #include "EncodingScenes.h"
+#include "ExitPrompt.h"
 #include "FileListWindow.h"
+#include "FileScenes.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
 #include "NewsScenes.h"
-#include "FileScenes.h"
 #include "OptionsScenes.h"
-#include "RoomScenes.h"
-#include "QuitPrompt.h"
 #include "ReadableColor.h"
+#include "RoomScenes.h"
 #include "ScriptedServer.h"
 #include "TrackerServer.h"
-#include "TransferScenes.h"
 #include "TrackerWindow.h"
+#include "TransferScenes.h"
 #include "WindowScenes.h"
 
 namespace {
@@ -486,7 +486,7 @@ OpenTrackerWindow()
 void
 OpenQuitPrompt()
 {
-	static QuitPrompt prompt;
+	static ExitPrompt prompt;
 	prompt.Allows(2, true, be_app);
 }
 

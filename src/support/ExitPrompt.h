@@ -2,8 +2,8 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-#ifndef QUIT_PROMPT_H
-#define QUIT_PROMPT_H
+#ifndef EXIT_PROMPT_H
+#define EXIT_PROMPT_H
 
 #include <Messenger.h>
 #include <String.h>
@@ -15,13 +15,13 @@ class BMessage;
 
 // Quitting while connected or while transfers run asks first, in an alert with Cancel and
 // Quit; the answer comes to the window as kMsgAnswer.
-class QuitPrompt {
+class ExitPrompt {
 public:
 	enum {
 		kMsgAnswer = 'qans'
 	};
 
-	QuitPrompt();
+	ExitPrompt();
 
 	// True when nothing would be lost, or the user already chose Quit. Otherwise the alert
 	// is shown, or brought forward when it is open already, and the answer goes to target.
@@ -37,4 +37,4 @@ private:
 	bool fConfirmed;
 };
 
-#endif // QUIT_PROMPT_H
+#endif // EXIT_PROMPT_H

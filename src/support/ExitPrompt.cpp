@@ -2,7 +2,7 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-#include "QuitPrompt.h"
+#include "ExitPrompt.h"
 
 #include <Alert.h>
 #include <InterfaceDefs.h>
@@ -17,7 +17,7 @@ const int32 kQuitButton = 1;
 } // namespace
 
 
-QuitPrompt::QuitPrompt()
+ExitPrompt::ExitPrompt()
 	:
 	fAlertWindow(nullptr),
 	fConfirmed(false)
@@ -26,7 +26,7 @@ QuitPrompt::QuitPrompt()
 
 
 bool
-QuitPrompt::Allows(int32 transfers, bool connected, BHandler* target)
+ExitPrompt::Allows(int32 transfers, bool connected, BHandler* target)
 {
 	if (fConfirmed || (transfers == 0 && !connected))
 		return true;
@@ -47,7 +47,7 @@ QuitPrompt::Allows(int32 transfers, bool connected, BHandler* target)
 
 
 bool
-QuitPrompt::Answered(const BMessage* answer)
+ExitPrompt::Answered(const BMessage* answer)
 {
 	fAlert = BMessenger();
 	fConfirmed = answer->GetInt32("which", kCancelButton) == kQuitButton;
@@ -56,7 +56,7 @@ QuitPrompt::Answered(const BMessage* answer)
 
 
 BString
-QuitPrompt::Text(int32 transfers)
+ExitPrompt::Text(int32 transfers)
 {
 	BString text;
 	if (transfers == 0)
