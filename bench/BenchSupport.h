@@ -23,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace bench {
 
@@ -146,6 +148,40 @@ Compare(const char* what, const char* unit, const std::function<double()>& progr
 	double figure = Median(ours);
 	double bound = Median(theirs);
 	PrintRow(what, unit, figure, limitName, bound);
+}
+
+// A round's wall time and the CPU time of its process.
+struct WallAndCpu {
+	double wall;
+	double cpu;
+};
+
+// The median of three rounds of each, wall and CPU on a row each, the program's first.
+inline void
+CompareWallAndCpu(const char* wallWhat, const char* cpuWhat, const char* unit,
+	const std::function<WallAndCpu()>& program, const char* limitName,
+	const std::function<WallAndCpu()>& limit)
+{
+	std::vector<double> ourWall, ourCpu, bareWall, bareCpu;
+	for (int i = 0; i < 3; i++) {
+		WallAndCpu ours = program();
+		WallAndCpu bare = limit();
+		ourWall.push_back(ours.wall);
+		ourCpu.push_back(ours.cpu);
+		bareWall.push_back(bare.wall);
+		bareCpu.push_back(bare.cpu);
+	}
+	PrintRow(wallWhat, unit, Median(ourWall), limitName, Median(bareWall));
+	PrintRow(cpuWhat, unit, Median(ourCpu), limitName, Median(bareCpu));
+}
+
+// Lets the event loop wait (not spin) until the time given (NowMs()).
+inline void
+IdleUntil(double when)
+{
+	QEventLoop loop;
+	QTimer::singleShot(std::max(0, (int)(when - NowMs())), &loop, &QEventLoop::quit);
+	loop.exec();
 }
 
 // Window benchmarks run offscreen unless told otherwise.

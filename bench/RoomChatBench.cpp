@@ -28,14 +28,6 @@ const int kLinesPerSecond = 100;
 const int kSeconds = 3;
 const char* kLine = "\r        Alice:  a line said in the room, of ordinary length";
 
-void
-IdleUntil(double when)
-{
-	QEventLoop loop;
-	QTimer::singleShot(std::max(0, (int)(when - bench::NowMs())), &loop, &QEventLoop::quit);
-	loop.exec();
-}
-
 double
 ProgramRound()
 {
@@ -54,7 +46,7 @@ ProgramRound()
 		double start = bench::NowMs();
 		for (int i = 0; i < kLinesPerSecond * kSeconds; i++) {
 			window->PostMessage(&line);
-			IdleUntil(start + (i + 1) * 1000.0 / kLinesPerSecond);
+			bench::IdleUntil(start + (i + 1) * 1000.0 / kLinesPerSecond);
 		}
 		double perSecond = (bench::CpuMs() - cpu) / ((bench::NowMs() - start) / 1000.0);
 		BTextView* transcript = static_cast<BTextView*>(window->FindView("roomchat"));
@@ -87,7 +79,7 @@ LimitRound()
 			cursor.movePosition(QTextCursor::End);
 			cursor.insertText(text, format);
 			edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
-			IdleUntil(start + (i + 1) * 1000.0 / kLinesPerSecond);
+			bench::IdleUntil(start + (i + 1) * 1000.0 / kLinesPerSecond);
 		}
 		return (bench::CpuMs() - cpu) / ((bench::NowMs() - start) / 1000.0);
 	});

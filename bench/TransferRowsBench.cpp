@@ -42,21 +42,8 @@ Name(int i)
 	return QString("transfer number %1.zip").arg(i);
 }
 
-// Lets the event loop wait (not spin) until the time given.
-void
-IdleUntil(double when)
-{
-	QEventLoop loop;
-	QTimer::singleShot(std::max(0, (int)(when - bench::NowMs())), &loop, &QEventLoop::quit);
-	loop.exec();
-}
-
-struct Figures {
-	double wallPerUpdate;
-	double cpuPerSecond;
-};
-
-const Figures kFailed = {-1, -1};
+// Wall: ms an update of every row; CPU: ms a second at four updates a second.
+const bench::WallAndCpu kFailed = {-1, -1};
 
 void
 UpdateAll(TransfersWindow* window, int step)
@@ -71,10 +58,10 @@ UpdateAll(TransfersWindow* window, int step)
 	}
 }
 
-Figures
+bench::WallAndCpu
 ProgramRound()
 {
-	return bench::InChildOf<Figures>([] {
+	return bench::InChildOf<bench::WallAndCpu>([] {
 		new BApplication("application/x-vnd.Quillfen-bench");
 		TransfersWindow* window = new TransfersWindow(BRect(200, 150, 700, 600), BMessenger(),
 			"");
@@ -102,10 +89,10 @@ ProgramRound()
 		double ticking = bench::NowMs();
 		for (int tick = 0; tick < kTicks; tick++) {
 			UpdateAll(window, kUpdates + tick);
-			IdleUntil(ticking + (tick + 1) * kTickMs);
+			bench::IdleUntil(ticking + (tick + 1) * kTickMs);
 		}
 		double seconds = (bench::NowMs() - ticking) / 1000.0;
-		return Figures{wall, (bench::CpuMs() - cpu) / seconds};
+		return bench::WallAndCpu{wall, (bench::CpuMs() - cpu) / seconds};
 	}, kFailed);
 }
 
@@ -127,10 +114,10 @@ UpdateBare(std::vector<BareRow>& rows, int step)
 	}
 }
 
-Figures
+bench::WallAndCpu
 LimitRound()
 {
-	return bench::InChildOf<Figures>([] {
+	return bench::InChildOf<bench::WallAndCpu>([] {
 		int argc = 1;
 		char name[] = "bench";
 		char* argv[] = {name, nullptr};
@@ -169,10 +156,10 @@ LimitRound()
 		double ticking = bench::NowMs();
 		for (int tick = 0; tick < kTicks; tick++) {
 			UpdateBare(rows, kUpdates + tick);
-			IdleUntil(ticking + (tick + 1) * kTickMs);
+			bench::IdleUntil(ticking + (tick + 1) * kTickMs);
 		}
 		double seconds = (bench::NowMs() - ticking) / 1000.0;
-		return Figures{wall, (bench::CpuMs() - cpu) / seconds};
+		return bench::WallAndCpu{wall, (bench::CpuMs() - cpu) / seconds};
 	}, kFailed);
 }
 
@@ -182,19 +169,8 @@ int
 main()
 {
 	bench::UseOffscreenByDefault();
-	std::vector<double> ourWall, ourCpu, bareWall, bareCpu;
-	for (int i = 0; i < 3; i++) {
-		Figures ours = ProgramRound();
-		Figures bare = LimitRound();
-		ourWall.push_back(ours.wallPerUpdate);
-		ourCpu.push_back(ours.cpuPerSecond);
-		bareWall.push_back(bare.wallPerUpdate);
-		bareCpu.push_back(bare.cpuPerSecond);
-	}
-	const char* limit = "200 bare rows, same widgets";
-	bench::PrintRow("transfers, 200 rows updated at once", "ms", bench::Median(ourWall), limit,
-		bench::Median(bareWall));
-	bench::PrintRow("transfers, 4 updates/s, CPU a second", "ms", bench::Median(ourCpu), limit,
-		bench::Median(bareCpu));
+	bench::CompareWallAndCpu("transfers, 200 rows updated at once",
+		"transfers, 4 updates/s, CPU a second", "ms", ProgramRound,
+		"200 bare rows, same widgets", LimitRound);
 	return 0;
 }

@@ -23,12 +23,7 @@ namespace {
 
 const int kUsers = 50000;
 
-struct Figures {
-	double wall;
-	double cpu;
-};
-
-const Figures kFailed = {-1, -1};
+const bench::WallAndCpu kFailed = {-1, -1};
 
 QString
 Nick(int i)
@@ -36,10 +31,10 @@ Nick(int i)
 	return QString("user %1").arg(i);
 }
 
-Figures
+bench::WallAndCpu
 ProgramRound()
 {
-	return bench::InChildOf<Figures>([] {
+	return bench::InChildOf<bench::WallAndCpu>([] {
 		new BApplication("application/x-vnd.Quillfen-bench");
 		UserListWindow* window = new UserListWindow(BRect(660, 180, 880, 550), nullptr);
 		window->Show();
@@ -60,7 +55,7 @@ ProgramRound()
 		bench::RunUntil([&] { return list->CountItems() == kUsers; });
 		feeder.join();
 		bench::Settle();
-		Figures figures = {bench::NowMs() - start, bench::CpuMs() - cpu};
+		bench::WallAndCpu figures = {bench::NowMs() - start, bench::CpuMs() - cpu};
 		return list->CountItems() == kUsers ? figures : kFailed;
 	}, kFailed);
 }
@@ -82,10 +77,10 @@ protected:
 	}
 };
 
-Figures
+bench::WallAndCpu
 LimitRound()
 {
-	return bench::InChildOf<Figures>([] {
+	return bench::InChildOf<bench::WallAndCpu>([] {
 		int argc = 1;
 		char name[] = "bench";
 		char* argv[] = {name, nullptr};
@@ -105,7 +100,7 @@ LimitRound()
 		feeder.join();
 		list.setWindowTitle(QString("Users Online (%1)").arg(kUsers));
 		bench::Settle();
-		return Figures{bench::NowMs() - start, bench::CpuMs() - cpu};
+		return bench::WallAndCpu{bench::NowMs() - start, bench::CpuMs() - cpu};
 	}, kFailed);
 }
 
@@ -115,19 +110,8 @@ int
 main()
 {
 	bench::UseOffscreenByDefault();
-	std::vector<double> ourWall, ourCpu, bareWall, bareCpu;
-	for (int i = 0; i < 3; i++) {
-		Figures ours = ProgramRound();
-		Figures bare = LimitRound();
-		ourWall.push_back(ours.wall);
-		ourCpu.push_back(ours.cpu);
-		bareWall.push_back(bare.wall);
-		bareCpu.push_back(bare.cpu);
-	}
-	const char* limit = "bare list fed the same";
-	bench::PrintRow("users window, 50,000 joins, wall", "ms", bench::Median(ourWall), limit,
-		bench::Median(bareWall));
-	bench::PrintRow("users window, 50,000 joins, CPU", "ms", bench::Median(ourCpu), limit,
-		bench::Median(bareCpu));
+	bench::CompareWallAndCpu("users window, 50,000 joins, wall",
+		"users window, 50,000 joins, CPU", "ms", ProgramRound, "bare list fed the same",
+		LimitRound);
 	return 0;
 }
