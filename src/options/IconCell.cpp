@@ -4,9 +4,10 @@
  */
 #include "IconCell.h"
 
+#include <cstring>
+
 #include <Bitmap.h>
 #include <InterfaceDefs.h>
-#include <String.h>
 
 #include "IconGrid.h"
 
@@ -22,18 +23,38 @@ IDText(uint16 iconID)
 	return text;
 }
 
+// The path as a file URL, every byte but letters, digits, "-._~" and "/" percent-encoded:
+// a space, "#" or quote in a folder's name still reaches the picture, and none is markup.
+BString
+FileUrl(const char* path)
+{
+	BString url("file://");
+	for (const char* c = path; *c != '\0'; c++) {
+		unsigned char byte = (unsigned char)*c;
+		bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
+			|| (byte >= '0' && byte <= '9') || strchr("-._~/", byte) != nullptr;
+		if (plain)
+			url.Append(c, 1);
+		else
+			url << BString().SetToFormat("%%%02X", byte);
+	}
+	return url;
+}
+
 }
 
 
-IconCell::IconCell(BRect frame, int32 index, uint16 iconID, BBitmap* bitmap)
+IconCell::IconCell(BRect frame, int32 index, uint16 iconID, BBitmap* bitmap,
+	const char* picturePath)
 	:
 	BView(frame, IDText(iconID).String(), B_FOLLOW_NONE, B_WILL_DRAW),
 	fIndex(index),
 	fIconID(iconID),
 	fBitmap(bitmap),
+	fPicturePath(picturePath),
 	fSelected(false)
 {
-	SetToolTip(IDText(iconID).String());
+	_UpdateToolTip();
 }
 
 
@@ -44,12 +65,13 @@ IconCell::~IconCell()
 
 
 void
-IconCell::SetIcon(uint16 iconID, BBitmap* bitmap)
+IconCell::SetIcon(uint16 iconID, BBitmap* bitmap, const char* picturePath)
 {
 	delete fBitmap;
 	fBitmap = bitmap;
 	fIconID = iconID;
-	SetToolTip(IDText(iconID).String());
+	fPicturePath = picturePath;
+	_UpdateToolTip();
 	Invalidate();
 }
 
@@ -105,4 +127,22 @@ IconCell::MouseDown(BPoint)
 		return;
 	grid->MakeFocus();
 	grid->Select(fIndex);
+}
+
+
+// The picture at its own size with the number beside it; the number alone when there is no
+// picture to show.
+void
+IconCell::_UpdateToolTip()
+{
+	if (fBitmap == nullptr || fPicturePath.IsEmpty()) {
+		SetToolTip(IDText(fIconID).String());
+		return;
+	}
+	BRect bounds = fBitmap->Bounds();
+	BString tip;
+	tip.SetToFormat("<img src=\"%s\" width=\"%d\" height=\"%d\" align=\"middle\">&nbsp;%s",
+		FileUrl(fPicturePath.String()).String(), (int)bounds.Width() + 1,
+		(int)bounds.Height() + 1, IDText(fIconID).String());
+	SetToolTip(tip.String());
 }

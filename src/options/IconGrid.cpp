@@ -29,10 +29,10 @@ IconGrid::~IconGrid()
 
 
 void
-IconGrid::AddIcon(uint16 iconID, BBitmap* bitmap)
+IconGrid::AddIcon(uint16 iconID, BBitmap* bitmap, const char* picturePath)
 {
 	int32 index = CountIcons();
-	IconCell* cell = new IconCell(CellFrame(index), index, iconID, bitmap);
+	IconCell* cell = new IconCell(CellFrame(index), index, iconID, bitmap, picturePath);
 	fCells.push_back(cell);
 	AddChild(cell);
 	InvalidateLayout();

@@ -24,8 +24,8 @@ public:
 	explicit IconGrid(const char* name);
 	virtual ~IconGrid();
 
-	// Adds a cell at the end; takes the bitmap.
-	void AddIcon(uint16 iconID, BBitmap* bitmap);
+	// Adds a cell at the end; takes the bitmap, read from the file at the path.
+	void AddIcon(uint16 iconID, BBitmap* bitmap, const char* picturePath);
 	int32 CountIcons() const { return (int32)fCells.size(); }
 	IconCell* CellAt(int32 index) const;
 	// The index of the first cell with the id, or -1.

@@ -137,7 +137,8 @@ OptionsWindow::OptionsWindow(BRect frame, BLooper* target, const char* nickname,
 	iconHeader->SetFont(be_bold_font);
 	fIconLabel = new BStringView("iconlabel", "");
 	float cell = IconGrid::kCellSize;
-	fIconPicture = new IconCell(BRect(0, 0, cell - 1, cell - 1), -1, fSelectedIcon, nullptr);
+	fIconPicture = new IconCell(BRect(0, 0, cell - 1, cell - 1), -1, fSelectedIcon, nullptr,
+		"");
 	fIconPicture->SetName("currenticon");
 	fIconPicture->SetExplicitMinSize(BSize(cell - 1, cell - 1));
 	fIconPicture->SetExplicitMaxSize(BSize(cell - 1, cell - 1));
@@ -248,7 +249,7 @@ OptionsWindow::_LoadIcons(const char* assetsPath)
 			break;
 		BBitmap* bitmap = BitmapLoader::IconFile(file.path.c_str());
 		if (bitmap != nullptr)
-			fIconGrid->AddIcon(file.id, bitmap);
+			fIconGrid->AddIcon(file.id, bitmap, file.path.c_str());
 	}
 	_SelectCurrent();
 }
@@ -279,8 +280,11 @@ OptionsWindow::_UpdateIconLabel()
 	label.SetToFormat("Current icon: %u", (unsigned)fSelectedIcon);
 	fIconLabel->SetText(label.String());
 	IconCell* cell = fIconGrid->CellAt(fIconGrid->IndexOf(fSelectedIcon));
-	fIconPicture->SetIcon(fSelectedIcon, cell != nullptr && cell->Bitmap() != nullptr
-		? new BBitmap(*cell->Bitmap()) : nullptr);
+	if (cell == nullptr || cell->Bitmap() == nullptr) {
+		fIconPicture->SetIcon(fSelectedIcon, nullptr, "");
+		return;
+	}
+	fIconPicture->SetIcon(fSelectedIcon, new BBitmap(*cell->Bitmap()), cell->PicturePath());
 }
 
 

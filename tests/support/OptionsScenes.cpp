@@ -2,12 +2,16 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// Scenes of the options window, with the icons of the program's assets folder, and of the
-// About box with its credits part-way through.
+// Scenes of the options window, with the icons of the program's assets folder and the
+// tooltip of the current one, and of the About box with its credits part-way through.
 
 #include "OptionsScenes.h"
 
 #include <string>
+
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
 
 #include <Application.h>
 #include <Looper.h>
@@ -19,6 +23,8 @@
 
 #include "AboutWindow.h"
 #include "CreditsView.h"
+#include "IconCell.h"
+#include "IconGrid.h"
 #include "OptionsWindow.h"
 
 namespace {
@@ -56,6 +62,16 @@ OpenOptionsScene()
 	OptionsWindow* window = new OptionsWindow(BRect(200, 150, 520, 550), SceneTarget(),
 		"Wren", 140, "hltracker.com", assets.c_str());
 	window->Show();
+	// The tooltip of the pointed-at cell, once the window is laid out.
+	IconGrid* grid = static_cast<IconGrid*>(window->FindView("icongrid"));
+	IconCell* cell = grid->CellAt(grid->IndexOf(140));
+	if (cell == nullptr)
+		return;
+	QWidget* widget = cell->Widget();
+	QTimer::singleShot(400, widget, [widget] {
+		QToolTip::showText(widget->mapToGlobal(widget->rect().center()), widget->toolTip(),
+			widget);
+	});
 }
 
 void

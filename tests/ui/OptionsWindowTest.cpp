@@ -16,6 +16,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <Bitmap.h>
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, OptionsCloseTest,
 	::testing::Values(kCancelButton, kEscape, kCloseBox));
 
 // Twelve pictures make a full first row and two cells of the second; the selected one is
-// filled, and each cell names its id in its tooltip.
+// filled.
 TEST_F(OptionsWindowTest, TheGridShowsThePicturesInRows)
 {
 	ScratchFolder assets;
@@ -340,11 +342,64 @@ TEST_F(OptionsWindowTest, TheGridShowsThePicturesInRows)
 	BRect first = Grid()->CellFrame(0);
 	EXPECT_TRUE(IsNear(image.Pixel((int32)last.left + 2, (int32)last.top + 2), selected, 2));
 	EXPECT_FALSE(IsNear(image.Pixel((int32)first.left + 2, (int32)first.top + 2), selected, 2));
+}
 
-	for (int32 index : {0, 9, 11}) {
-		EXPECT_EQ(Grid()->CellAt(index)->Widget()->toolTip().toStdString(),
-			std::to_string(index + 1));
-	}
+// The tooltip as the screen shows it: its rich text laid out and painted as a label does,
+// pictures read from where it names them.
+namespace {
+
+struct ToolTipLook {
+	Image picture;
+	std::string text;
+};
+
+ToolTipLook
+LookAtToolTip(BView* view)
+{
+	QTextDocument document;
+	document.setHtml(view->Widget()->toolTip());
+	QImage image(document.size().toSize(), QImage::Format_ARGB32);
+	image.fill(Qt::white);
+	QPainter painter(&image);
+	document.drawContents(&painter);
+	painter.end();
+	return {Image(image), document.toPlainText().toStdString()};
+}
+
+}
+
+// Each cell's tooltip and the current icon's show the picture with its number, from a folder
+// whose name a URL or markup would misread.
+TEST_F(OptionsWindowTest, ToolTipsShowThePictureBesideTheNumber)
+{
+	ScratchFolder assets;
+	const std::string folder = "icons \"#1\" & <more> 100%";
+	fs::create_directory(assets / folder);
+	const struct {
+		uint16 id;
+		rgb_color color;
+	} icons[] = {{1, kIconRed}, {2, {20, 20, 220, 255}}, {3, {20, 180, 20, 255}}};
+	for (const auto& icon : icons)
+		assets.Picture(folder + "/" + std::to_string(icon.id) + ".png", 16, icon.color);
+	Open("Wren", 2, "", assets / folder);
+	ASSERT_EQ(Grid()->CountIcons(), 3);
+
+	auto showsIcon = [](BView* view, uint16 id, rgb_color color) {
+		ToolTipLook look = LookAtToolTip(view);
+		EXPECT_NE(look.text.find(std::to_string(id)), std::string::npos) << look.text;
+		PixelBox box = FindPixels(look.picture,
+			[&](rgb_color c) { return IsNear(c, color, 8); });
+		ASSERT_TRUE(box.found) << "icon " << id;
+		EXPECT_EQ(box.right - box.left + 1, 16) << "icon " << id;
+		EXPECT_EQ(box.bottom - box.top + 1, 16) << "icon " << id;
+	};
+	for (int32 index = 0; index < 3; index++)
+		showsIcon(Grid()->CellAt(index), icons[index].id, icons[index].color);
+	BView* current = fWindow->FindView("currenticon");
+	showsIcon(current, 2, icons[1].color);
+
+	ClickRow(RowOf(3));
+	showsIcon(current, 3, icons[2].color);
 }
 
 struct KeyCase {
