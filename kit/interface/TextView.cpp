@@ -398,6 +398,16 @@ BTextView::SetInsets(float left, float top, float right, float bottom)
 }
 
 
+BRect
+BTextView::TextRect() const
+{
+	if (fEdit == nullptr)
+		return Bounds();
+	QRect area = fEdit->TextArea();
+	return BRect(area.left(), area.top(), area.right(), area.bottom());
+}
+
+
 void
 BTextView::MakeEditable(bool editable)
 {

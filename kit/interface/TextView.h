@@ -81,6 +81,9 @@ public:
 	void ScrollToOffset(int32 offset);
 	void ScrollToSelection();
 	void SetInsets(float left, float top, float right, float bottom);
+	// Where the text is laid out, in the view's coordinates: inside the border, the insets,
+	// the document's margin and the room a scroll bar takes where the view can show one.
+	BRect TextRect() const;
 
 	void MakeEditable(bool editable = true);
 	bool IsEditable() const { return fEditable; }

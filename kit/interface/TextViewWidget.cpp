@@ -4,7 +4,11 @@
  */
 #include "TextViewWidget.h"
 
+#include <cmath>
+
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 
 #include "Utf8Text.h"
@@ -29,6 +33,19 @@ void
 TextViewWidget::SetInsets(int left, int top, int right, int bottom)
 {
 	setViewportMargins(left, top, right, bottom);
+}
+
+
+QRect
+TextViewWidget::TextArea() const
+{
+	QRect area = contentsRect().marginsRemoved(viewportMargins());
+	if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+		area.setRight(area.right()
+			- style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()));
+	}
+	int margin = (int)std::ceil(document()->documentMargin());
+	return area.adjusted(margin, margin, -margin, -margin);
 }
 
 

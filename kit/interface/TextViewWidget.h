@@ -16,6 +16,9 @@ public:
 	TextViewWidget();
 
 	void SetInsets(int left, int top, int right, int bottom);
+	// Where the lines are laid out: inside the frame, the insets and the document's margin,
+	// and beside the vertical scroll bar where there can be one.
+	QRect TextArea() const;
 	// The bytes behind the document, whose zero-width breaks a copy leaves out.
 	void SetBytes(const Utf8Text* bytes) { fBytes = bytes; }
 	const Utf8Text* Bytes() const { return fBytes; }

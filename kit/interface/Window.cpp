@@ -651,8 +651,14 @@ BWindow::InvalidateLayout(bool descendants)
 void
 BWindow::Layout(bool)
 {
+	// The layouts inside a hidden window wait for events that come when it is shown: each is
+	// applied here, the outer ones first (findChildren lists a widget before its children).
 	if (QLayout* layout = fWidget->layout())
 		layout->activate();
+	for (QWidget* child : fWidget->findChildren<QWidget*>()) {
+		if (QLayout* layout = child->layout())
+			layout->activate();
+	}
 }
 
 void

@@ -123,6 +123,7 @@ public:
 	void SetLayout(BLayout* layout);
 	BLayout* GetLayout() const;
 	void InvalidateLayout(bool descendants = false);
+	// Gives every view its frame now, a hidden window's too.
 	void Layout(bool force);
 
 	void SetDefaultButton(BButton* button);

@@ -4,15 +4,28 @@
  */
 #include "AgreementWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <Button.h>
 #include <Font.h>
 #include <LayoutBuilder.h>
 #include <Looper.h>
 #include <Message.h>
+#include <Screen.h>
 #include <ScrollView.h>
 #include <SeparatorView.h>
 #include <StringView.h>
 #include <TextView.h>
+
+namespace {
+
+// Room for the caret and for rounding between measuring a line and laying it out.
+const float kWrapSlack = 4;
+const float kMaxScreenShare = 0.9f;
+
+}
 
 AgreementWindow::AgreementWindow(BRect frame, BLooper* target, const char* text)
 	:
@@ -56,6 +69,7 @@ AgreementWindow::AgreementWindow(BRect frame, BLooper* target, const char* text)
 			.Add(acceptButton)
 		.End();
 
+	_FitToText(text);
 	CenterOnScreen();
 }
 
@@ -86,6 +100,34 @@ AgreementWindow::QuitRequested()
 {
 	_Respond(kMsgDeclineAgreement);
 	return true;
+}
+
+
+// An agreement comes with line ends of its own: wrapped again at a narrower width, each of
+// its long lines leaves a word or two alone on the next. So the window grows until the
+// widest line fits, up to most of the screen's width; only longer lines wrap.
+void
+AgreementWindow::_FitToText(const char* text)
+{
+	if (text == nullptr)
+		return;
+	BFont font;
+	fTextView->GetFontAndColor(0, &font);
+	float widest = 0;
+	for (const char* line = text; *line != '\0';) {
+		size_t length = strcspn(line, "\r\n");
+		widest = std::max(widest, font.StringWidth(line, (int32)length));
+		line += length;
+		if (*line != '\0')
+			line++;
+	}
+
+	Layout(true);
+	float missing = std::ceil(widest) + kWrapSlack - (fTextView->TextRect().Width() + 1);
+	float room = BScreen().Frame().Width() * kMaxScreenShare - Frame().Width();
+	float grow = std::min(missing, room);
+	if (grow > 0)
+		ResizeBy(grow, 0);
 }
 
 

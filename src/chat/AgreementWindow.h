@@ -11,7 +11,8 @@
 class BLooper;
 class BTextView;
 
-// Shows a server's agreement and reports one answer, accept or decline, to its target.
+// Shows a server's agreement, as wide as its lines where the screen has room, and reports one
+// answer, accept or decline, to its target.
 class AgreementWindow : public BWindow {
 public:
 	enum {
@@ -27,6 +28,7 @@ public:
 	bool QuitRequested() override;
 
 private:
+	void _FitToText(const char* text);
 	bool _Respond(uint32 answer);
 
 	BTextView* fTextView;

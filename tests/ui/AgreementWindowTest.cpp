@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <Button.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <Messenger.h>
+#include <Screen.h>
 #include <StringView.h>
 #include <TextView.h>
 
@@ -68,6 +73,58 @@ TEST_F(AgreementWindowTest, NoTextGivesAnEmptyViewAndBothButtons)
 	BButton* decline = dynamic_cast<BButton*>(fWindow->FindView("decline"));
 	ASSERT_NE(decline, nullptr);
 	EXPECT_STREQ(decline->Label(), "Decline");
+}
+
+// The lines each line of the text is laid out in, as the window shows it.
+std::vector<int>
+LaidOutLines(BWindow* window)
+{
+	QPlainTextEdit* edit = qobject_cast<QPlainTextEdit*>(
+		window->FindView("agreementtext")->Widget());
+	std::vector<int> lines;
+	for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+		lines.push_back(block.layout()->lineCount());
+	return lines;
+}
+
+const char* const kRules =
+	"Welcome to the Quillfen Demo Server.\n\n"
+	"1. Be kind to each other. Harassment of any kind gets you banned.\n"
+	"2. No spam, no advertising, no flooding the chat.\n"
+	"3. Upload only files you have the right to share.\n"
+	"4. Administrators show in red in the user list; ask them if you need help.\n\n"
+	"By pressing Accept you agree to these rules.";
+// Written for a terminal's 80 columns, with a server's line ends.
+const char* const kEightyColumns =
+	"This server keeps a public archive of classic Macintosh software. Please be\r"
+	"patient with the upload queue; files larger than ten megabytes go to Uploads.\r"
+	"Accounts unused for ninety days are removed without notice by the admins here.";
+
+class AgreementFitTest : public AgreementWindowTest,
+	public ::testing::WithParamInterface<const char*> {
+};
+
+// Each line of an agreement stays one line: none leaves its last word alone below it.
+TEST_P(AgreementFitTest, NoLineOfTheTextWraps)
+{
+	Open(GetParam());
+	for (int lines : LaidOutLines(fWindow))
+		EXPECT_EQ(lines, 1) << fWindow->Frame().Width();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AgreementFitTest, ::testing::Values(kRules, kEightyColumns));
+
+// A line wider than the screen wraps in a window that stays on the screen.
+TEST_F(AgreementWindowTest, ALineWiderThanTheScreenWraps)
+{
+	std::string wide;
+	while (wide.size() < 3000)
+		wide += "and so on ";
+	Open((std::string("Short.\n") + wide).c_str());
+	EXPECT_LE(fWindow->Frame().Width(), BScreen().Frame().Width());
+	std::vector<int> lines = LaidOutLines(fWindow);
+	ASSERT_EQ(lines.size(), 2u);
+	EXPECT_GT(lines[1], 1);
 }
 
 enum AnswerWay { kClickAccept, kPressEnter, kClickDecline, kCloseBox, kEscape, kAcceptTwice,
