@@ -366,8 +366,8 @@ MainWindow::MessageReceived(BMessage* message)
 				break;
 			if (fNews.Route(message))
 				break;
-			_HandleTaskError(message);
-			fTransferController.RequestRefused(message);
+			if (!fTransferController.RequestRefused(message))
+				_HandleTaskError(message);
 			break;
 		case kHLNoAnswer:
 			fNews.Route(message);

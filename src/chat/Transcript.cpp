@@ -23,6 +23,18 @@ const rgb_color Transcript::kPurple = {128, 0, 128, 255};
 const rgb_color Transcript::kOrange = {200, 100, 0, 255};
 const rgb_color Transcript::kPrivate = {180, 0, 0, 255};
 
+namespace {
+
+BString
+FilesText(int32 count)
+{
+	BString text;
+	text << count << (count == 1 ? " file" : " files");
+	return text;
+}
+
+} // namespace
+
 
 void
 Transcript::SetTarget(const BMessenger& chatWindow)
@@ -305,6 +317,39 @@ Transcript::TransferCancelled(bool download, const char* name) const
 	BString shown = ServerName::Shown(name);
 	_AppendFormat(kGrey, download ? "*** Download cancelled: %s ***\n"
 		: "*** Upload cancelled: %s ***\n", shown.String());
+}
+
+
+void
+Transcript::FolderDone(bool download, const char* name, int32 whole, int32 files,
+	const char* reason, const char* localPath) const
+{
+	BString shown = ServerName::Shown(name);
+	const char* kind = download ? "download" : "upload";
+	BString line;
+	if (reason == nullptr) {
+		line.SetToFormat("*** Folder %s complete: %s (%s", kind, shown.String(),
+			FilesText(files).String());
+		if (download)
+			line << ", saved in " << localPath;
+		line << ") ***\n";
+		Append(line.String(), kGreen);
+		return;
+	}
+	line.SetToFormat("*** Folder %s failed: %s (%" PRId32 " of %s whole; %s) ***\n", kind,
+		shown.String(), whole, FilesText(files).String(), reason);
+	Append(line.String(), kRed);
+}
+
+
+void
+Transcript::FolderCancelled(bool download, const char* name, int32 whole, int32 files) const
+{
+	BString shown = ServerName::Shown(name);
+	BString line;
+	line.SetToFormat("*** Folder %s cancelled: %s (%" PRId32 " of %s whole) ***\n",
+		download ? "download" : "upload", shown.String(), whole, FilesText(files).String());
+	Append(line.String(), kGrey);
 }
 
 

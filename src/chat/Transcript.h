@@ -65,6 +65,11 @@ public:
 		const char* error = nullptr) const;
 	void DownloadSaved(const char* name, const char* folder) const;
 	void TransferCancelled(bool download, const char* name) const;
+	// A folder's transfer is over: every file whole (reason null), or what went wrong.
+	// localPath: where a download saved it.
+	void FolderDone(bool download, const char* name, int32 whole, int32 files,
+		const char* reason, const char* localPath) const;
+	void FolderCancelled(bool download, const char* name, int32 whole, int32 files) const;
 	// Show in Folder found nothing to open the folder with.
 	void ShowFolderFailed(const char* folder) const;
 

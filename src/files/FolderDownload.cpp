@@ -5,6 +5,7 @@
 #include "FolderDownload.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -20,9 +21,6 @@
 
 namespace {
 
-// A server that lists without end is not followed further than this.
-const int32 kMaxFolders = 1000;
-const int32 kMaxFiles = 10000;
 // "name 2", "name 3"... beside a folder of the name that is there already.
 const int32 kMaxNameTries = 1000;
 
@@ -67,12 +65,19 @@ FolderDownload::Start(HotlineClient* client, const char* folder, const char* nam
 		return;
 	}
 	int32 root = fNextRoot++;
-	fRoots[root] = {name, 0, 0, 0, client};
+	Root& tree = fRoots[root];
+	tree.name = name;
+	tree.client = client;
+	tree.transfer = fTransfers.StartFolder(false, name, localPath.String());
 	BString serverPath;
 	if (folder[0] != '\0')
 		serverPath << folder << '/';
 	serverPath << rawName;
 	_List(root, serverPath.String(), localPath.String());
+	if (tree.listings > 0)
+		return;
+	fTransfers.FolderListed(tree.transfer);
+	fRoots.erase(root);
 }
 
 
@@ -86,6 +91,8 @@ FolderDownload::Route(BMessage* reply)
 	fWaiting.erase(waiting);
 	if (reply->what == kHLFileListReceived)
 		_Entries(listing, reply);
+	else
+		_Refused(listing.root, reply);
 	_Listed(listing.root);
 	return true;
 }
@@ -104,8 +111,10 @@ FolderDownload::_List(int32 root, const char* serverPath, const char* localPath)
 {
 	Root& folder = fRoots[root];
 	uint32 request = folder.client->RequestFileList(serverPath);
-	if (request == 0)
+	if (request == 0) {
+		fTransfers.FolderTrouble(folder.transfer, "a folder could not be listed");
 		return;
+	}
 	folder.listings++;
 	folder.folders++;
 	fWaiting[request] = {root, localPath};
@@ -128,18 +137,23 @@ FolderDownload::_Entries(const Listing& listing, const BMessage* reply)
 		if (strcmp(type, "fldr") != 0) {
 			int32 size = 0;
 			reply->FindInt32("size", i, &size);
-			if (root.files >= kMaxFiles)
+			if (root.files >= kMaxFiles) {
+				root.skippedFiles++;
 				continue;
+			}
 			root.files++;
-			fTransfers.RequestDownload(root.client, path, name, rawName, (uint32)size,
+			fTransfers.AddFolderFile(root.transfer, path, name, rawName, (uint32)size,
 				listing.localPath.String());
 			continue;
 		}
-		if (root.folders >= kMaxFolders)
+		if (root.folders >= kMaxFolders) {
+			root.skippedFolders++;
 			continue;
+		}
 		BString localPath = MakeFolder(listing.localPath.String(), name);
 		if (localPath.IsEmpty()) {
 			fTranscript.DownloadFolderFailed(name, listing.localPath.String());
+			fTransfers.FolderTrouble(root.transfer, "a folder could not be made");
 			continue;
 		}
 		BString serverPath;
@@ -155,6 +169,33 @@ FolderDownload::_Listed(int32 root)
 	auto folder = fRoots.find(root);
 	if (folder == fRoots.end() || --folder->second.listings > 0)
 		return;
-	fTranscript.FolderListed(folder->second.name.String(), folder->second.files);
+	const Root& done = folder->second;
+	fTranscript.FolderListed(done.name.String(), done.files);
+	BString left;
+	if (done.skippedFiles > 0) {
+		left.SetToFormat("%" PRId32 " files past the first %" PRId32 " left out",
+			done.skippedFiles, kMaxFiles);
+		fTransfers.FolderTrouble(done.transfer, left.String());
+	}
+	if (done.skippedFolders > 0) {
+		left.SetToFormat("%" PRId32 " folders past the first %" PRId32 " left out",
+			done.skippedFolders, kMaxFolders);
+		fTransfers.FolderTrouble(done.transfer, left.String());
+	}
+	fTransfers.FolderListed(done.transfer);
 	fRoots.erase(folder);
+}
+
+
+// The folder's files that the listing would have named are missing from the whole.
+void
+FolderDownload::_Refused(int32 root, const BMessage* reply)
+{
+	BString trouble("a folder could not be listed");
+	const char* error;
+	if (reply->FindString("error", &error) == B_OK)
+		trouble << " (" << error << ")";
+	else if (reply->what == kHLNoAnswer)
+		trouble << " (the server did not answer)";
+	fTransfers.FolderTrouble(fRoots[root].transfer, trouble.String());
 }

@@ -17,10 +17,14 @@ class TransferController;
 
 // Downloads a folder of the server and everything below it: the folder is listed, each folder
 // in it made in the downloads folder under a safe name of its own and listed in turn, and
-// each file asked for through the transfer controller, one ordinary download apiece. No
-// server name reaches above the folder it is listed in.
+// each file handed to the transfer controller's row for the folder, one ordinary download
+// apiece. No server name reaches above the folder it is listed in. Files past kMaxFiles and
+// folders past kMaxFolders are left out, and the folder's row and last line say so.
 class FolderDownload {
 public:
+	static const int32 kMaxFolders = 1000;
+	static const int32 kMaxFiles = 10000;
+
 	FolderDownload(const Transcript& transcript, TransferController& transfers);
 
 	void Start(HotlineClient* client, const char* folder, const char* name,
@@ -38,7 +42,11 @@ private:
 
 	struct Root {
 		BString name;
+		// The controller's row for the folder.
+		int32 transfer = 0;
 		int32 files = 0;
+		int32 skippedFiles = 0;
+		int32 skippedFolders = 0;
 		// Listings asked for and still awaited.
 		int32 listings = 0;
 		int32 folders = 0;
@@ -48,6 +56,7 @@ private:
 	void _List(int32 root, const char* serverPath, const char* localPath);
 	void _Entries(const Listing& listing, const BMessage* reply);
 	void _Listed(int32 root);
+	void _Refused(int32 root, const BMessage* reply);
 
 	const Transcript& fTranscript;
 	TransferController& fTransfers;

@@ -86,6 +86,7 @@ TransferController::TransferController(const Transcript& transcript,
 	fMainWindow(mainWindow),
 	fWindow(nullptr),
 	fClient(nullptr),
+	fFolderFiles(0),
 	fNextId(1)
 {
 }
@@ -185,7 +186,8 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 		return;
 	}
 	for (auto& [id, entry] : fEntries) {
-		if (entry.upload || entry.worker != nullptr || _FindPending(id) != nullptr
+		if (entry.upload || entry.group != 0 || entry.worker != nullptr
+			|| _FindPending(id) != nullptr
 			|| entry.folder != folder || entry.rawName != rawName || !_MayResume(entry)) {
 			continue;
 		}
@@ -260,8 +262,12 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 		fileSize = entry.dataSize;
 	} else if (downloadsPath == nullptr || downloadsPath[0] == '\0') {
 		_UpdateRow(pending.id, TransferRow::kFailed, "there is no downloads folder");
-		fTranscript.TransferDone(true, false, entry.name.String(),
-			"there is no downloads folder");
+		if (entry.group != 0)
+			_FileEnded(entry, pending.id);
+		else {
+			fTranscript.TransferDone(true, false, entry.name.String(),
+				"there is no downloads folder");
+		}
 		return;
 	} else {
 		info.localPath.SetToFormat("%s/%s", entry.localFolder.IsEmpty() ? downloadsPath
@@ -275,37 +281,69 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 	entry.worker->SetQueued(waiting > 0);
 	if (waiting > 0)
 		_UpdateRow(pending.id, TransferRow::kQueued, nullptr, waiting);
-	fTranscript.Downloading(filename, fileSize);
+	if (entry.group == 0)
+		fTranscript.Downloading(filename, fileSize);
 }
 
 
 int32
 TransferController::StartUpload(BMessage* ready, const char* folder)
 {
-	uint32 ref = ready->GetUInt32("ref", 0);
-	const char* localPath = ready->GetString("localpath", "");
-	if (ref == 0 || localPath[0] == '\0')
+	if (ready->GetUInt32("ref", 0) == 0 || ready->GetString("localpath", "")[0] == '\0')
 		return 0;
+	int32 id = _AddRow(true, ready->GetString("filename", ""), 0);
+	Entry& entry = fEntries[id];
+	entry.upload = true;
+	entry.folder = folder;
+	entry.name = ready->GetString("filename", "");
+	entry.localPath = ready->GetString("localpath", "");
+	if (_StartUpload(id, ready) != B_OK)
+		return 0;
+	fTranscript.Uploading(entry.name.String());
+	return id;
+}
 
+
+bool
+TransferController::StartFolderUpload(BMessage* ready)
+{
+	int32 number;
+	if (ready->FindInt32("request", &number) != B_OK)
+		return false;
+	auto found = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
+		return pending.request == (uint32)number && fEntries[pending.id].group != 0;
+	});
+	if (found == fPending.end())
+		return false;
+	Pending pending = *found;
+	fPending.erase(found);
+	if (pending.stopped)
+		return true;
+	Entry& entry = fEntries[pending.id];
+	if (ready->GetUInt32("ref", 0) == 0 || _StartUpload(pending.id, ready) != B_OK) {
+		_UpdateRow(pending.id, TransferRow::kFailed, "the server sent no transfer");
+		_FileEnded(entry, pending.id);
+	}
+	return true;
+}
+
+
+status_t
+TransferController::_StartUpload(int32 id, BMessage* ready)
+{
+	Entry& entry = fEntries[id];
 	FileTransfer::UploadInfo info;
 	info.address = ready->GetString("address", "");
 	info.port = ready->GetUInt16("port", kDefaultPort);
-	info.ref = ref;
-	info.localPath = localPath;
+	info.ref = ready->GetUInt32("ref", 0);
+	info.localPath = entry.localPath;
 	info.filename = ready->GetString("filename", "");
 	info.serverName = ready->GetString("servername", "");
 	info.target = BMessenger(this);
-	info.id = _AddRow(true, info.filename.String(), 0);
-	Entry& entry = fEntries[info.id];
-	entry.upload = true;
-	entry.folder = folder;
-	entry.name = info.filename;
-	entry.localPath = localPath;
-	entry.ref = ref;
-	if (_Start(info.id, std::make_shared<UploadTransfer>(info)) != B_OK)
-		return 0;
-	fTranscript.Uploading(info.filename.String());
-	return info.id;
+	info.id = id;
+	entry.ref = info.ref;
+	entry.stopped = false;
+	return _Start(id, std::make_shared<UploadTransfer>(info));
 }
 
 
@@ -349,24 +387,28 @@ TransferController::Queued(BMessage* message)
 }
 
 
-void
+bool
 TransferController::RequestRefused(BMessage* error)
 {
-	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
-		return;
-	Pending pending;
-	if (!_TakePending(error, error->GetString("path", ""), &pending) || pending.stopped)
-		return;
 	BString reason("the server refused: ");
 	reason << error->GetString("error", "no reason given");
+	if (_FileUnanswered(error, reason.String()))
+		return true;
+	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+		return false;
+	Pending pending;
+	if (!_TakePending(error, error->GetString("path", ""), &pending) || pending.stopped)
+		return false;
 	_UpdateRow(pending.id, TransferRow::kFailed, reason.String());
+	return false;
 }
 
 
 void
 TransferController::RequestUnanswered(BMessage* noAnswer)
 {
-	if (noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+	if (_FileUnanswered(noAnswer, "the server did not answer")
+		|| noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
 		return;
 	Pending pending;
 	if (_TakePending(noAnswer, noAnswer->GetString("path", ""), &pending) && !pending.stopped)
@@ -378,17 +420,25 @@ TransferController::RequestUnanswered(BMessage* noAnswer)
 void
 TransferController::ConnectionEnded()
 {
-	for (const Pending& pending : fPending) {
-		if (!pending.stopped) {
-			_UpdateRow(pending.id, TransferRow::kFailed,
-				"the connection ended before the server answered");
-		}
+	fClient = nullptr;
+	std::vector<Pending> pending;
+	pending.swap(fPending);
+	for (const Pending& request : pending) {
+		if (request.stopped)
+			continue;
+		_UpdateRow(request.id, TransferRow::kFailed,
+			"the connection ended before the server answered");
+		if (fEntries[request.id].group != 0)
+			_FileEnded(fEntries[request.id], request.id);
 	}
-	fPending.clear();
 	for (auto& [id, banner] : fBanners)
 		banner->Stop();
 	fBanners.clear();
-	fClient = nullptr;
+	std::vector<int32> folders;
+	for (const auto& [id, folder] : fFolders)
+		folders.push_back(id);
+	for (int32 id : folders)
+		_FillFolder(id);
 }
 
 
@@ -465,6 +515,11 @@ TransferController::_Done(BMessage* report)
 		update.AddString("reason", error);
 	}
 	_SendToWindow(&update);
+	if (entry.group != 0) {
+		entry.stopped = false;
+		_FileEnded(entry, id);
+		return;
+	}
 	if (!download) {
 		BMessage ended(kMsgUploadEnded);
 		ended.AddInt32("id", id);
@@ -503,6 +558,10 @@ void
 TransferController::_Stop(BMessage* message)
 {
 	int32 id = message->GetInt32("id", 0);
+	if (fFolders.count(id) != 0) {
+		_StopFolder(id);
+		return;
+	}
 	auto found = fEntries.find(id);
 	if (found == fEntries.end() || found->second.stopped)
 		return;
@@ -526,6 +585,10 @@ void
 TransferController::_Resume(BMessage* message)
 {
 	int32 id = message->GetInt32("id", 0);
+	if (fFolders.count(id) != 0) {
+		_ResumeFolder(id);
+		return;
+	}
 	auto found = fEntries.find(id);
 	if (found == fEntries.end() || found->second.worker != nullptr || found->second.upload
 		|| _FindPending(id) != nullptr) {
@@ -552,7 +615,7 @@ TransferController::_Retry(BMessage* message)
 	auto found = fEntries.find(id);
 	if (found == fEntries.end() || _IsRunning(id))
 		return;
-	if (!found->second.upload) {
+	if (!found->second.upload || fFolders.count(id) != 0) {
 		_Resume(message);
 		return;
 	}
@@ -573,8 +636,24 @@ TransferController::_Retry(BMessage* message)
 void
 TransferController::_Remove(int32 id)
 {
-	if (fEntries.count(id) == 0 || _IsRunning(id))
+	auto found = fEntries.find(id);
+	if (found == fEntries.end() || found->second.group != 0 || _IsRunning(id))
 		return;
+	_Forget(id);
+}
+
+
+// The row goes, and a folder's files with it.
+void
+TransferController::_Forget(int32 id)
+{
+	auto folder = fFolders.find(id);
+	if (folder != fFolders.end()) {
+		for (int32 file : folder->second.files)
+			fEntries.erase(file);
+		fFolderFiles -= folder->second.files.size();
+		fFolders.erase(folder);
+	}
 	fEntries.erase(id);
 	BMessage remove(TransfersWindow::kMsgRemoveTransfer);
 	remove.AddInt32("id", id);
@@ -587,7 +666,7 @@ TransferController::_ClearFinished()
 {
 	std::vector<int32> finished;
 	for (const auto& [id, entry] : fEntries) {
-		if (!_IsRunning(id))
+		if (entry.group == 0 && !_IsRunning(id))
 			finished.push_back(id);
 	}
 	for (int32 id : finished)
@@ -598,6 +677,9 @@ TransferController::_ClearFinished()
 bool
 TransferController::_IsRunning(int32 id)
 {
+	auto folder = fFolders.find(id);
+	if (folder != fFolders.end())
+		return !folder->second.stopped && !folder->second.ended;
 	auto found = fEntries.find(id);
 	return found != fEntries.end()
 		&& ((found->second.worker != nullptr && !found->second.stopped)
@@ -642,6 +724,10 @@ TransferController::CountRunning() const
 	for (const auto& [id, entry] : fEntries) {
 		if (entry.worker != nullptr)
 			count++;
+	}
+	for (const auto& [id, folder] : fFolders) {
+		if (!folder.stopped && !folder.ended)
+			count += (int32)folder.waiting.size();
 	}
 	return count;
 }
@@ -711,7 +797,7 @@ TransferController::_AdoptPart(HotlineClient* client, const char* folder, const 
 
 
 int32
-TransferController::_AddRow(bool upload, const char* name, uint64 total)
+TransferController::_AddRow(bool upload, const char* name, uint64 total, int32 files)
 {
 	_DropOldEntries();
 	int32 id = fNextId++;
@@ -721,6 +807,8 @@ TransferController::_AddRow(bool upload, const char* name, uint64 total)
 	add.AddBool("upload", upload);
 	add.AddString("name", name);
 	add.AddInt64("total", (int64)total);
+	if (files >= 0)
+		add.AddInt32("files", files);
 	_SendToWindow(&add);
 	ShowWindow();
 	return id;
@@ -741,9 +829,16 @@ TransferController::_UpdateRow(int32 id, int32 state, const char* reason, int32 
 }
 
 
+// A folder's file has no row: what it tells goes into its folder's.
 void
 TransferController::_SendToWindow(BMessage* message)
 {
+	auto found = fEntries.find(message->GetInt32("id", 0));
+	if (message->what == TransfersWindow::kMsgUpdateTransfer && found != fEntries.end()
+		&& found->second.group != 0) {
+		_FileUpdate(found->second, message);
+		return;
+	}
 	fWindowMessenger.SendMessage(message);
 }
 
@@ -792,8 +887,12 @@ TransferController::_Start(int32 id, std::shared_ptr<FileTransfer> worker)
 	status_t status = worker->Start();
 	if (status != B_OK) {
 		_UpdateRow(id, TransferRow::kFailed, "no thread could be started");
-		fTranscript.TransferDone(!fEntries[id].upload, false, fEntries[id].name.String(),
-			"no thread could be started");
+		if (fEntries[id].group != 0)
+			_FileEnded(fEntries[id], id);
+		else {
+			fTranscript.TransferDone(!fEntries[id].upload, false, fEntries[id].name.String(),
+				"no thread could be started");
+		}
 		return status;
 	}
 	fEntries[id].worker = std::move(worker);
@@ -803,19 +902,352 @@ TransferController::_Start(int32 id, std::shared_ptr<FileTransfer> worker)
 
 
 // Finished transfers past the window's bound are forgotten, oldest first, and their rows go
-// with them: the window keeps no count of its own.
+// with them: the window keeps no count of its own. A folder's files are no rows.
 void
 TransferController::_DropOldEntries()
 {
+	size_t rows = fEntries.size() - fFolderFiles;
+	std::vector<int32> old;
 	for (auto entry = fEntries.begin(); entry != fEntries.end()
-			&& (int32)fEntries.size() >= TransfersWindow::kMaxRows;) {
-		if (entry->second.worker != nullptr || _FindPending(entry->first) != nullptr) {
-			entry++;
+			&& rows - old.size() >= (size_t)TransfersWindow::kMaxRows; entry++) {
+		bool busy = fFolders.count(entry->first) != 0 ? _IsRunning(entry->first)
+			: entry->second.worker != nullptr || _FindPending(entry->first) != nullptr;
+		if (entry->second.group == 0 && !busy)
+			old.push_back(entry->first);
+	}
+	for (int32 id : old)
+		_Forget(id);
+}
+
+
+// #pragma mark - folders
+
+
+int32
+TransferController::StartFolder(bool upload, const char* name, const char* localPath)
+{
+	int32 id = _AddRow(upload, name, 0, 0);
+	Entry& entry = fEntries[id];
+	entry.name = name;
+	entry.localPath = localPath;
+	Folder& folder = fFolders[id];
+	folder.upload = upload;
+	folder.name = name;
+	folder.localPath = localPath;
+	return id;
+}
+
+
+void
+TransferController::AddFolderFile(int32 folder, const char* serverFolder, const char* name,
+	const char* rawName, uint32 size, const char* localPath)
+{
+	auto found = fFolders.find(folder);
+	if (found == fFolders.end() || found->second.ended)
+		return;
+	int32 id = fNextId++;
+	Entry& entry = fEntries[id];
+	entry.upload = found->second.upload;
+	entry.folder = serverFolder;
+	entry.name = name;
+	entry.rawName = rawName;
+	entry.listedSize = size;
+	if (entry.upload)
+		entry.localPath = localPath;
+	else
+		entry.localFolder = localPath;
+	entry.group = folder;
+	entry.shownState = TransferRow::kWaiting;
+	entry.shownTotal = size;
+	fFolderFiles++;
+	found->second.files.push_back(id);
+	found->second.waiting.push_back(id);
+	found->second.total += size;
+	_FillFolder(folder);
+	_UpdateFolderRow(folder);
+}
+
+
+void
+TransferController::FolderListed(int32 folder)
+{
+	auto found = fFolders.find(folder);
+	if (found == fFolders.end())
+		return;
+	found->second.listed = true;
+	_FillFolder(folder);
+}
+
+
+// A server that refuses a thousand listings is told of once.
+void
+TransferController::FolderTrouble(int32 folder, const char* reason)
+{
+	auto found = fFolders.find(folder);
+	if (found == fFolders.end() || found->second.trouble.FindFirst(reason) >= 0)
+		return;
+	BString& trouble = found->second.trouble;
+	if (trouble.Length() > 200)
+		return;
+	if (!trouble.IsEmpty())
+		trouble << "; ";
+	trouble << reason;
+}
+
+
+// The sums are kept as the files change, so that a folder of many files costs no more per
+// update than one of few.
+void
+TransferController::_FileUpdate(Entry& entry, const BMessage* update)
+{
+	auto found = fFolders.find(entry.group);
+	if (found == fFolders.end())
+		return;
+	Folder& folder = found->second;
+	int32 state;
+	if (update->FindInt32("state", &state) == B_OK && state != entry.shownState) {
+		folder.whole += (state == TransferRow::kComplete)
+			- (entry.shownState == TransferRow::kComplete);
+		folder.failed += (state == TransferRow::kFailed)
+			- (entry.shownState == TransferRow::kFailed);
+		entry.shownState = state;
+		if (state == TransferRow::kFailed)
+			folder.lastFailure = update->GetString("reason", "");
+		if (state == TransferRow::kMoving)
+			folder.moved = true;
+	}
+	int64 total = update->GetInt64("total", 0);
+	if (total > 0) {
+		folder.total = folder.total - entry.shownTotal + (uint64)total;
+		entry.shownTotal = (uint64)total;
+	}
+	uint64 done = entry.shownDone;
+	int64 reported;
+	if (update->FindInt64("done", &reported) == B_OK)
+		done = std::min((uint64)std::max<int64>(reported, 0), entry.shownTotal);
+	if (entry.shownState == TransferRow::kComplete)
+		done = entry.shownTotal;
+	folder.done = folder.done - entry.shownDone + done;
+	entry.shownDone = done;
+	if (entry.shownState == TransferRow::kMoving)
+		folder.current = update->GetString("name", entry.name.String());
+	_UpdateFolderRow(entry.group);
+}
+
+
+void
+TransferController::_UpdateFolderRow(int32 id)
+{
+	auto found = fFolders.find(id);
+	if (found == fFolders.end())
+		return;
+	const Folder& folder = found->second;
+	bool whole = folder.whole == (int32)folder.files.size() && folder.trouble.IsEmpty();
+	int32 state = TransferRow::kWaiting;
+	if (folder.stopped)
+		state = TransferRow::kCancelled;
+	else if (folder.ended)
+		state = whole ? TransferRow::kComplete : TransferRow::kFailed;
+	else if (folder.moved)
+		state = TransferRow::kMoving;
+	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	update.AddInt32("id", id);
+	update.AddInt32("state", state);
+	if (state == TransferRow::kFailed)
+		update.AddString("reason", _FolderReason(folder));
+	update.AddInt64("done", (int64)folder.done);
+	update.AddInt64("total", (int64)folder.total);
+	update.AddInt32("filesdone", folder.whole);
+	update.AddInt32("files", (int32)folder.files.size());
+	update.AddString("current", state == TransferRow::kMoving ? folder.current : BString());
+	if (!folder.upload && folder.whole > 0)
+		update.AddString("localpath", folder.localPath);
+	fWindowMessenger.SendMessage(&update);
+}
+
+
+// Starts files while fewer than kFolderParallel are under way; a file whose last attempt
+// still ends waits in its place. The folder ends when nothing is under way and nothing more
+// can start.
+void
+TransferController::_FillFolder(int32 id)
+{
+	auto found = fFolders.find(id);
+	if (found == fFolders.end() || found->second.stopped || found->second.ended)
+		return;
+	Folder& folder = found->second;
+	size_t next = 0;
+	while (fClient != nullptr && next < folder.waiting.size()
+		&& (int32)folder.active.size() < kFolderParallel) {
+		int32 file = folder.waiting[next];
+		if (fEntries[file].worker != nullptr || _FindPending(file) != nullptr) {
+			next++;
 			continue;
 		}
-		BMessage remove(TransfersWindow::kMsgRemoveTransfer);
-		remove.AddInt32("id", entry->first);
-		_SendToWindow(&remove);
-		entry = fEntries.erase(entry);
+		folder.waiting.erase(folder.waiting.begin() + (ptrdiff_t)next);
+		if (_StartFile(file))
+			folder.active.insert(file);
 	}
+	if (!folder.active.empty())
+		return;
+	if (fClient != nullptr && (!folder.listed || !folder.waiting.empty()))
+		return;
+	_EndFolder(id);
+}
+
+
+// False when the request could not be sent, and the file has failed.
+bool
+TransferController::_StartFile(int32 id)
+{
+	Entry& entry = fEntries[id];
+	if (entry.upload) {
+		uint32 request = fClient->RequestUpload(entry.folder.String(), entry.name.String(),
+			entry.listedSize, entry.localPath.String());
+		if (request != 0) {
+			fPending.push_back({TaskPath(entry.folder.String(), entry.name.String()), request,
+				id, 0, false, false});
+			_UpdateRow(id, TransferRow::kWaiting);
+			return true;
+		}
+	} else {
+		bool resume = _MayResume(entry);
+		_Request(id, resume ? (uint32)entry.partial.size : 0, resume);
+		if (fPending.back().request != 0)
+			return true;
+		fPending.pop_back();
+	}
+	_UpdateRow(id, TransferRow::kFailed, "the request could not be sent");
+	return false;
+}
+
+
+void
+TransferController::_FileEnded(const Entry& entry, int32 id)
+{
+	auto found = fFolders.find(entry.group);
+	if (found == fFolders.end())
+		return;
+	found->second.active.erase(id);
+	_FillFolder(entry.group);
+}
+
+
+// A refusal or silence for a folder's file, found by the request's number.
+bool
+TransferController::_FileUnanswered(const BMessage* reply, const char* reason)
+{
+	int32 number;
+	if (reply->FindInt32("request", &number) != B_OK)
+		return false;
+	auto found = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
+		return pending.request == (uint32)number && fEntries[pending.id].group != 0;
+	});
+	if (found == fPending.end())
+		return false;
+	Pending pending = *found;
+	fPending.erase(found);
+	if (!pending.stopped) {
+		_UpdateRow(pending.id, TransferRow::kFailed, reason);
+		_FileEnded(fEntries[pending.id], pending.id);
+	}
+	return true;
+}
+
+
+void
+TransferController::_EndFolder(int32 id)
+{
+	Folder& folder = fFolders[id];
+	folder.ended = true;
+	_UpdateFolderRow(id);
+	bool whole = folder.whole == (int32)folder.files.size() && folder.trouble.IsEmpty();
+	fTranscript.FolderDone(!folder.upload, folder.name.String(), folder.whole,
+		(int32)folder.files.size(), whole ? nullptr : _FolderReason(folder).String(),
+		folder.localPath.String());
+	if (!folder.upload)
+		return;
+	BMessage ended(kMsgUploadEnded);
+	ended.AddInt32("id", id);
+	ended.AddBool("success", folder.whole > 0);
+	fMainWindow.SendMessage(&ended);
+}
+
+
+// The files under way stop as a file's Stop stops them; the others are not asked for. The
+// listing goes on, and what it finds waits for Resume.
+void
+TransferController::_StopFolder(int32 id)
+{
+	Folder& folder = fFolders[id];
+	if (folder.stopped || folder.ended)
+		return;
+	folder.stopped = true;
+	for (int32 file : folder.active) {
+		Pending* pending = _FindPending(file);
+		Entry& entry = fEntries[file];
+		if (pending != nullptr)
+			pending->stopped = true;
+		else if (entry.worker != nullptr) {
+			entry.worker->Stop();
+			entry.stopped = true;
+		}
+		_UpdateRow(file, TransferRow::kCancelled);
+	}
+	folder.active.clear();
+	_UpdateFolderRow(id);
+	fTranscript.FolderCancelled(!folder.upload, folder.name.String(), folder.whole,
+		(int32)folder.files.size());
+}
+
+
+// Every file not yet whole is asked for again, a download from its partial file when the
+// resume rules allow it; the whole ones are not.
+void
+TransferController::_ResumeFolder(int32 id)
+{
+	Folder& folder = fFolders[id];
+	if ((!folder.stopped && !folder.ended) || folder.whole == (int32)folder.files.size())
+		return;
+	if (fClient == nullptr) {
+		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		update.AddInt32("id", id);
+		update.AddInt32("state", TransferRow::kFailed);
+		update.AddString("reason", "not connected to the server");
+		fWindowMessenger.SendMessage(&update);
+		return;
+	}
+	folder.stopped = false;
+	folder.ended = false;
+	folder.moved = false;
+	folder.waiting.clear();
+	for (int32 file : folder.files) {
+		if (fEntries[file].shownState != TransferRow::kComplete)
+			folder.waiting.push_back(file);
+	}
+	if (folder.upload)
+		fTranscript.UploadRequested(folder.name.String());
+	else
+		fTranscript.DownloadRequested(folder.name.String());
+	_UpdateFolderRow(id);
+	_FillFolder(id);
+}
+
+
+// "2 files failed (the server refused: File exists); 3 not done; REASON".
+BString
+TransferController::_FolderReason(const Folder& folder) const
+{
+	BString reason;
+	if (folder.failed > 0) {
+		reason << folder.failed << (folder.failed == 1 ? " file" : " files") << " failed";
+		if (!folder.lastFailure.IsEmpty())
+			reason << " (" << folder.lastFailure << ")";
+	}
+	int32 left = (int32)folder.files.size() - folder.whole - folder.failed;
+	if (left > 0)
+		reason << (reason.IsEmpty() ? "" : "; ") << left << " not done";
+	if (!folder.trouble.IsEmpty())
+		reason << (reason.IsEmpty() ? "" : "; ") << folder.trouble;
+	return reason;
 }

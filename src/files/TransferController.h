@@ -5,8 +5,10 @@
 #ifndef TRANSFER_CONTROLLER_H
 #define TRANSFER_CONTROLLER_H
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <Handler.h>
@@ -24,7 +26,8 @@ class TransfersWindow;
 // starts and owns their workers, holds the one record of each transfer and keeps the
 // transfers window's rows up to date (waiting, queued, moving, complete, failed, cancelled),
 // stops them and resumes a download from the partial file it left. Each transfer ends with
-// exactly one transcript line. A handler of the main window's looper: the workers and the
+// exactly one transcript line. A folder's transfer has one row and one last line for all its
+// files, which move a few at a time. A handler of the main window's looper: the workers and the
 // transfers window post to it directly, and nothing here waits for a worker's thread.
 class TransferController : public BHandler {
 public:
@@ -35,6 +38,12 @@ public:
 		// To the main window: an upload ended ("id", "success").
 		kMsgUploadEnded = 'xcue'
 	};
+
+	// The files of a folder that move at once; the rest wait their turn. Each file costs a
+	// request and a new connection before its first byte, which a second and a third file
+	// under way hide; servers let a user have only a few downloads at once and queue the
+	// rest, where more would only wait holding a connection.
+	static constexpr int32 kFolderParallel = 3;
 
 	TransferController(const Transcript& transcript, const BMessenger& mainWindow);
 	// Stops every worker; their threads end by themselves.
@@ -58,11 +67,27 @@ public:
 	void StartDownload(BMessage* ready, const char* downloadsPath);
 	// The upload's transfer id, 0 when none started. folder: where it goes on the server.
 	int32 StartUpload(BMessage* ready, const char* folder);
+	// True when the answer is to an upload of a folder's file, which it starts.
+	bool StartFolderUpload(BMessage* ready);
+
+	// A folder's transfer in one row, whose id it returns; its files come with
+	// AddFolderFile(), and FolderListed() says there are no more. localPath: the local
+	// folder it is made in or comes from.
+	int32 StartFolder(bool upload, const char* name, const char* localPath);
+	// serverFolder: where the file is on the server (a download) or goes (an upload);
+	// localPath: the local folder a download goes into, the local file of an upload.
+	void AddFolderFile(int32 folder, const char* serverFolder, const char* name,
+		const char* rawName, uint32 size, const char* localPath);
+	void FolderListed(int32 folder);
+	// Something of the folder could not be done (a listing, a folder, files left out): it
+	// ends as failed, saying so, once its files are done.
+	void FolderTrouble(int32 folder, const char* reason);
 	void StartBanner(BMessage* ready);
 	// A later place in the server's queue (kHLDownloadQueued).
 	void Queued(BMessage* message);
-	// A refused request: a download that waited for it fails.
-	void RequestRefused(BMessage* error);
+	// A refused request: a download, or a folder's file, that waited for it fails. True
+	// when it was a folder's file, whose row tells the reason.
+	bool RequestRefused(BMessage* error);
 	// A download request that had no reply in time (kHLNoAnswer).
 	void RequestUnanswered(BMessage* noAnswer);
 	// The control connection is gone: requests it still owed an answer fail, and its
@@ -96,6 +121,34 @@ private:
 		bool moving = false;
 		// The user pressed Stop: the row and the transcript have said so.
 		bool stopped = false;
+		// The folder's transfer it is a file of (no row of its own), 0 for none.
+		int32 group = 0;
+		// As its folder's row counts it.
+		int32 shownState = 0;
+		uint64 shownDone = 0;
+		uint64 shownTotal = 0;
+	};
+
+	struct Folder {
+		bool upload = false;
+		BString name;
+		BString localPath;
+		// Its files in the order they came, and those not asked for yet.
+		std::vector<int32> files;
+		std::deque<int32> waiting;
+		// Asked for and not yet ended: at most kFolderParallel.
+		std::set<int32> active;
+		int32 whole = 0;
+		int32 failed = 0;
+		uint64 done = 0;
+		uint64 total = 0;
+		BString current;
+		BString lastFailure;
+		BString trouble;
+		bool listed = false;
+		bool moved = false;
+		bool stopped = false;
+		bool ended = false;
 	};
 
 	struct Pending {
@@ -128,13 +181,27 @@ private:
 	int32 _AdoptPart(HotlineClient* client, const char* folder, const char* name,
 		const char* rawName, uint32 listedSize);
 
-	int32 _AddRow(bool upload, const char* name, uint64 total);
+	// files: of a folder's row, -1 for a file's.
+	int32 _AddRow(bool upload, const char* name, uint64 total, int32 files = -1);
 	void _UpdateRow(int32 id, int32 state, const char* reason = nullptr, int32 position = -1);
 	void _SendToWindow(BMessage* message);
 	Pending* _FindPending(int32 id);
 	bool _TakePending(const BMessage* reply, const char* taskPath, Pending* out);
 	status_t _Start(int32 id, std::shared_ptr<FileTransfer> worker);
 	void _DropOldEntries();
+	void _Forget(int32 id);
+
+	status_t _StartUpload(int32 id, BMessage* ready);
+	void _FileUpdate(Entry& entry, const BMessage* update);
+	void _UpdateFolderRow(int32 id);
+	void _FillFolder(int32 id);
+	bool _StartFile(int32 id);
+	void _FileEnded(const Entry& entry, int32 id);
+	bool _FileUnanswered(const BMessage* reply, const char* reason);
+	void _EndFolder(int32 id);
+	void _StopFolder(int32 id);
+	void _ResumeFolder(int32 id);
+	BString _FolderReason(const Folder& folder) const;
 
 	const Transcript& fTranscript;
 	BMessenger fMainWindow;
@@ -145,6 +212,9 @@ private:
 	std::map<int32, Entry> fEntries;
 	std::vector<Pending> fPending;
 	std::map<int32, std::shared_ptr<FileTransfer>> fBanners;
+	std::map<int32, Folder> fFolders;
+	// Entries of folders' files, which have no row.
+	size_t fFolderFiles;
 	int32 fNextId;
 };
 

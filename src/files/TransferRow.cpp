@@ -70,6 +70,8 @@ TransferRow::TransferRow(int32 id, bool upload, const char* name, const BBitmap*
 	fPosition(0),
 	fDone(0),
 	fTotal(0),
+	fFilesDone(0),
+	fFilesTotal(-1),
 	fButtonShown{true, true, true}
 {
 	fNameView = new BStringView("name", ServerName::Shown(name).String());
@@ -155,6 +157,17 @@ TransferRow::SetState(State state, int32 position, const char* reason)
 }
 
 
+void
+TransferRow::SetFiles(int32 done, int32 total, const char* current)
+{
+	fFilesDone = done;
+	fFilesTotal = std::max<int32>(total, 0);
+	fCurrent = current != nullptr ? current : "";
+	_UpdateTexts();
+	_UpdateButtons();
+}
+
+
 const char*
 TransferRow::StateText() const
 {
@@ -228,17 +241,39 @@ TransferRow::_UpdateTexts()
 			fStateText = "Cancelled";
 			break;
 	}
+	_AddFilesText();
 	fStateView->SetText(fStateText.String());
+}
+
+
+// "Downloading: 3 of 12 files, now notes.txt"; "Failed: 10 of 12 files, REASON".
+void
+TransferRow::_AddFilesText()
+{
+	if (!IsFolder())
+		return;
+	BString files;
+	files.SetToFormat("%" PRId32 " of %" PRId32 " %s", fFilesDone, fFilesTotal,
+		fFilesTotal == 1 ? "file" : "files");
+	if (fState == kMoving && !fCurrent.IsEmpty())
+		files << ", now " << ServerName::Shown(fCurrent.String());
+	int32 colon = fState == kFailed ? fStateText.FindFirst(": ") : -1;
+	BString state(fStateText);
+	if (colon >= 0)
+		state.Truncate(colon);
+	state << ": " << files;
+	if (colon >= 0)
+		state << ", " << fStateText.String() + colon + 2;
+	fStateText = state;
 }
 
 
 void
 TransferRow::_UpdateButtons()
 {
-	bool stopped = fState == kFailed || fState == kCancelled;
 	bool hasFile = !fLocalPath.IsEmpty();
 	SetVisible(fStopButton, &fButtonShown[0], IsRunning());
-	SetVisible(fResumeButton, &fButtonShown[1], !fUpload && stopped && hasFile);
+	SetVisible(fResumeButton, &fButtonShown[1], _MayResume());
 	SetVisible(fShowButton, &fButtonShown[2], !fUpload && fState == kComplete && hasFile);
 }
 
@@ -260,7 +295,6 @@ TransferRow::MouseDown(BPoint where)
 BPopUpMenu*
 TransferRow::BuildMenu() const
 {
-	bool stopped = fState == kFailed || fState == kCancelled;
 	bool hasFile = !fLocalPath.IsEmpty();
 	const struct {
 		const char* label;
@@ -268,7 +302,7 @@ TransferRow::BuildMenu() const
 		bool enabled;
 	} commands[] = {
 		{"Stop", kMsgStop, IsRunning()},
-		{"Resume", kMsgResume, !fUpload && stopped && hasFile},
+		{"Resume", kMsgResume, _MayResume()},
 		{"Retry", kMsgRetry, fState == kFailed},
 		{"Show in Folder", kMsgShow, !fUpload && fState == kComplete && hasFile},
 		{"Remove from List", kMsgRemove, !IsRunning()}
@@ -285,6 +319,19 @@ TransferRow::BuildMenu() const
 	menu->AddItem(new BMenuItem("Clear Finished", new BMessage(kMsgClearFinished)));
 	menu->SetTargetForItems(Window());
 	return menu;
+}
+
+
+// A single file's download from its partial file; a folder's transfer from the files it
+// still has to move.
+bool
+TransferRow::_MayResume() const
+{
+	if (fState != kFailed && fState != kCancelled)
+		return false;
+	if (IsFolder())
+		return fFilesDone < fFilesTotal;
+	return !fUpload && !fLocalPath.IsEmpty();
 }
 
 

@@ -20,7 +20,8 @@ class BStringView;
 // with the bytes done of the total, the rate over the last few seconds and the time left,
 // its state, and the buttons that fit the state: Stop while it runs, Resume for a download
 // that stopped or failed with a partial file, Show for a finished download, in a column of
-// one width. The buttons and the row's context menu post kMsgStop, kMsgResume, kMsgShow,
+// one width. A folder's row also tells its files done of the total and the file moving now,
+// and Resume takes up a folder, download or upload, that has files still to go. The buttons and the row's context menu post kMsgStop, kMsgResume, kMsgShow,
 // kMsgRetry and kMsgRemove with "id", and kMsgClearFinished, to the window.
 class TransferRow : public BView {
 public:
@@ -53,6 +54,7 @@ public:
 	bool IsUpload() const { return fUpload; }
 	State TransferState() const { return fState; }
 	bool IsRunning() const;
+	bool IsFolder() const { return fFilesTotal >= 0; }
 	const char* LocalPath() const { return fLocalPath.String(); }
 
 	void SetFileName(const char* name);
@@ -61,6 +63,8 @@ public:
 	void SetProgress(uint64 done, uint64 total, bigtime_t now);
 	// The position counts for kQueued, the reason for kFailed.
 	void SetState(State state, int32 position = 0, const char* reason = nullptr);
+	// Makes the row a folder's: files done of total, and the one moving now (may be empty).
+	void SetFiles(int32 done, int32 total, const char* current);
 
 	// What the state line and the bar's texts say.
 	const char* StateText() const;
@@ -81,7 +85,9 @@ private:
 	};
 
 	void _UpdateTexts();
+	void _AddFilesText();
 	void _UpdateButtons();
+	bool _MayResume() const;
 	BButton* _NewButton(const char* name, const char* label, uint32 what);
 	BView* _NewButtonColumn();
 
@@ -101,6 +107,10 @@ private:
 	int32 fPosition;
 	uint64 fDone;
 	uint64 fTotal;
+	int32 fFilesDone;
+	// -1: the row is a single file's.
+	int32 fFilesTotal;
+	BString fCurrent;
 	std::deque<Sample> fSamples;
 	// Stop, Resume, Show.
 	bool fButtonShown[3];

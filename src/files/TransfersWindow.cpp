@@ -101,6 +101,9 @@ TransfersWindow::_AddTransfer(BMessage* message)
 	TransferRow* row = new TransferRow(id, upload, message->GetString("name", ""),
 		upload ? fUploadIcon : fDownloadIcon);
 	row->SetProgress(0, (uint64)message->GetInt64("total", 0), system_time());
+	int32 files;
+	if (message->FindInt32("files", &files) == B_OK)
+		row->SetFiles(0, files, "");
 	fList->GroupLayout()->AddView(0, row);
 	fRows[id] = row;
 }
@@ -123,6 +126,11 @@ TransfersWindow::_UpdateTransfer(BMessage* message)
 		&& state <= TransferRow::kCancelled) {
 		row->SetState((TransferRow::State)state, message->GetInt32("position", 0),
 			message->GetString("reason", ""));
+	}
+	int32 files;
+	if (message->FindInt32("files", &files) == B_OK) {
+		row->SetFiles(message->GetInt32("filesdone", 0), files,
+			message->GetString("current", ""));
 	}
 	int64 done;
 	if (message->FindInt64("done", &done) == B_OK) {

@@ -23,11 +23,13 @@ class BGroupView;
 class TransfersWindow : public BWindow {
 public:
 	enum {
-		// "id" (int32), "upload" (bool), "name" (string), "total" (int64).
+		// "id" (int32), "upload" (bool), "name" (string), "total" (int64), and for a
+		// folder's row "files" (int32, its files so far).
 		kMsgAddTransfer = 'xfad',
 		// "id", and any of: "state" (int32, a TransferRow::State), "position"
 		// (int32), "reason" (string), "done" and "total" (int64), "localpath"
-		// and "name" (string).
+		// and "name" (string); of a folder "filesdone" and "files" (int32) and
+		// "current" (string, the file moving now).
 		kMsgUpdateTransfer = 'xfup',
 		// "id": the row goes.
 		kMsgRemoveTransfer = 'xfrm',
