@@ -4,15 +4,39 @@
  */
 #include <FilePanel.h>
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <Message.h>
 #include <Path.h>
+
+namespace {
+
+// An open panel for files and folders alike: a folder selected is chosen by the default
+// button, as a file is, and opened by a double click.
+class FileOrFolderDialog : public QFileDialog {
+public:
+	void accept() override
+	{
+		const QStringList chosen = selectedFiles();
+		if (std::any_of(chosen.begin(), chosen.end(),
+				[](const QString& path) { return QFileInfo(path).isDir(); })) {
+			done(QDialog::Accepted);
+			return;
+		}
+		QFileDialog::accept();
+	}
+};
+
+} // namespace
+
 
 BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
 	uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message, BRefFilter*,
@@ -21,7 +45,8 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
 	fMode(mode),
 	fTarget(target != nullptr ? *target : be_app_messenger),
 	fMessage(message != nullptr ? new BMessage(*message) : nullptr),
-	fDialog(new QFileDialog()),
+	fDialog(mode == B_OPEN_PANEL && (nodeFlavors & B_FILE_NODE) != 0
+		&& (nodeFlavors & B_DIRECTORY_NODE) != 0 ? new FileOrFolderDialog() : new QFileDialog()),
 	fHideWhenDone(hideWhenDone)
 {
 	fDialog->setOption(QFileDialog::DontUseNativeDialog, true);

@@ -84,6 +84,7 @@ MainWindow::MainWindow()
 	fDownloads(fFolders.BuildFolder()),
 	fTransferController(fTranscript, BMessenger(this)),
 	fFolderDownload(fTranscript, fTransferController),
+	fFolderUpload(fTransferController),
 	fWindowsMenu(nullptr),
 	fWindowsMenuOwnItems(0),
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
@@ -252,7 +253,8 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case kHLFileInfo:
 		case kHLFileChanged:
-			fFileCommands.Route(fClient.get(), message);
+			if (!fFolderUpload.Route(message))
+				fFileCommands.Route(fClient.get(), message);
 			break;
 		case kHLDownloadReady:
 			fTransferController.StartDownload(message,
@@ -361,6 +363,8 @@ MainWindow::MessageReceived(BMessage* message)
 			fNews.Route(message);
 			break;
 		case kHLTaskError:
+			if (fFolderUpload.Route(message))
+				break;
 			fFolderDownload.Route(message);
 			if (fRooms.RequestRefused(message) || fFileCommands.Route(fClient.get(), message))
 				break;
@@ -372,7 +376,7 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLNoAnswer:
 			fNews.Route(message);
 			fFolderDownload.Route(message);
-			if (fFileCommands.Route(fClient.get(), message))
+			if (fFolderUpload.Route(message) || fFileCommands.Route(fClient.get(), message))
 				break;
 			fTranscript.NoAnswer(message->GetString("what", ""));
 			fTransferController.RequestUnanswered(message);
@@ -789,6 +793,7 @@ MainWindow::_Disconnect()
 	fPendingUploads.clear();
 	fFileCommands.Forget();
 	fFolderDownload.Forget();
+	fFolderUpload.Forget();
 	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);
@@ -1260,6 +1265,13 @@ MainWindow::_HandleUploadFile(BMessage* message)
 	int64 size = message->GetInt64("size", 0);
 	if (name[0] == '\0' || localPath[0] == '\0' || !_IsConnected())
 		return;
+	if (message->GetBool("folder", false)) {
+		fTranscript.UploadRequested(name);
+		int32 id = fFolderUpload.Start(fClient.get(), localPath, path);
+		if (id != 0)
+			fPendingUploads.push_back(PendingUpload {localPath, path, id});
+		return;
+	}
 
 	if (size < 0 || FileTransfer::UploadObjectSize((uint64)size, name) == 0) {
 		fTranscript.UploadRefused(name);
@@ -1275,6 +1287,8 @@ MainWindow::_HandleUploadFile(BMessage* message)
 void
 MainWindow::_StartUpload(BMessage* message)
 {
+	if (fTransferController.StartFolderUpload(message))
+		return;
 	const char* localPath = message->GetString("localpath", "");
 	for (PendingUpload& upload : fPendingUploads) {
 		if (upload.transferId == 0 && upload.localPath == localPath) {

@@ -28,6 +28,7 @@
 #include "ExitPrompt.h"
 #include "FileCommandRouter.h"
 #include "FolderDownload.h"
+#include "FolderUpload.h"
 #include "MainCommands.h"
 #include "NewsDesk.h"
 #include "RoomsController.h"
@@ -152,6 +153,7 @@ private:
 	// A handler of this window: the one owner of every transfer, banners included.
 	TransferController fTransferController;
 	FolderDownload fFolderDownload;
+	FolderUpload fFolderUpload;
 	ExitPrompt fExitPrompt;
 	SingleWindow fTrackerWindow;
 	SingleWindow fAboutWindow;

@@ -336,8 +336,12 @@ Transcript::FolderDone(bool download, const char* name, int32 whole, int32 files
 		Append(line.String(), kGreen);
 		return;
 	}
-	line.SetToFormat("*** Folder %s failed: %s (%" PRId32 " of %s whole; %s) ***\n", kind,
-		shown.String(), whole, FilesText(files).String(), reason);
+	if (files == 0)
+		line.SetToFormat("*** Folder %s failed: %s (%s) ***\n", kind, shown.String(), reason);
+	else {
+		line.SetToFormat("*** Folder %s failed: %s (%" PRId32 " of %s whole; %s) ***\n", kind,
+			shown.String(), whole, FilesText(files).String(), reason);
+	}
 	Append(line.String(), kRed);
 }
 

@@ -82,7 +82,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	_SetButtonIcon(fDownloadBtn, "210.png");
 	_SetButtonIcon(fUploadBtn, "211.png");
 	fDownloadBtn->SetToolTip("Download the selected file");
-	fUploadBtn->SetToolTip("Upload a file into this folder");
+	fUploadBtn->SetToolTip("Upload a file or a folder into this folder");
 	fParentBtn = new BButton("parent", "Up", new BMessage(kMsgParentFolder));
 	fParentBtn->SetToolTip("Parent folder (Backspace, Alt+Up)");
 	fInfoBtn = new BButton("info", "Info", new BMessage(kMsgInfoBtn));
@@ -93,15 +93,16 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	AddShortcut('N', B_COMMAND_KEY | B_SHIFT_KEY, new BMessage(kMsgNewFolderBtn));
 	AddShortcut('A', B_COMMAND_KEY, new BMessage(kMsgSelectAll));
 
-	// The panel keeps a copy of the message. It starts in the user's home folder.
+	// The panel keeps a copy of the message. It starts in the user's home folder; a folder
+	// chosen in it goes up with all it holds.
 	BMessenger self(this);
 	BMessage chosen(kMsgUploadFile);
 	BPath home;
 	entry_ref homeRef;
 	if (find_directory(B_USER_DIRECTORY, &home) == B_OK)
 		homeRef = entry_ref(home.Path());
-	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, &homeRef, B_FILE_NODE, false, &chosen,
-		nullptr, false, true);
+	fFilePanel = new BFilePanel(B_OPEN_PANEL, &self, &homeRef, B_FILE_NODE | B_DIRECTORY_NODE,
+		false, &chosen, nullptr, false, true);
 
 	fCountLabel = new BStringView("countlabel", "No files");
 	fCountLabel->SetFont(be_bold_font);
@@ -753,19 +754,15 @@ FileListWindow::_Upload(BEntry* entry, const char* destination)
 	BPath path;
 	if (entry->GetPath(&path) != B_OK)
 		return;
-	if (entry->IsDirectory()) {
-		BString status;
-		status << entry->Name() << " is a folder: drop the files in it.";
-		_SetStatus(status.String());
-		return;
-	}
 	off_t size = 0;
-	if (entry->GetSize(&size) != B_OK)
+	if (entry->IsDirectory() || entry->GetSize(&size) != B_OK)
 		size = 0;
 	BMessage upload(kMsgUploadFile);
 	upload.AddString("path", destination);
 	upload.AddString("name", entry->Name());
 	upload.AddString("localpath", path.Path());
 	upload.AddInt64("size", (int64)size);
+	if (entry->IsDirectory())
+		upload.AddBool("folder", true);
 	fTarget.SendMessage(&upload);
 }

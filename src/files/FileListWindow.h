@@ -46,7 +46,8 @@ public:
 		// To the main window: the window now shows "path" (string); "window" (pointer).
 		kMsgFolderChanged = 'flch',
 		// From the file panel to the window, and from the window to the
-		// main window.
+		// main window: "path", "name", "localpath", "size", and "folder" (bool)
+		// for a folder to upload with all it holds.
 		kMsgUploadFile = 'flup',
 		kMsgInfoBtn = FileListView::kMsgInfo,
 		kMsgNewFolderBtn = 'flnb',

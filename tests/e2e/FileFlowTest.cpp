@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +27,7 @@
 #include <OS.h>
 #include <Path.h>
 #include <Roster.h>
+#include <StringView.h>
 #include <TextView.h>
 #include <Window.h>
 
@@ -36,6 +38,8 @@
 #include "HotlineProtocol.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
+#include "TransferRow.h"
+#include "TransfersWindow.h"
 #include "UiTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -123,7 +127,7 @@ protected:
 		fServer.Stop();
 		_RemoveOwnFiles();
 		if (!fUploadSource.empty())
-			fs::remove(fUploadSource);
+			fs::remove_all(fUploadSource);
 	}
 
 	void LogIn()
@@ -602,9 +606,30 @@ TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
 }
 
 
-// A folder's download, on either kind of server: its tree is made again in the Downloads
-// folder, each file byte for byte, beside a folder of the name that is there already.
+// A folder's download and upload, on either kind of server: the tree is made again on the
+// other side, each file byte for byte, in one row of the transfers window.
 class FolderFlow : public FileFlow, public ::testing::WithParamInterface<bool> {
+protected:
+	// The transfers window's only row, once it has come to the state.
+	TransferRow* OnlyRow(TransferRow::State state)
+	{
+		TransfersWindow* transfers = dynamic_cast<TransfersWindow*>(WindowTitled("Transfers"));
+		TransferRow* found = nullptr;
+		EXPECT_TRUE(RunUntil([&] {
+			found = nullptr;
+			for (int32 id = 1; id <= 64 && transfers->CountRows() == 1; id++) {
+				if (transfers->RowFor(id) != nullptr)
+					found = transfers->RowFor(id);
+			}
+			return found != nullptr && found->TransferState() == state;
+		})) << (found != nullptr ? found->StateText() : "no single row");
+		return found;
+	}
+
+	static std::string Shown(TransferRow* row, const char* view)
+	{
+		return static_cast<BStringView*>(row->FindView(view))->Text();
+	}
 };
 
 
@@ -636,6 +661,60 @@ TEST_P(FolderFlow, NestedFolderArrivesWhole)
 	}
 	EXPECT_TRUE(fs::is_directory(saved / "Empty"));
 	EXPECT_TRUE(fs::is_empty(fDownloads / tree));
+	ExpectLine("*** Folder download complete: " + tree + " (3 files, saved in "
+		+ saved.string() + ") ***\n", kGreen);
+	TransferRow* row = OnlyRow(TransferRow::kComplete);
+	ASSERT_NE(nullptr, row);
+	EXPECT_EQ(tree, Shown(row, "name"));
+	EXPECT_EQ("Complete: 3 of 3 files", Shown(row, "state"));
+	EXPECT_EQ(saved.string(), row->LocalPath());
+}
+
+
+// A folder chosen in the upload panel is made on the server with its sub-folders, empty ones
+// too, and each file goes up byte for byte; the folder's window then lists it.
+TEST_P(FolderFlow, NestedFolderGoesUpWhole)
+{
+	fServer.SetStrictAgreed(GetParam());
+	fServer.FileManagement().SetForm(GetParam() ? FileManager::kFormA : FileManager::kFormB);
+	// A guest may make folders here.
+	fServer.SetGuestAccess(std::vector<uint8_t>(8, 0xFF));
+	std::string tree = fPrefix + "Up";
+	fUploadSource = fs::temp_directory_path() / (tree + std::to_string(getpid()));
+	fs::path local = fUploadSource / tree;
+	fs::create_directories(local / "Sub" / "Deep");
+	fs::create_directories(local / "Empty");
+	const std::pair<std::string, std::string> files[] = {
+		{"top.bin", BinaryContents(50000)}, {"Sub/inner.txt", "Inside.\n"},
+		{"Sub/Deep/deep.bin", BinaryContents(3000)}};
+	std::map<std::string, std::string> expected = {{tree + "/", ""},
+		{tree + "/Sub/", ""}, {tree + "/Sub/Deep/", ""}, {tree + "/Empty/", ""}};
+	for (const auto& [path, contents] : files) {
+		std::ofstream(local / path, std::ios::binary) << contents;
+		expected[tree + "/" + path] = contents;
+	}
+	LogIn();
+	BWindow* root = OpenRoot(3);
+	ASSERT_NE(nullptr, root);
+
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref(local.c_str());
+	chosen.AddRef("refs", &ref);
+	root->PostMessage(&chosen);
+	auto uploaded = [&] {
+		std::map<std::string, std::string> found;
+		for (const auto& [path, contents] : fServer.Files().Snapshot()) {
+			if (path.rfind(tree + "/", 0) == 0)
+				found[path] = contents;
+		}
+		return found;
+	};
+	EXPECT_TRUE(RunUntil([&] { return uploaded() == expected; }, 10000)) << Transcript();
+	ExpectLine("*** Folder upload complete: " + tree + " (3 files) ***\n", kGreen);
+	TransferRow* row = OnlyRow(TransferRow::kComplete);
+	ASSERT_NE(nullptr, row);
+	EXPECT_EQ("Complete: 3 of 3 files", Shown(row, "state"));
+	EXPECT_NE(nullptr, AwaitWindow("Files (4)"));
 }
 
 

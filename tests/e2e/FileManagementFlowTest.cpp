@@ -322,14 +322,20 @@ TEST_P(FileManagementFlow, RowsMoveByDragToAnotherWindowAFolderRowAndTheUpButton
 }
 
 
-TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnderThem)
+// Two files and a folder dropped on a folder row: the files go into that folder, and the
+// folder is made there with its sub-folders and all their files.
+TEST_P(FileManagementFlow, FilesAndAFolderDroppedFromTheDesktopAreUploadedIntoTheFolderUnderThem)
 {
 	namespace fs = std::filesystem;
 	fs::path dir = fs::temp_directory_path() / ("qf-drop-" + std::to_string(getpid()));
-	fs::create_directories(dir);
+	fs::create_directories(dir / "Inner" / "Deeper");
+	std::string deep(70000, '\0');
+	for (size_t i = 0; i < deep.size(); i++)
+		deep[i] = static_cast<char>(i * 31 + i / 255);
 	std::ofstream(dir / "one.txt") << "first dropped";
 	std::ofstream(dir / "two.bin") << std::string(20000, 'x');
-	fs::create_directories(dir / "Inner");
+	std::ofstream(dir / "Inner" / "inner.txt") << "inside";
+	std::ofstream(dir / "Inner" / "Deeper" / "deep.bin", std::ios::binary) << deep;
 	QMimeData data;
 	data.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "one.txt").string())),
 		QUrl::fromLocalFile(QString::fromStdString((dir / "two.bin").string())),
@@ -344,16 +350,12 @@ TEST_P(FileManagementFlow, FilesDroppedFromTheDesktopAreUploadedIntoTheFolderUnd
 	QDropEvent drop(docs, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
 	QCoreApplication::sendEvent(rows, &drop);
 
-	FileTree::Entry one;
-	FileTree::Entry two;
-	EXPECT_TRUE(RunUntil([&] { return fServer.Files().FindFile("Docs", "one.txt", &one)
-		&& fServer.Files().FindFile("Docs", "two.bin", &two)
-		&& two.contents.size() == 20000; }, 10000));
-	EXPECT_EQ(one.contents, "first dropped");
-	EXPECT_EQ(two.contents, std::string(20000, 'x'));
-	// A folder is not sent as though it were a file.
-	EXPECT_STREQ(Status(), "Inner is a folder: drop the files in it.");
-	EXPECT_EQ(fServer.Files().Snapshot().count("Docs/Inner"), 0u);
+	Tree expected = {{"a.txt", "aaa"}, {"b.txt", "bbbb"}, {"c.jpg", std::string(3000, 'c')},
+		{"Docs/", ""}, {"Docs/readme.txt", "Read me."}, {"Docs/one.txt", "first dropped"},
+		{"Docs/two.bin", std::string(20000, 'x')}, {"Docs/Inner/", ""},
+		{"Docs/Inner/inner.txt", "inside"}, {"Docs/Inner/Deeper/", ""},
+		{"Docs/Inner/Deeper/deep.bin", deep}};
+	EXPECT_TRUE(RunUntil([&] { return fServer.Files().Snapshot() == expected; }, 10000));
 	fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,40 @@ TEST_F(FilePanelTest, ChoosingAFileSendsItsRef)
 	EXPECT_EQ(fFile, ref.path);
 	EXPECT_FALSE(chosen.HasRef("refs", 1));
 	EXPECT_FALSE(fPanel->IsShowing());
+}
+
+// A folder selected in a panel of files and folders is chosen; in a panel of files only, the
+// default button opens it instead.
+TEST_F(FilePanelTest, AFolderIsChosenOnlyWhereFoldersAre)
+{
+	std::string inner = fFolder + "/Inner";
+	ASSERT_EQ(0, mkdir(inner.c_str(), 0755));
+	const struct {
+		uint32 flavors;
+		bool chosen;
+	} cases[] = {{B_FILE_NODE | B_DIRECTORY_NODE, true}, {B_FILE_NODE, false}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.flavors);
+		fTarget->fReceived.clear();
+		BMessenger messenger(fTarget);
+		BMessage message(kMsgChosen);
+		entry_ref start(fFolder.c_str());
+		BFilePanel panel(B_OPEN_PANEL, &messenger, &start, c.flavors, false, &message);
+		panel.Show();
+		panel.Dialog()->selectFile(QString::fromStdString(inner));
+		static_cast<QDialog*>(panel.Dialog())->accept();
+		if (!c.chosen) {
+			EXPECT_TRUE(RunUntil([&] {
+				return panel.Dialog()->directory().absolutePath().toStdString() == inner; }));
+			EXPECT_TRUE(panel.IsShowing());
+			EXPECT_TRUE(fTarget->fReceived.empty());
+			continue;
+		}
+		ASSERT_TRUE(RunUntil([&] { return fTarget->fReceived.size() == 1; }));
+		entry_ref ref;
+		ASSERT_EQ(B_OK, fTarget->fReceived[0].FindRef("refs", &ref));
+		EXPECT_EQ(inner, ref.path);
+	}
 }
 
 TEST_F(FilePanelTest, CancellingSendsCancel)
