@@ -189,7 +189,7 @@ TEST_F(Accessibility, FolderRowsGiveNameSizeAndKindAndOpenByTheirAction)
 	EXPECT_TRUE(Contains(names, "Docs, folder"));
 	EXPECT_TRUE(Contains(names, "photo.jpg, 2.0 KiB, image"));
 	EXPECT_TRUE(files.Find("push button", "Download the selected file").IsValid());
-	EXPECT_TRUE(files.Find("push button", "Upload a file into this folder").IsValid());
+	EXPECT_TRUE(files.Find("push button", "Upload a file or a folder into this folder").IsValid());
 
 	std::vector<AccessibleNode> rows = Rows(files, 2);
 	auto docs = std::find(names.begin(), names.end(), "Docs, folder");
