@@ -29,13 +29,54 @@ bytes_of_string(const char* string)
 
 } // namespace
 
-const size_t kFieldsReserved = 8;
+const size_t kFieldsReserved = 4;
 
 // Shared by a message and its copies; whoever changes shared fields copies them first.
 struct BMessage::Fields {
 	std::atomic<int32> references{1};
 	std::vector<Field> list;
 };
+
+int32
+BMessage::Field::Count() const
+{
+	return 1 + (int32)more.size();
+}
+
+bool
+BMessage::Field::Has(int32 index) const
+{
+	return index >= 0 && index < Count();
+}
+
+std::string&
+BMessage::Field::At(int32 index)
+{
+	return index == 0 ? first : more[(size_t)index - 1];
+}
+
+const std::string&
+BMessage::Field::At(int32 index) const
+{
+	return index == 0 ? first : more[(size_t)index - 1];
+}
+
+void
+BMessage::Field::Add(std::string value)
+{
+	more.push_back(std::move(value));
+}
+
+bool
+BMessage::Field::Remove(int32 index)
+{
+	if (more.empty())
+		return false;
+	if (index == 0)
+		first = std::move(more.front());
+	more.erase(more.begin() + (index == 0 ? 0 : index - 1));
+	return true;
+}
 
 BMessage::BMessage()
 	:
@@ -183,11 +224,11 @@ const std::string*
 BMessage::_Value(const char* name, type_code type, int32 index) const
 {
 	const Field* field = _Find(name);
-	if (field == nullptr || index < 0 || (size_t)index >= field->values.size())
+	if (field == nullptr || !field->Has(index))
 		return nullptr;
 	if (type != B_ANY_TYPE && field->type != type)
 		return nullptr;
-	return &field->values[(size_t)index];
+	return &field->At(index);
 }
 
 status_t
@@ -199,7 +240,7 @@ BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) con
 	if (typeFound != nullptr)
 		*typeFound = field->type;
 	if (countFound != nullptr)
-		*countFound = (int32)field->values.size();
+		*countFound = field->Count();
 	return B_OK;
 }
 
@@ -219,7 +260,7 @@ BMessage::GetInfo(type_code type, int32 index, const char** nameFound, type_code
 		if (typeFound != nullptr)
 			*typeFound = field.type;
 		if (countFound != nullptr)
-			*countFound = (int32)field.values.size();
+			*countFound = field.Count();
 		return B_OK;
 	}
 	return type == B_ANY_TYPE ? B_BAD_INDEX : B_BAD_TYPE;
@@ -260,10 +301,9 @@ BMessage::RemoveData(const char* name, int32 index)
 	Field* field = _FindMutable(name);
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
-	if (index < 0 || (size_t)index >= field->values.size())
+	if (!field->Has(index))
 		return B_BAD_INDEX;
-	field->values.erase(field->values.begin() + index);
-	if (field->values.empty())
+	if (!field->Remove(index))
 		return RemoveName(name);
 	return B_OK;
 }
@@ -278,13 +318,12 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 	std::string value(static_cast<const char*>(data), (size_t)numBytes);
 	Field* field = _FindMutable(name);
 	if (field == nullptr) {
-		std::vector<Field>& list = _Mutable();
-		list.push_back(Field{name, type, {}});
-		field = &list.back();
-	} else if (field->type != type) {
-		return B_BAD_TYPE;
+		_Mutable().push_back(Field{name, type, std::move(value), {}});
+		return B_OK;
 	}
-	field->values.push_back(std::move(value));
+	if (field->type != type)
+		return B_BAD_TYPE;
+	field->Add(std::move(value));
 	return B_OK;
 }
 
@@ -605,10 +644,10 @@ BMessage::ReplaceData(const char* name, type_code type, int32 index, const void*
 		return B_NAME_NOT_FOUND;
 	if (found->type != type)
 		return B_BAD_TYPE;
-	if (index < 0 || (size_t)index >= found->values.size())
+	if (!found->Has(index))
 		return B_BAD_INDEX;
 	Field* field = _FindMutable(name);
-	field->values[(size_t)index].assign(static_cast<const char*>(data), (size_t)numBytes);
+	field->At(index) = std::string(static_cast<const char*>(data), (size_t)numBytes);
 	return B_OK;
 }
 

@@ -135,10 +135,21 @@ public:
 private:
 	friend class DragSession;
 
+	// Most fields hold one value: it is kept in the field itself, without a vector (and an
+	// allocation) of its own.
 	struct Field {
 		std::string name;
 		type_code type;
-		std::vector<std::string> values;
+		std::string first;
+		std::vector<std::string> more;
+
+		int32 Count() const;
+		bool Has(int32 index) const;
+		std::string& At(int32 index);
+		const std::string& At(int32 index) const;
+		void Add(std::string value);
+		// False when the field's last value went: the field goes too.
+		bool Remove(int32 index);
 	};
 
 	struct Fields;
