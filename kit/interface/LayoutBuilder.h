@@ -93,6 +93,14 @@ public:
 		return builder;
 	}
 
+	GroupBuilder AddGroup(BGroupView* view, float weight = 1.0f)
+	{
+		fLayout->AddView(view, weight);
+		GroupBuilder builder(view);
+		builder.SetParent(this);
+		return builder;
+	}
+
 	ThisBuilder& AddGlue(float weight = 1.0f)
 	{
 		fLayout->AddGlue(weight);

@@ -467,10 +467,10 @@ BWindow::_DoShow()
 	if (fShowLevel > 0)
 		return;
 	fTopView->InvalidateLayout(true);
-	// Some platforms activate every window they show: one that avoids the focus hands it
-	// back to the window that had it, and still comes up in front of it.
+	// Some platforms activate every window they show: one that avoids the focus, or comes up
+	// minimized, hands it back to the window that had it; the first still comes up in front.
 	bool avoidFocus = (fFlags & B_AVOID_FOCUS) != 0;
-	QWidget* active = avoidFocus ? QApplication::activeWindow() : nullptr;
+	QWidget* active = avoidFocus || fMinimized ? QApplication::activeWindow() : nullptr;
 	if (fMinimized)
 		fWidget->showMinimized();
 	else

@@ -38,6 +38,7 @@
 #include "RoomEvents.h"
 #include "ServerName.h"
 #include "TextEncoding.h"
+#include "ToolbarView.h"
 #include "TrackerWindow.h"
 #include "TransfersWindow.h"
 #include "Transcript.h"
@@ -54,6 +55,8 @@ const char* const kDefaultTrackerHost = "hltracker.com";
 const int32 kMaxMessageWindows = 50;
 // From the Windows menu: "index" int32 into the windows it lists.
 const uint32 kMsgShowListedWindow = 'swlw';
+// The toolbar has been drawn: the main window is on screen.
+const uint32 kMsgToolbarDrawn = 'tbdr';
 
 }	// namespace
 
@@ -90,6 +93,7 @@ MainWindow::MainWindow()
 	fRooms(fTranscript, this, fFolders.AssetsFolder()),
 	fLoginPending(false),
 	fLoggedIn(false),
+	fCompanionsShown(false),
 	fAdmin(this),
 	fKeeper(BMessenger(this)),
 	fReconnectItem(nullptr),
@@ -162,6 +166,9 @@ MainWindow::MessageReceived(BMessage* message)
 		case ConnectionKeeper::kMsgKeepAlive:
 			if (_IsConnected())
 				fClient->KeepAlive();
+			break;
+		case kMsgToolbarDrawn:
+			_ShowCompanionWindows();
 			break;
 		case kMsgToolChat:
 			_RevealChat();
@@ -524,7 +531,8 @@ MainWindow::_InitToolbar()
 		.SetInsets(0)
 		.Add(fMenuBar)
 		.Add(fBannerView)
-		.AddGroup(B_HORIZONTAL, B_USE_HALF_ITEM_SPACING, 1.0f)
+		.AddGroup(new ToolbarView(B_USE_HALF_ITEM_SPACING, new BMessage(kMsgToolbarDrawn)),
+				1.0f)
 			.SetInsets(B_USE_HALF_ITEM_INSETS, B_USE_HALF_ITEM_INSETS,
 				B_USE_HALF_ITEM_INSETS, 0)
 			.Add(fConnectBtn)
@@ -593,13 +601,8 @@ MainWindow::_CreateCompanionWindows()
 {
 	fChatWindow = new ChatWindow(BRect(100, 180, 650, 550), this);
 	fTranscript.SetTarget(BMessenger(fChatWindow));
-	fChatWindow->Show();
-	fChatWindow->Minimize(true);
-
 	fUserListWindow = new UserListWindow(BRect(660, 180, 880, 550), this);
 	_SendPrivileges(BMessenger(fUserListWindow));
-	fUserListWindow->Show();
-	fUserListWindow->Minimize(true);
 
 	// Hidden until the first transfer or the Windows menu asks for it; its loop runs from
 	// the start, so that rows added before it shows are there when it does.
@@ -607,6 +610,21 @@ MainWindow::_CreateCompanionWindows()
 		BMessenger(&fTransferController), fFolders.AssetsFolder());
 	fTransfersWindow->Run();
 	fTransferController.SetWindow(fTransfersWindow);
+}
+
+
+// The chat and users windows come up minimized once the main window is on screen: they reach
+// the screen after the main window's first paint, not before it, and take no focus from it.
+void
+MainWindow::_ShowCompanionWindows()
+{
+	if (fCompanionsShown)
+		return;
+	fCompanionsShown = true;
+	for (BWindow* window : {(BWindow*)fChatWindow, (BWindow*)fUserListWindow}) {
+		window->Minimize(true);
+		window->Show();
+	}
 }
 
 
@@ -626,6 +644,7 @@ MainWindow::_ChatEnable(bool enabled)
 void
 MainWindow::_RevealChat()
 {
+	_ShowCompanionWindows();
 	fChatWindow->Minimize(false);
 	fChatWindow->Activate();
 }
@@ -634,6 +653,7 @@ MainWindow::_RevealChat()
 void
 MainWindow::_RevealUsers()
 {
+	_ShowCompanionWindows();
 	fUserListWindow->Minimize(false);
 	fUserListWindow->Activate();
 }

@@ -73,6 +73,7 @@ private:
 	void _LoadToolbarIcons();
 	void _SetToolbarTips();
 	void _CreateCompanionWindows();
+	void _ShowCompanionWindows();
 
 	void _ChatEnable(bool enabled);
 	void _RevealChat();
@@ -179,6 +180,7 @@ private:
 	// The login has been sent and not yet answered.
 	bool fLoginPending;
 	bool fLoggedIn;
+	bool fCompanionsShown;
 	// What the account may do, as the server last said.
 	AccessPrivileges fPrivileges;
 	AdminController fAdmin;

@@ -255,8 +255,10 @@ TEST_F(MainWindowFlow, StartsNotConnectedWithChatAndUsersMinimized)
 	EXPECT_EQ(BString("Not connected"), Status());
 	EXPECT_STREQ("Quillfen", fWindow->Title());
 	ExpectButtons(true, false);
-	EXPECT_TRUE(fChat->IsMinimized());
-	EXPECT_TRUE(WindowTitled("Users Online", kTitlePrefix)->IsMinimized());
+	// They come up once the main window has been drawn, shown and minimized.
+	BWindow* users = WindowTitled("Users Online", kTitlePrefix);
+	for (BWindow* window : {fChat, users})
+		EXPECT_TRUE(RunUntil([&] { return !window->IsHidden() && window->IsMinimized(); }));
 	EXPECT_FALSE(ChatInputEnabled());
 	EXPECT_FALSE(static_cast<BannerView*>(fWindow->FindView("banner"))->HasBitmap());
 	EXPECT_EQ(0, fWindow->FindView("banner")->Bounds().IntegerHeight() + 1);
