@@ -30,12 +30,11 @@ ProgramRound()
 {
 	return bench::InChild([] {
 		new BApplication("application/x-vnd.Quillfen-bench");
-		FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), nullptr, "",
-			"");
+		FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), nullptr,
+			FolderPath(), "");
 		window->Show();
 		bench::Settle();
 		BMessage listing(FileListWindow::kMsgFileEntry);
-		listing.AddString("path", "");
 		for (int i = 0; i < kEntries; i++) {
 			listing.AddString("name", Name(i).toUtf8().constData());
 			listing.AddString("type", i % 10 == 0 ? "fldr" : "TEXT");

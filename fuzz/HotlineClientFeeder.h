@@ -46,10 +46,10 @@ public:
 	{
 		fSession.Login("guest", "", "Fuzz", 128);
 		fSession.RequestUserList();
-		fSession.RequestFileList("Docs//Old/");
+		fSession.RequestFileList(FolderPath({"Docs", "a/b", ""}));
 		fSession.GetUserInfo(1);
-		fSession.RequestDownload("Docs", "readme.txt");
-		fSession.RequestUpload("", "a.txt", 10, "/tmp/a.txt");
+		fSession.RequestDownload(FolderPath({"Docs"}), "readme.txt");
+		fSession.RequestUpload(FolderPath(), "a.txt", 10, "/tmp/a.txt");
 		fSession.RequestBanner();
 		fSession.ListAccounts();
 		fSession.ReadAccount("admin");

@@ -160,7 +160,7 @@ private:
 			return;
 		Download download;
 		download.name = "file" + std::to_string(fDownloads.size()) + ".bin";
-		fController->RequestDownload(&fClient, kFolder, download.name.c_str(),
+		fController->RequestDownload(&fClient, FolderPath({kFolder}), download.name.c_str(),
 			download.name.c_str(), script->Next32());
 		fConnected = true;
 		fDownloads.push_back(download);
@@ -174,11 +174,6 @@ private:
 		size_t index = byte % fDownloads.size();
 		*id = (int32)index + 1;
 		return &fDownloads[index];
-	}
-
-	std::string _Path(const Download& download) const
-	{
-		return std::string(kFolder) + "/" + download.name;
 	}
 
 	// The session hands on only the replies of requests still waiting (it drops those that
@@ -195,7 +190,8 @@ private:
 		if (download == nullptr || download->answered)
 			return;
 		ready.AddString("filename", download->name.c_str());
-		ready.AddString("path", _Path(*download).c_str());
+		FolderPath({kFolder}).AddTo(&ready, "path");
+		ready.AddString("name", download->name.c_str());
 		ready.AddString("address", "127.0.0.1");
 		ready.AddUInt16("port", 0);
 		download->answered = true;
@@ -220,7 +216,8 @@ private:
 		BMessage failed(what);
 		failed.AddString("error", "refused");
 		failed.AddInt32("task", HotlineClient::kTaskDownload);
-		failed.AddString("path", _Path(*download).c_str());
+		FolderPath({kFolder}).AddTo(&failed, "path");
+		failed.AddString("name", download->name.c_str());
 		download->answered = true;
 		if (what == kHLTaskError)
 			fController->RequestRefused(&failed);

@@ -141,9 +141,8 @@ struct FileManager::Target {
 		name = request.Text(kFieldName);
 		if (!name.empty() || folder.empty())
 			return;
-		size_t slash = folder.rfind('/');
-		name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-		folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+		name = FileTree::Leaf(folder);
+		folder = FileTree::Parent(folder);
 		namedByPath = true;
 	}
 };

@@ -238,7 +238,13 @@ FileTree::MakeAlias(const std::string& folder, const std::string& name,
 std::string
 FileTree::Child(const std::string& folder, const std::string& name)
 {
-	return folder.empty() ? name : folder + "/" + name;
+	std::string escaped;
+	for (char c : name) {
+		if (c == '/' || c == '\\')
+			escaped += '\\';
+		escaped += c;
+	}
+	return folder.empty() ? escaped : folder + "/" + escaped;
 }
 
 
@@ -246,12 +252,46 @@ std::string
 FileTree::JoinPath(const std::vector<std::string>& names)
 {
 	std::string path;
-	for (const std::string& name : names) {
-		if (!path.empty())
-			path += "/";
-		path += name;
-	}
+	for (const std::string& name : names)
+		path = Child(path, name);
 	return path;
+}
+
+
+// The "/" that ends the parent's part of the path, npos in a folder of the root.
+size_t
+FileTree::_LastSeparator(const std::string& path)
+{
+	size_t last = std::string::npos;
+	for (size_t i = 0; i < path.size(); i++) {
+		if (path[i] == '\\')
+			i++;
+		else if (path[i] == '/')
+			last = i;
+	}
+	return last;
+}
+
+
+std::string
+FileTree::Parent(const std::string& path)
+{
+	size_t slash = _LastSeparator(path);
+	return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+
+std::string
+FileTree::Leaf(const std::string& path)
+{
+	size_t slash = _LastSeparator(path);
+	std::string name;
+	for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < path.size(); i++) {
+		if (path[i] == '\\' && i + 1 < path.size())
+			i++;
+		name += path[i];
+	}
+	return name;
 }
 
 
@@ -260,9 +300,8 @@ FileTree::_AddFolderLocked(const std::string& path)
 {
 	if (fFolders.count(path) != 0)
 		return;
-	size_t slash = path.rfind('/');
-	std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
-	std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+	std::string parent = Parent(path);
+	std::string name = Leaf(path);
 	_AddFolderLocked(parent);
 	Entry folder;
 	folder.name = name;

@@ -4,9 +4,10 @@
  */
 /*
  * The loopback server's files: an in-memory tree of folders and files with
- * their contents. Folders are named by "/"-separated paths ("" is the root);
- * a file's own name may hold any bytes, "/" and ".." included, so that tests
- * can offer the names hostile servers offer. Folders and files can be renamed,
+ * their contents. Folders are named by paths, their names joined by "/" with
+ * a "/" or "\" inside a name escaped by "\" ("" is the root; JoinPath() and
+ * Child() make them); a name may hold any bytes, "/" and ".." included, so
+ * that tests can offer the names hostile servers offer. Folders and files can be renamed,
  * commented, moved, deleted (a folder with all it holds) and given aliases;
  * Snapshot() tells the whole tree for a test to compare. Thread-safe.
  */
@@ -87,8 +88,13 @@ public:
 	static std::string	JoinPath(const std::vector<std::string>& names);
 	// A folder's path inside its parent.
 	static std::string	Child(const std::string& folder, const std::string& name);
+	// The path of the folder a path's last folder is in, and that folder's own name.
+	static std::string	Parent(const std::string& path);
+	static std::string	Leaf(const std::string& path);
 
 private:
+	static size_t		_LastSeparator(const std::string& path);
+
 	// With fLock held.
 	void				_AddFolderLocked(const std::string& path);
 	const Entry*		_FindLocked(const std::string& folder, const std::string& name) const;

@@ -227,7 +227,7 @@ MainWindow::MessageReceived(BMessage* message)
 			fTransfersWindow->Activate();
 			break;
 		case kMsgToolFiles:
-			_OpenFileList(nullptr);
+			_OpenFileList(FolderPath(), FolderPath());
 			break;
 		case kHLFileListReceived:
 			if (!fFolderDownload.Route(message))
@@ -235,9 +235,9 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 		case FileListWindow::kMsgOpenFolder:
 		{
-			const char* path = message->GetString("path", "");
-			if (path[0] != '\0')
-				_OpenFileList(path, message->GetString("title", path));
+			FolderPath path = FolderPath::From(*message, "path");
+			if (!path.IsRoot())
+				_OpenFileList(path, FolderPath::From(*message, "title"));
 			break;
 		}
 		case FileListWindow::kMsgFolderChanged:
@@ -1202,7 +1202,7 @@ MainWindow::_SetEncoding(int32 choice)
 
 
 void
-MainWindow::_OpenFileList(const char* path, const char* title)
+MainWindow::_OpenFileList(const FolderPath& path, const FolderPath& title)
 {
 	FileListWindow* window = new FileListWindow(
 		WindowPlacement::InFreeSpace(WindowPlacement::Below(fFilePlacement.Next(), this),
@@ -1224,7 +1224,7 @@ MainWindow::_RouteFileList(BMessage* message)
 {
 	BMessage entries(*message);
 	entries.what = FileListWindow::kMsgFileEntry;
-	fChildWindows.SendToFileWindows(message->GetString("path", ""), &entries);
+	fChildWindows.SendToFileWindows(FolderPath::From(*message, "path"), &entries);
 }
 
 
@@ -1234,7 +1234,7 @@ MainWindow::_HandleFolderChanged(BMessage* message)
 	void* window = message->GetPointer("window", nullptr);
 	if (window == nullptr)
 		return;
-	const char* path = message->GetString("path", "");
+	FolderPath path = FolderPath::From(*message, "path");
 	fChildWindows.SetFileWindowPath(window, path);
 	if (_IsConnected())
 		fClient->RequestFileList(path);
@@ -1253,7 +1253,7 @@ MainWindow::_HandleFileWindowClosed(BMessage* message)
 void
 MainWindow::_HandleDownloadFile(BMessage* message)
 {
-	const char* path = message->GetString("path", "");
+	FolderPath path = FolderPath::From(*message, "path");
 	const char* name = message->GetString("name", "");
 	if (name[0] == '\0' || !_IsConnected())
 		return;
@@ -1279,7 +1279,7 @@ MainWindow::_HandleDownloadFile(BMessage* message)
 void
 MainWindow::_HandleUploadFile(BMessage* message)
 {
-	const char* path = message->GetString("path", "");
+	FolderPath path = FolderPath::From(*message, "path");
 	const char* name = message->GetString("name", "");
 	const char* localPath = message->GetString("localpath", "");
 	int64 size = message->GetInt64("size", 0);
@@ -1312,12 +1312,11 @@ MainWindow::_StartUpload(BMessage* message)
 	const char* localPath = message->GetString("localpath", "");
 	for (PendingUpload& upload : fPendingUploads) {
 		if (upload.transferId == 0 && upload.localPath == localPath) {
-			upload.transferId = fTransferController.StartUpload(message,
-				upload.folder.String());
+			upload.transferId = fTransferController.StartUpload(message, upload.folder);
 			return;
 		}
 	}
-	fTransferController.StartUpload(message, "");
+	fTransferController.StartUpload(message, FolderPath());
 }
 
 
@@ -1331,11 +1330,11 @@ MainWindow::_RelistUploadFolder(BMessage* message)
 		[id](const PendingUpload& pending) { return pending.transferId == id; });
 	if (id == 0 || upload == fPendingUploads.end())
 		return;
-	BString folder = upload->folder;
+	FolderPath folder = upload->folder;
 	fPendingUploads.erase(upload);
 	if (message->GetBool("success", false) && _IsConnected()
-		&& fChildWindows.HasFileWindow(folder.String()))
-		fClient->RequestFileList(folder.String());
+		&& fChildWindows.HasFileWindow(folder))
+		fClient->RequestFileList(folder);
 }
 
 

@@ -81,7 +81,8 @@ private:
 	BMessenger _FindOrCreatePM(uint16 socket, const char* nick, bool userAsked);
 	BMessenger _OpenPM(uint16 socket, const char* nick, bool takeFocus);
 	void _UsersClear();
-	void _OpenFileList(const char* path, const char* title = nullptr);
+	// title: the folder's names as the window shows them.
+	void _OpenFileList(const FolderPath& path, const FolderPath& title);
 	void _Connect(BMessage* message);
 	void _Disconnect();
 	uint16 _CurrentPort() const;
@@ -173,7 +174,7 @@ private:
 	// so that the folder's window lists it again once the file is there.
 	struct PendingUpload {
 		BString localPath;
-		BString folder;
+		FolderPath folder;
 		int32 transferId;
 	};
 	std::vector<PendingUpload> fPendingUploads;

@@ -4,8 +4,6 @@
  */
 #include "WindowRegistry.h"
 
-#include <cstring>
-
 #include <AppDefs.h>
 #include <Message.h>
 
@@ -104,14 +102,14 @@ WindowRegistry::SendToMessageWindows(BMessage* message) const
 
 
 void
-WindowRegistry::AddFileWindow(FileListWindow* window, const char* path)
+WindowRegistry::AddFileWindow(FileListWindow* window, const FolderPath& path)
 {
-	fFileWindows.push_back({window, BMessenger(window), BString(path)});
+	fFileWindows.push_back({window, BMessenger(window), path});
 }
 
 
 void
-WindowRegistry::SetFileWindowPath(const void* window, const char* path)
+WindowRegistry::SetFileWindowPath(const void* window, const FolderPath& path)
 {
 	for (FileWindowEntry& entry : fFileWindows) {
 		if (entry.window == window) {
@@ -136,12 +134,11 @@ WindowRegistry::RemoveFileWindow(const void* window)
 
 // A window that has closed while its notice is on the way is passed over.
 bool
-WindowRegistry::SendToFileWindows(const char* path, BMessage* message) const
+WindowRegistry::SendToFileWindows(const FolderPath& path, BMessage* message) const
 {
 	bool taken = false;
 	for (const FileWindowEntry& entry : fFileWindows) {
-		if (strcmp(entry.path.String(), path) == 0
-			&& entry.messenger.SendMessage(message) == B_OK)
+		if (entry.path == path && entry.messenger.SendMessage(message) == B_OK)
 			taken = true;
 	}
 	return taken;
@@ -160,10 +157,10 @@ WindowRegistry::FileWindowMessenger(const void* window) const
 
 
 bool
-WindowRegistry::HasFileWindow(const char* path) const
+WindowRegistry::HasFileWindow(const FolderPath& path) const
 {
 	for (const FileWindowEntry& entry : fFileWindows) {
-		if (strcmp(entry.path.String(), path) == 0 && entry.messenger.IsValid())
+		if (entry.path == path && entry.messenger.IsValid())
 			return true;
 	}
 	return false;

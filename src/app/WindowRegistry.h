@@ -9,7 +9,8 @@
 #include <vector>
 
 #include <Messenger.h>
-#include <String.h>
+
+#include "FolderPath.h"
 
 class BMessage;
 class BWindow;
@@ -39,17 +40,17 @@ public:
 	BMessenger MessageWindowMessenger(const void* window) const;
 	void SendToMessageWindows(BMessage* message) const;
 
-	void AddFileWindow(FileListWindow* window, const char* path);
+	void AddFileWindow(FileListWindow* window, const FolderPath& path);
 	void RemoveFileWindow(const void* window);
 	// A window that went to another folder gets that folder's listings from now on.
-	void SetFileWindowPath(const void* window, const char* path);
+	void SetFileWindowPath(const void* window, const FolderPath& path);
 	// Hands the message to every open window of that folder, so that each window that asked
 	// for the folder gets its listing, however many show it; false when none took it.
-	bool SendToFileWindows(const char* path, BMessage* message) const;
+	bool SendToFileWindows(const FolderPath& path, BMessage* message) const;
 	// The window's messenger while it is open; an invalid one after.
 	BMessenger FileWindowMessenger(const void* window) const;
 	// True when a window of that folder is still open.
-	bool HasFileWindow(const char* path) const;
+	bool HasFileWindow(const FolderPath& path) const;
 
 	// Hands a copy of the message to every window still open.
 	void SendToAll(BMessage* message) const;
@@ -74,7 +75,7 @@ private:
 	struct FileWindowEntry {
 		FileListWindow* window;
 		BMessenger messenger;
-		BString path;
+		FolderPath path;
 	};
 
 	std::vector<MessageWindowEntry> fMessageWindows;

@@ -4,10 +4,9 @@
  */
 #include "FileCommandRouter.h"
 
-#include <cstring>
-
 #include <Message.h>
 
+#include "FolderPath.h"
 #include "HotlineProtocol.h"
 #include "HotlineSession.h"
 
@@ -32,10 +31,11 @@ FileCommandRouter::Route(HotlineSession* session, BMessage* answer)
 	BMessenger window = waiting->second;
 	fWaiting.erase(waiting);
 	if (answer->what == kHLFileChanged) {
-		session->RequestFileList(answer->GetString("path", ""));
-		const char* destination;
-		if (answer->FindString("destination", &destination) == B_OK
-			&& strcmp(destination, answer->GetString("path", "")) != 0)
+		FolderPath path = FolderPath::From(*answer, "path");
+		FolderPath destination = FolderPath::From(*answer, "destination");
+		int32 command = answer->GetInt32("command", 0);
+		session->RequestFileList(path);
+		if ((command == kCmdMoveFile || command == kCmdMakeAlias) && destination != path)
 			session->RequestFileList(destination);
 	}
 	window.SendMessage(answer);
@@ -46,9 +46,9 @@ FileCommandRouter::Route(HotlineSession* session, BMessage* answer)
 uint32
 FileCommandRouter::_Request(HotlineSession* session, const BMessage* command)
 {
-	const char* path = command->GetString("path", "");
+	FolderPath path = FolderPath::From(*command, "path");
 	const char* name = command->GetString("name", "");
-	const char* destination = command->GetString("destination", "");
+	FolderPath destination = FolderPath::From(*command, "destination");
 	switch (command->GetInt32("command", 0)) {
 		case kCmdGetFileInfo:
 			return session->GetFileInfo(path, name);

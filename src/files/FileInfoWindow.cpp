@@ -37,7 +37,7 @@ FileInfoWindow::FileInfoWindow(const BMessage& info, int32 items, bool mayRename
 	fComment(nullptr),
 	fSave(nullptr),
 	fFolderWindow(folderWindow),
-	fPath(info.GetString("path", "")),
+	fPath(FolderPath::From(info, "path")),
 	fRawName(info.GetString("name", "")),
 	fShownName(info.GetString("infoname", "")),
 	fShownComment(info.GetString("comment", ""))
@@ -153,7 +153,7 @@ void
 FileInfoWindow::_Save()
 {
 	BMessage save(kMsgSaveInfo);
-	save.AddString("path", fPath);
+	fPath.AddTo(&save, "path");
 	save.AddString("name", fRawName);
 	bool changed = false;
 	if (fName->IsEnabled() && fShownName != fName->Text() && fName->Text()[0] != '\0') {

@@ -10,6 +10,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "FolderPath.h"
+
 class BButton;
 class BGroupView;
 class BStringView;
@@ -45,7 +47,7 @@ private:
 	BTextControl* fComment;
 	BButton* fSave;
 	BMessenger fFolderWindow;
-	BString fPath;
+	FolderPath fPath;
 	BString fRawName;
 	BString fShownName;
 	BString fShownComment;

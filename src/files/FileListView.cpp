@@ -54,7 +54,7 @@ bool
 FileListView::InitiateDrag(BPoint, int32 index, bool)
 {
 	BMessage drag(kMsgDragRows);
-	drag.AddString("path", fFolder);
+	fFolder.AddTo(&drag, "path");
 	for (int32 i = 0, selected; (selected = CurrentSelection(i)) >= 0; i++) {
 		BListItem* item = ItemAt(selected);
 		drag.AddString("name", static_cast<FileItem*>(item)->RawName());

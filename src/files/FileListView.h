@@ -6,9 +6,9 @@
 #define FILE_LIST_VIEW_H
 
 #include <ListView.h>
-#include <String.h>
 
 #include "AccessPrivileges.h"
+#include "FolderPath.h"
 
 class BPopUpMenu;
 
@@ -33,7 +33,7 @@ public:
 	void MouseDown(BPoint where) override;
 	bool InitiateDrag(BPoint point, int32 index, bool wasSelected) override;
 	// The folder the rows are in, for what is dragged from them.
-	void SetFolder(const char* path) { fFolder = path; }
+	void SetFolder(const FolderPath& path) { fFolder = path; }
 
 	void SetPrivileges(const AccessPrivileges& privileges) { fPrivileges = privileges; }
 	BPopUpMenu* BuildMenu() const;
@@ -42,7 +42,7 @@ private:
 	uint32 fParentCommand;
 	uint32 fDeleteCommand;
 	AccessPrivileges fPrivileges;
-	BString fFolder;
+	FolderPath fFolder;
 };
 
 #endif // FILE_LIST_VIEW_H

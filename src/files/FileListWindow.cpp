@@ -39,8 +39,8 @@
 #include "ServerName.h"
 
 
-FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
-	const char* assetsPath, const char* titlePath)
+FileListWindow::FileListWindow(BRect frame, BLooper* target, const FolderPath& path,
+	const char* assetsPath, const FolderPath& titlePath)
 	:
 	BWindow(frame, "Files", B_DOCUMENT_WINDOW, B_AUTO_UPDATE_SIZE_LIMITS | B_CLOSE_ON_ESCAPE,
 		B_CURRENT_WORKSPACE),
@@ -57,8 +57,8 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fSortReversed(false),
 	fCountLabel(nullptr),
 	fTarget(target),
-	fPath(path != nullptr ? path : ""),
-	fTitlePath(titlePath != nullptr ? titlePath : fPath.String()),
+	fPath(path),
+	fTitlePath(titlePath.CountNames() == path.CountNames() ? titlePath : path),
 	fAssetsPath(assetsPath != nullptr ? assetsPath : ""),
 	fFolderIcon(nullptr),
 	fStuffItIcon(nullptr),
@@ -134,7 +134,7 @@ FileListWindow::FileListWindow(BRect frame, BLooper* target, const char* path,
 	fFileList->MakeFocus(true);
 	_UpdateSelectionButtons();
 	_FolderShown();
-	if (!fPath.IsEmpty()) {
+	if (!fPath.IsRoot()) {
 		BString title;
 		title.SetToFormat("Files — %s", _ShownTitlePath().String());
 		SetTitle(title.String());
@@ -148,16 +148,12 @@ BString
 FileListWindow::_ShownTitlePath() const
 {
 	BString shown;
-	const char* rest = fTitlePath.String();
-	while (true) {
-		const char* slash = strchr(rest, '/');
-		BString name(rest, slash != nullptr ? (int32)(slash - rest) : (int32)strlen(rest));
-		shown << ServerName::Shown(name.String());
-		if (slash == nullptr)
-			return shown;
-		shown << "/";
-		rest = slash + 1;
+	for (int32 i = 0; i < fTitlePath.CountNames(); i++) {
+		if (i > 0)
+			shown << "/";
+		shown << ServerName::Shown(fTitlePath.NameAt(i).c_str());
 	}
+	return shown;
 }
 
 
@@ -280,13 +276,10 @@ FileListWindow::_SetButtonIcon(BButton* button, const char* file)
 void
 FileListWindow::_GoToParent()
 {
-	if (fPath.IsEmpty())
+	if (fPath.IsRoot())
 		return;
-	int32 titleSlash = fTitlePath.FindLast('/');
-	fPath = _ParentPath();
-	fTitlePath.Truncate(titleSlash < 0 || fPath.IsEmpty() ? 0 : titleSlash);
-	if (fTitlePath.IsEmpty())
-		fTitlePath = fPath;
+	fPath = fPath.Parent();
+	fTitlePath = fTitlePath.Parent();
 	_DeleteRows();
 	_UpdateCount();
 	_UpdateSelectionButtons();
@@ -294,7 +287,7 @@ FileListWindow::_GoToParent()
 
 	BMessage changed(kMsgFolderChanged);
 	changed.AddPointer("window", this);
-	changed.AddString("path", fPath);
+	fPath.AddTo(&changed, "path");
 	fTarget.SendMessage(&changed);
 }
 
@@ -302,11 +295,11 @@ FileListWindow::_GoToParent()
 void
 FileListWindow::_FolderShown()
 {
-	fParentBtn->SetEnabled(!fPath.IsEmpty());
-	fFileList->SetFolder(fPath.String());
+	fParentBtn->SetEnabled(!fPath.IsRoot());
+	fFileList->SetFolder(fPath);
 	BString title;
-	title.SetToFormat("Upload to %s", fPath.IsEmpty() ? "the server's root folder"
-		: fTitlePath.String());
+	title.SetToFormat("Upload to %s", fPath.IsRoot() ? "the server's root folder"
+		: fTitlePath.Joined().String());
 	fFilePanel->SetTitle(title.String());
 }
 
@@ -368,7 +361,7 @@ FileListWindow::_UpdateCount()
 	fCountLabel->SetText(label.String());
 
 	BString title;
-	if (fPath.IsEmpty())
+	if (fPath.IsRoot())
 		title.SetToFormat("Files (%" PRId32 ")", count);
 	else
 		title.SetToFormat("Files — %s (%" PRId32 ")",
@@ -391,18 +384,9 @@ FileListWindow::_Invoked(BMessage* message)
 		return;
 	}
 
-	BString subPath;
-	BString subTitle;
-	if (fPath.IsEmpty()) {
-		subPath = item->RawName();
-		subTitle = item->FileName();
-	} else {
-		subPath.SetToFormat("%s/%s", fPath.String(), item->RawName());
-		subTitle.SetToFormat("%s/%s", fTitlePath.String(), item->FileName());
-	}
 	BMessage open(kMsgOpenFolder);
-	open.AddString("path", subPath);
-	open.AddString("title", subTitle);
+	fPath.Child(item->RawName()).AddTo(&open, "path");
+	fTitlePath.Child(item->FileName()).AddTo(&open, "title");
 	fTarget.SendMessage(&open);
 }
 
@@ -414,7 +398,7 @@ FileListWindow::_RequestDownload(const FileItem* item)
 	if (!fPrivileges.May(AccessPrivileges::kDownloadFiles))
 		return;
 	BMessage download(kMsgDownloadFile);
-	download.AddString("path", fPath);
+	fPath.AddTo(&download, "path");
 	download.AddString("name", item->FileName());
 	download.AddString("rawname", item->RawName());
 	download.AddInt64("size", item->FileSize());
@@ -451,7 +435,7 @@ FileListWindow::_UploadChosen(BMessage* message)
 	if (message->FindRef("refs", &ref) != B_OK)
 		return;
 	BEntry entry(&ref, false);
-	_Upload(&entry, fPath.String());
+	_Upload(&entry, fPath);
 }
 
 
@@ -483,14 +467,14 @@ FileListWindow::_ItemNamed(const char* rawName) const
 // The main window sends the request and hands its answer back to this window.
 void
 FileListWindow::_SendCommand(uint32 command, const char* name, BMessage* fields,
-	const char* folder)
+	const FolderPath* folder)
 {
 	if (name == nullptr || name[0] == '\0')
 		return;
 	BMessage request(fields != nullptr ? *fields : BMessage());
 	request.what = kMsgFileCommand;
 	request.AddInt32("command", (int32)command);
-	request.AddString("path", folder != nullptr ? folder : fPath.String());
+	(folder != nullptr ? *folder : fPath).AddTo(&request, "path");
 	request.AddString("name", name);
 	request.AddPointer("window", this);
 	fTarget.SendMessage(&request);
@@ -592,7 +576,7 @@ FileListWindow::_MakeAliases()
 {
 	for (FileItem* item : _SelectedItems()) {
 		BMessage fields;
-		fields.AddString("destination", fPath);
+		fPath.AddTo(&fields, "destination");
 		fields.AddString("newname", BString(item->FileName()) << " alias");
 		_SendCommand(kCmdMakeAlias, item->RawName(), &fields);
 	}
@@ -673,39 +657,26 @@ FileListWindow::_SetStatus(const char* text)
 }
 
 
-BString
-FileListWindow::_ParentPath() const
-{
-	BString parent(fPath);
-	int32 slash = parent.FindLast('/');
-	parent.Truncate(slash < 0 ? 0 : slash);
-	return parent;
-}
-
-
 // The Up button stands for the folder above, a folder row for that folder; anywhere else in
 // the window is the folder it shows.
-BString
+FolderPath
 FileListWindow::_DropDestination(BPoint screenPoint) const
 {
 	if (fParentBtn->IsEnabled()
 		&& fParentBtn->Bounds().Contains(fParentBtn->ConvertFromScreen(screenPoint)))
-		return _ParentPath();
+		return fPath.Parent();
 	FileItem* item = dynamic_cast<FileItem*>(fFileList->ItemAt(
 		fFileList->IndexOf(fFileList->ConvertFromScreen(screenPoint))));
 	if (item == nullptr || !item->IsFolder())
 		return fPath;
-	BString folder(fPath);
-	if (!folder.IsEmpty())
-		folder << "/";
-	return folder << item->RawName();
+	return fPath.Child(item->RawName());
 }
 
 
 void
 FileListWindow::_Dropped(BMessage* message)
 {
-	BString destination = _DropDestination(message->DropPoint());
+	FolderPath destination = _DropDestination(message->DropPoint());
 	if (message->what == FileListView::kMsgDragRows)
 		_MoveDropped(message, destination);
 	else if (message->what == B_SIMPLE_DATA)
@@ -716,40 +687,33 @@ FileListWindow::_Dropped(BMessage* message)
 // Rows of a folder window of this server, dropped here. Nothing moves into the folder it is
 // in, nor a folder into itself.
 void
-FileListWindow::_MoveDropped(BMessage* message, const BString& destination)
+FileListWindow::_MoveDropped(BMessage* message, const FolderPath& destination)
 {
-	const char* source = message->GetString("path", "");
+	FolderPath source = FolderPath::From(*message, "path");
 	const char* name;
 	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
-		BString moved(source);
-		if (!moved.IsEmpty())
-			moved << "/";
-		moved << name;
-		BString inside(moved);
-		inside << "/";
-		if (destination == source || destination == moved
-			|| strncmp(destination.String(), inside.String(), inside.Length()) == 0)
+		if (destination == source || source.Child(name).Contains(destination))
 			continue;
 		BMessage fields;
-		fields.AddString("destination", destination);
-		_SendCommand(kCmdMoveFile, name, &fields, source);
+		destination.AddTo(&fields, "destination");
+		_SendCommand(kCmdMoveFile, name, &fields, &source);
 	}
 }
 
 
 void
-FileListWindow::_UploadDropped(BMessage* message, const BString& destination)
+FileListWindow::_UploadDropped(BMessage* message, const FolderPath& destination)
 {
 	entry_ref ref;
 	for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
 		BEntry entry(&ref, false);
-		_Upload(&entry, destination.String());
+		_Upload(&entry, destination);
 	}
 }
 
 
 void
-FileListWindow::_Upload(BEntry* entry, const char* destination)
+FileListWindow::_Upload(BEntry* entry, const FolderPath& destination)
 {
 	BPath path;
 	if (entry->GetPath(&path) != B_OK)
@@ -758,7 +722,7 @@ FileListWindow::_Upload(BEntry* entry, const char* destination)
 	if (entry->IsDirectory() || entry->GetSize(&size) != B_OK)
 		size = 0;
 	BMessage upload(kMsgUploadFile);
-	upload.AddString("path", destination);
+	destination.AddTo(&upload, "path");
 	upload.AddString("name", entry->Name());
 	upload.AddString("localpath", path.Path());
 	upload.AddInt64("size", (int64)size);

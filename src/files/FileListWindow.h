@@ -19,6 +19,7 @@
 
 #include "AccessPrivileges.h"
 #include "FileListView.h"
+#include "FolderPath.h"
 
 class BBitmap;
 class BButton;
@@ -43,7 +44,7 @@ public:
 		kMsgUploadBtn = 'flub',
 		// The parent-folder button, Backspace and Alt+Up.
 		kMsgParentFolder = 'flpa',
-		// To the main window: the window now shows "path" (string); "window" (pointer).
+		// To the main window: the window now shows "path"; "window" (pointer).
 		kMsgFolderChanged = 'flch',
 		// From the file panel to the window, and from the window to the
 		// main window: "path", "name", "localpath", "size", and "folder" (bool)
@@ -61,21 +62,24 @@ public:
 		// To the main window: a file request, "command" (the transaction
 		// type), "path" and "name" (the server's bytes), "newname", "comment"
 		// and "destination" where the request has them; "window" (pointer).
+		// Every "path", "destination" and "title" of these messages is a
+		// FolderPath, in the form of FolderPath::AddTo().
 		// Its answer comes back as the notification: kHLFileInfo,
 		// kHLFileChanged, kHLTaskError or kHLNoAnswer.
 		kMsgFileCommand = 'flcm'
 	};
 
-	// The path is the server's bytes, as requests and listings carry it; the
-	// title shows it decoded (the path itself when none is given).
-	FileListWindow(BRect frame, BLooper* target, const char* path, const char* assetsPath,
-		const char* titlePath = nullptr);
+	// The path is the server's names, as requests and listings carry them; the
+	// title shows them decoded, titlePath's names (the path itself when it has
+	// not as many).
+	FileListWindow(BRect frame, BLooper* target, const FolderPath& path, const char* assetsPath,
+		const FolderPath& titlePath = FolderPath());
 	virtual ~FileListWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
-	const char* Path() const { return fPath.String(); }
+	const FolderPath& Path() const { return fPath; }
 
 private:
 	BString _ShownTitlePath() const;
@@ -97,13 +101,12 @@ private:
 	FileItem* _ItemNamed(const char* rawName) const;
 	// In this window's folder unless another is given.
 	void _SendCommand(uint32 command, const char* name, BMessage* fields = nullptr,
-		const char* folder = nullptr);
-	BString _ParentPath() const;
-	BString _DropDestination(BPoint screenPoint) const;
+		const FolderPath* folder = nullptr);
+	FolderPath _DropDestination(BPoint screenPoint) const;
 	void _Dropped(BMessage* message);
-	void _MoveDropped(BMessage* message, const BString& destination);
-	void _UploadDropped(BMessage* message, const BString& destination);
-	void _Upload(BEntry* entry, const char* destination);
+	void _MoveDropped(BMessage* message, const FolderPath& destination);
+	void _UploadDropped(BMessage* message, const FolderPath& destination);
+	void _Upload(BEntry* entry, const FolderPath& destination);
 	void _DownloadSelected();
 	void _InfoSelected();
 	void _ShowInfo(BMessage* info);
@@ -133,8 +136,9 @@ private:
 	BStringView* fCountLabel;
 	// Through a messenger: a window closing late may outlive the main window.
 	BMessenger fTarget;
-	BString fPath;
-	BString fTitlePath;
+	FolderPath fPath;
+	// The same folders' names as the window shows them.
+	FolderPath fTitlePath;
 	BString fAssetsPath;
 	BBitmap* fFolderIcon;
 	BBitmap* fStuffItIcon;

@@ -56,7 +56,7 @@ FolderDownload::FolderDownload(const Transcript& transcript, TransferController&
 
 
 void
-FolderDownload::Start(HotlineClient* client, const char* folder, const char* name,
+FolderDownload::Start(HotlineClient* client, const FolderPath& folder, const char* name,
 	const char* rawName, const char* downloadsPath)
 {
 	BString localPath = MakeFolder(downloadsPath, name);
@@ -69,11 +69,7 @@ FolderDownload::Start(HotlineClient* client, const char* folder, const char* nam
 	tree.name = name;
 	tree.client = client;
 	tree.transfer = fTransfers.StartFolder(false, name, localPath.String());
-	BString serverPath;
-	if (folder[0] != '\0')
-		serverPath << folder << '/';
-	serverPath << rawName;
-	_List(root, serverPath.String(), localPath.String());
+	_List(root, folder.Child(rawName), localPath.String());
 	if (tree.listings > 0)
 		return;
 	fTransfers.FolderListed(tree.transfer);
@@ -107,7 +103,7 @@ FolderDownload::Forget()
 
 
 void
-FolderDownload::_List(int32 root, const char* serverPath, const char* localPath)
+FolderDownload::_List(int32 root, const FolderPath& serverPath, const char* localPath)
 {
 	Root& folder = fRoots[root];
 	uint32 request = folder.client->RequestFileList(serverPath);
@@ -127,7 +123,7 @@ void
 FolderDownload::_Entries(const Listing& listing, const BMessage* reply)
 {
 	Root& root = fRoots[listing.root];
-	const char* path = reply->GetString("path", "");
+	FolderPath path = FolderPath::From(*reply, "path");
 	const char* name;
 	for (int32 i = 0; reply->FindString("name", i, &name) == B_OK; i++) {
 		const char* rawName = name;
@@ -156,9 +152,7 @@ FolderDownload::_Entries(const Listing& listing, const BMessage* reply)
 			fTransfers.FolderTrouble(root.transfer, "a folder could not be made");
 			continue;
 		}
-		BString serverPath;
-		serverPath << path << '/' << rawName;
-		_List(listing.root, serverPath.String(), localPath.String());
+		_List(listing.root, path.Child(rawName), localPath.String());
 	}
 }
 

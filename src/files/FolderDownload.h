@@ -10,6 +10,8 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include "FolderPath.h"
+
 class BMessage;
 class HotlineClient;
 class Transcript;
@@ -27,7 +29,7 @@ public:
 
 	FolderDownload(const Transcript& transcript, TransferController& transfers);
 
-	void Start(HotlineClient* client, const char* folder, const char* name,
+	void Start(HotlineClient* client, const FolderPath& folder, const char* name,
 		const char* rawName, const char* downloadsPath);
 	// True when the reply (a listing, a refusal, no answer) is to a listing asked here.
 	bool Route(BMessage* reply);
@@ -53,7 +55,7 @@ private:
 		HotlineClient* client = nullptr;
 	};
 
-	void _List(int32 root, const char* serverPath, const char* localPath);
+	void _List(int32 root, const FolderPath& serverPath, const char* localPath);
 	void _Entries(const Listing& listing, const BMessage* reply);
 	void _Listed(int32 root);
 	void _Refused(int32 root, const BMessage* reply);

@@ -60,7 +60,8 @@ FolderUpload::FolderUpload(TransferController& transfers)
 
 
 int32
-FolderUpload::Start(HotlineClient* client, const char* localPath, const char* serverFolder)
+FolderUpload::Start(HotlineClient* client, const char* localPath,
+	const FolderPath& serverFolder)
 {
 	BEntry entry(localPath);
 	BPath path;
@@ -111,8 +112,7 @@ FolderUpload::_MakeNext(uint32 key)
 	while (!tree.toMake.empty()) {
 		tree.making = tree.toMake.front();
 		tree.toMake.pop_front();
-		uint32 request = tree.client->NewFolder(tree.making.parent.String(),
-			tree.making.name.String());
+		uint32 request = tree.client->NewFolder(tree.making.parent, tree.making.name.String());
 		if (request != 0) {
 			node.key() = request;
 			fTrees.insert(std::move(node));
@@ -129,7 +129,7 @@ FolderUpload::_MakeNext(uint32 key)
 void
 FolderUpload::_Made(Tree& tree, const char* rawName)
 {
-	BString serverPath = Child(tree.making.parent, rawName);
+	FolderPath serverPath = tree.making.parent.Child(rawName);
 	for (const BString& name : NamesIn(tree.making.localPath.String())) {
 		BString localPath = Child(tree.making.localPath, name.String());
 		BEntry entry(localPath.String());
@@ -157,7 +157,7 @@ FolderUpload::_Made(Tree& tree, const char* rawName)
 			continue;
 		}
 		tree.files++;
-		fTransfers.AddFolderFile(tree.transfer, serverPath.String(), name.String(),
+		fTransfers.AddFolderFile(tree.transfer, serverPath, name.String(),
 			name.String(), (uint32)size, localPath.String());
 	}
 }

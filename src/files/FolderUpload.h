@@ -11,6 +11,8 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include "FolderPath.h"
+
 class BMessage;
 class HotlineClient;
 class TransferController;
@@ -28,9 +30,9 @@ public:
 
 	explicit FolderUpload(TransferController& transfers);
 
-	// serverFolder: the server's bytes of the folder it goes into. The row's id, 0 when the
-	// local folder cannot be read or nothing could be asked.
-	int32 Start(HotlineClient* client, const char* localPath, const char* serverFolder);
+	// serverFolder: the folder it goes into. The row's id, 0 when the local folder cannot be
+	// read or nothing could be asked.
+	int32 Start(HotlineClient* client, const char* localPath, const FolderPath& serverFolder);
 	// True when the reply (made, refused, no answer) is to a folder asked for here.
 	bool Route(BMessage* reply);
 	// The connection is gone: nothing more is asked for.
@@ -39,7 +41,7 @@ public:
 private:
 	struct Folder {
 		// Where it goes on the server, as the server names it.
-		BString parent;
+		FolderPath parent;
 		// The local name, which the server is asked to give it.
 		BString name;
 		BString localPath;

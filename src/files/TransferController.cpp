@@ -26,19 +26,7 @@
 
 namespace {
 
-// The path the client files a download request under, and names in its answer.
-BString
-TaskPath(const char* folder, const char* name)
-{
-	BString path;
-	if (folder != nullptr && folder[0] != '\0')
-		path.SetToFormat("%s/%s", folder, name);
-	else
-		path = name;
-	return path;
-}
-
-
+// A local file's name, without its folder.
 BString
 LeafOf(const char* path)
 {
@@ -53,13 +41,27 @@ const char* const kPartAttribute = "Quillfen:part";
 
 // Bytes of any value as two hexadecimal digits each, for one line of the part's label.
 BString
-Hex(const BString& bytes)
+Hex(const std::string& bytes)
 {
 	BString hex;
-	for (int32 i = 0; i < bytes.Length(); i++) {
+	for (char byte : bytes) {
 		char digits[3];
-		snprintf(digits, sizeof(digits), "%02x", (uint8)bytes.String()[i]);
+		snprintf(digits, sizeof(digits), "%02x", (uint8)byte);
 		hex << digits;
+	}
+	return hex;
+}
+
+
+// A folder's names in hexadecimal, with "/" between them, which no digit can be.
+BString
+Hex(const FolderPath& folder)
+{
+	BString hex;
+	for (int32 i = 0; i < folder.CountNames(); i++) {
+		if (i > 0)
+			hex << "/";
+		hex << Hex(folder.NameAt(i));
 	}
 	return hex;
 }
@@ -177,7 +179,7 @@ TransferController::SetDownloadsFolder(const char* path)
 // A partial file this run left for the same file of the same server is taken up again, in
 // its own row, through the same checks as Resume.
 void
-TransferController::RequestDownload(HotlineClient* client, const char* folder,
+TransferController::RequestDownload(HotlineClient* client, const FolderPath& folder,
 	const char* name, const char* rawName, uint32 listedSize, const char* localFolder)
 {
 	fClient = client;
@@ -202,8 +204,8 @@ TransferController::RequestDownload(HotlineClient* client, const char* folder,
 
 
 TransferController::Entry*
-TransferController::_RequestNew(HotlineClient* client, const char* folder, const char* name,
-	const char* rawName, uint32 listedSize)
+TransferController::_RequestNew(HotlineClient* client, const FolderPath& folder,
+	const char* name, const char* rawName, uint32 listedSize)
 {
 	int32 id = _AddRow(false, name, listedSize);
 	Entry& entry = fEntries[id];
@@ -212,7 +214,7 @@ TransferController::_RequestNew(HotlineClient* client, const char* folder, const
 	entry.name = name;
 	entry.listedSize = listedSize;
 	uint32 request = client->RequestDownload(folder, rawName);
-	fPending.push_back({TaskPath(folder, rawName), request, id, 0, false, false});
+	fPending.push_back({folder, rawName, request, id, 0, false, false});
 	return &entry;
 }
 
@@ -229,7 +231,7 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 		return;
 
 	Pending pending;
-	if (!_TakePending(ready, ready->GetString("path", filename), &pending)) {
+	if (!_TakePending(ready, &pending)) {
 		pending.id = _AddRow(false, filename, 0);
 		fEntries[pending.id].name = filename;
 		fEntries[pending.id].rawName = filename;
@@ -287,7 +289,7 @@ TransferController::StartDownload(BMessage* ready, const char* downloadsPath)
 
 
 int32
-TransferController::StartUpload(BMessage* ready, const char* folder)
+TransferController::StartUpload(BMessage* ready, const FolderPath& folder)
 {
 	if (ready->GetUInt32("ref", 0) == 0 || ready->GetString("localpath", "")[0] == '\0')
 		return 0;
@@ -397,7 +399,7 @@ TransferController::RequestRefused(BMessage* error)
 	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
 		return false;
 	Pending pending;
-	if (!_TakePending(error, error->GetString("path", ""), &pending) || pending.stopped)
+	if (!_TakePending(error, &pending) || pending.stopped)
 		return false;
 	_UpdateRow(pending.id, TransferRow::kFailed, reason.String());
 	return false;
@@ -411,7 +413,7 @@ TransferController::RequestUnanswered(BMessage* noAnswer)
 		|| noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
 		return;
 	Pending pending;
-	if (_TakePending(noAnswer, noAnswer->GetString("path", ""), &pending) && !pending.stopped)
+	if (_TakePending(noAnswer, &pending) && !pending.stopped)
 		_UpdateRow(pending.id, TransferRow::kFailed, "the server did not answer");
 }
 
@@ -624,7 +626,7 @@ TransferController::_Retry(BMessage* message)
 	if (BEntry(entry.localPath.String()).GetSize(&size) != B_OK)
 		size = 0;
 	BMessage upload(FileListWindow::kMsgUploadFile);
-	upload.AddString("path", entry.folder);
+	entry.folder.AddTo(&upload, "path");
 	upload.AddString("name", entry.name);
 	upload.AddString("localpath", entry.localPath);
 	upload.AddInt64("size", (int64)size);
@@ -691,10 +693,8 @@ void
 TransferController::_Request(int32 id, uint32 from, bool resume)
 {
 	Entry& entry = fEntries[id];
-	uint32 request = fClient->RequestDownload(entry.folder.String(), entry.rawName.String(),
-		from);
-	fPending.push_back({TaskPath(entry.folder.String(), entry.rawName.String()), request, id,
-		from, resume, false});
+	uint32 request = fClient->RequestDownload(entry.folder, entry.rawName.String(), from);
+	fPending.push_back({entry.folder, entry.rawName, request, id, from, resume, false});
 	_UpdateRow(id, TransferRow::kWaiting);
 	if (!resume)
 		entry.partial = FileTransfer::PartialFile();
@@ -740,8 +740,8 @@ TransferController::_LabelPart(const Entry& entry) const
 {
 	BString label;
 	label << entry.address << '\n' << entry.port << '\n' << Hex(entry.folder) << '\n'
-		<< Hex(entry.rawName) << '\n' << entry.dataSize << '\n' << entry.partial.size << '\n'
-		<< entry.partial.modified;
+		<< Hex(std::string(entry.rawName.String())) << '\n' << entry.dataSize << '\n'
+		<< entry.partial.size << '\n' << entry.partial.modified;
 	BFile part(entry.partial.path.String(), B_READ_WRITE);
 	part.WriteAttrString(kPartAttribute, &label);
 }
@@ -751,8 +751,8 @@ TransferController::_LabelPart(const Entry& entry) const
 // from this server and folder and untouched since: its download goes on from it, in a new
 // row. The row's id, or 0 when there is none to take up.
 int32
-TransferController::_AdoptPart(HotlineClient* client, const char* folder, const char* name,
-	const char* rawName, uint32 listedSize)
+TransferController::_AdoptPart(HotlineClient* client, const FolderPath& folder,
+	const char* name, const char* rawName, uint32 listedSize)
 {
 	if (fDownloadsPath.IsEmpty())
 		return 0;
@@ -771,8 +771,8 @@ TransferController::_AdoptPart(HotlineClient* client, const char* folder, const 
 	}
 	FileTransfer::PartialFile now;
 	if (fields.size() != 7 || fields[0] != client->Address()
-		|| fields[1] != (BString() << client->Port()) || fields[2] != Hex(BString(folder))
-		|| fields[3] != Hex(BString(rawName)) || !now.Read(partPath.String())
+		|| fields[1] != (BString() << client->Port()) || fields[2] != Hex(folder)
+		|| fields[3] != Hex(std::string(rawName)) || !now.Read(partPath.String())
 		|| fields[5] != (BString() << now.size) || fields[6] != (BString() << now.modified)) {
 		return 0;
 	}
@@ -854,9 +854,9 @@ TransferController::_FindPending(int32 id)
 
 
 // The request the reply answers, by its number; a reply without one (from a client that
-// numbers nothing) is matched by the path, and then by the file's name.
+// numbers nothing) is matched by the folder and the name, and then by the name.
 bool
-TransferController::_TakePending(const BMessage* reply, const char* taskPath, Pending* out)
+TransferController::_TakePending(const BMessage* reply, Pending* out)
 {
 	int32 number;
 	auto found = fPending.end();
@@ -864,13 +864,15 @@ TransferController::_TakePending(const BMessage* reply, const char* taskPath, Pe
 		found = std::find_if(fPending.begin(), fPending.end(),
 			[&](const Pending& pending) { return pending.request == (uint32)number; });
 	} else {
+		FolderPath folder = FolderPath::From(*reply, "path");
+		BString name = reply->GetString("name", reply->GetString("filename", ""));
 		found = std::find_if(fPending.begin(), fPending.end(),
-			[&](const Pending& pending) { return pending.taskPath == taskPath; });
+			[&](const Pending& pending) {
+				return pending.folder == folder && pending.name == name;
+			});
 		if (found == fPending.end()) {
 			found = std::find_if(fPending.begin(), fPending.end(),
-				[&](const Pending& pending) {
-					return LeafOf(pending.taskPath.String()) == LeafOf(taskPath);
-				});
+				[&](const Pending& pending) { return pending.name == name; });
 		}
 	}
 	if (found == fPending.end())
@@ -939,8 +941,8 @@ TransferController::StartFolder(bool upload, const char* name, const char* local
 
 
 void
-TransferController::AddFolderFile(int32 folder, const char* serverFolder, const char* name,
-	const char* rawName, uint32 size, const char* localPath)
+TransferController::AddFolderFile(int32 folder, const FolderPath& serverFolder,
+	const char* name, const char* rawName, uint32 size, const char* localPath)
 {
 	auto found = fFolders.find(folder);
 	if (found == fFolders.end() || found->second.ended)
@@ -1102,11 +1104,10 @@ TransferController::_StartFile(int32 id)
 {
 	Entry& entry = fEntries[id];
 	if (entry.upload) {
-		uint32 request = fClient->RequestUpload(entry.folder.String(), entry.name.String(),
+		uint32 request = fClient->RequestUpload(entry.folder, entry.name.String(),
 			entry.listedSize, entry.localPath.String());
 		if (request != 0) {
-			fPending.push_back({TaskPath(entry.folder.String(), entry.name.String()), request,
-				id, 0, false, false});
+			fPending.push_back({entry.folder, entry.name, request, id, 0, false, false});
 			_UpdateRow(id, TransferRow::kWaiting);
 			return true;
 		}

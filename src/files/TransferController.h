@@ -16,6 +16,7 @@
 #include <String.h>
 
 #include "FileTransfer.h"
+#include "FolderPath.h"
 
 class BMessage;
 class HotlineClient;
@@ -62,11 +63,11 @@ public:
 	// The user asked for a download; the row waits for the server's answer. listedSize is
 	// the file's size in its folder's listing (0: not known). localFolder: where the file
 	// goes instead of the downloads folder, as a folder download asks.
-	void RequestDownload(HotlineClient* client, const char* folder, const char* name,
+	void RequestDownload(HotlineClient* client, const FolderPath& folder, const char* name,
 		const char* rawName, uint32 listedSize = 0, const char* localFolder = nullptr);
 	void StartDownload(BMessage* ready, const char* downloadsPath);
 	// The upload's transfer id, 0 when none started. folder: where it goes on the server.
-	int32 StartUpload(BMessage* ready, const char* folder);
+	int32 StartUpload(BMessage* ready, const FolderPath& folder);
 	// True when the answer is to an upload of a folder's file, which it starts.
 	bool StartFolderUpload(BMessage* ready);
 
@@ -76,7 +77,7 @@ public:
 	int32 StartFolder(bool upload, const char* name, const char* localPath);
 	// serverFolder: where the file is on the server (a download) or goes (an upload);
 	// localPath: the local folder a download goes into, the local file of an upload.
-	void AddFolderFile(int32 folder, const char* serverFolder, const char* name,
+	void AddFolderFile(int32 folder, const FolderPath& serverFolder, const char* name,
 		const char* rawName, uint32 size, const char* localPath);
 	void FolderListed(int32 folder);
 	// Something of the folder could not be done (a listing, a folder, files left out): it
@@ -101,7 +102,7 @@ private:
 	struct Entry {
 		std::shared_ptr<FileTransfer> worker;
 		bool upload = false;
-		BString folder;
+		FolderPath folder;
 		// The server's bytes for the name, as the request sends them.
 		BString rawName;
 		BString name;
@@ -152,7 +153,9 @@ private:
 	};
 
 	struct Pending {
-		BString taskPath;
+		// What was asked for: the server's folder and its bytes for the name.
+		FolderPath folder;
+		BString name;
 		// The client's number for the request, which its reply carries.
 		uint32 request = 0;
 		int32 id = 0;
@@ -176,9 +179,9 @@ private:
 	bool _MayResume(const Entry& entry) const;
 	void _LabelPart(const Entry& entry) const;
 	// A download in a new row; its entry.
-	Entry* _RequestNew(HotlineClient* client, const char* folder, const char* name,
+	Entry* _RequestNew(HotlineClient* client, const FolderPath& folder, const char* name,
 		const char* rawName, uint32 listedSize);
-	int32 _AdoptPart(HotlineClient* client, const char* folder, const char* name,
+	int32 _AdoptPart(HotlineClient* client, const FolderPath& folder, const char* name,
 		const char* rawName, uint32 listedSize);
 
 	// files: of a folder's row, -1 for a file's.
@@ -186,7 +189,7 @@ private:
 	void _UpdateRow(int32 id, int32 state, const char* reason = nullptr, int32 position = -1);
 	void _SendToWindow(BMessage* message);
 	Pending* _FindPending(int32 id);
-	bool _TakePending(const BMessage* reply, const char* taskPath, Pending* out);
+	bool _TakePending(const BMessage* reply, Pending* out);
 	status_t _Start(int32 id, std::shared_ptr<FileTransfer> worker);
 	void _DropOldEntries();
 	void _Forget(int32 id);

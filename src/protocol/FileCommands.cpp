@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FolderPath.h"
 #include "HotlineProtocol.h"
 #include "TransactionWriter.h"
 
@@ -25,88 +26,95 @@ IsEmpty(const char* text)
 } // namespace
 
 
-bool
-FileCommands::GetInfo(TransactionWriter* writer, const char* folder, const char* name)
+FileCommands::FileCommands(TransactionWriter* writer, const TextEncoding& encoding)
+	:
+	fWriter(writer),
+	fEncoding(encoding)
 {
-	return _Start(writer, folder, name);
 }
 
 
 bool
-FileCommands::SetInfo(TransactionWriter* writer, const char* folder, const char* name,
-	const char* newName, const char* comment)
+FileCommands::GetInfo(const FolderPath& folder, const char* name)
 {
-	if ((IsEmpty(newName) && comment == nullptr) || !_Start(writer, folder, name))
+	return _Start(folder, name);
+}
+
+
+bool
+FileCommands::SetInfo(const FolderPath& folder, const char* name, const char* newName,
+	const char* comment)
+{
+	if ((IsEmpty(newName) && comment == nullptr) || !_Start(folder, name))
 		return false;
 	if (!IsEmpty(newName))
-		_AddName(writer, kFieldFileNewName, newName);
+		_AddName(kFieldFileNewName, newName);
 	if (comment != nullptr)
-		_AddName(writer, kFieldFileComment, comment);
+		_AddName(kFieldFileComment, comment);
 	return true;
 }
 
 
 bool
-FileCommands::Delete(TransactionWriter* writer, const char* folder, const char* name)
+FileCommands::Delete(const FolderPath& folder, const char* name)
 {
-	return _Start(writer, folder, name);
+	return _Start(folder, name);
 }
 
 
 bool
-FileCommands::NewFolder(TransactionWriter* writer, const char* parent, const char* name)
+FileCommands::NewFolder(const FolderPath& parent, const char* name)
 {
-	return _Start(writer, parent, name);
+	return _Start(parent, name);
 }
 
 
 bool
-FileCommands::Move(TransactionWriter* writer, const char* folder, const char* name,
-	const char* destination)
+FileCommands::Move(const FolderPath& folder, const char* name, const FolderPath& destination)
 {
-	if (!_Start(writer, folder, name))
+	if (!_Start(folder, name))
 		return false;
-	_AddFolderOrRoot(writer, kFieldFileNewPath, destination);
+	_AddFolderOrRoot(kFieldFileNewPath, destination);
 	return true;
 }
 
 
 bool
-FileCommands::MakeAlias(TransactionWriter* writer, const char* folder, const char* name,
-	const char* destination, const char* aliasName)
+FileCommands::MakeAlias(const FolderPath& folder, const char* name,
+	const FolderPath& destination, const char* aliasName)
 {
 	if (IsEmpty(name))
 		return false;
-	_AddName(writer, kFieldFileName, name);
-	_AddFolderOrRoot(writer, kFieldFilePath, folder);
-	_AddFolderOrRoot(writer, kFieldFileNewPath, destination);
+	_AddName(kFieldFileName, name);
+	_AddFolderOrRoot(kFieldFilePath, folder);
+	_AddFolderOrRoot(kFieldFileNewPath, destination);
 	if (!IsEmpty(aliasName))
-		_AddName(writer, kFieldFileNewName, aliasName);
+		_AddName(kFieldFileNewName, aliasName);
 	return true;
 }
 
 
 bool
-FileCommands::_Start(TransactionWriter* writer, const char* folder, const char* name)
+FileCommands::_Start(const FolderPath& folder, const char* name)
 {
 	if (IsEmpty(name))
 		return false;
-	_AddName(writer, kFieldFileName, name);
-	writer->AddFolderPath(folder);
+	_AddName(kFieldFileName, name);
+	fWriter->AddFolderPath(folder, fEncoding);
 	return true;
 }
 
 
 void
-FileCommands::_AddName(TransactionWriter* writer, uint16 field, const char* name)
+FileCommands::_AddName(uint16 field, const char* name)
 {
-	writer->AddParam(field, name, (uint16)std::min(strlen(name), kMaxNameLength));
+	fWriter->AddParam(field, name, (uint16)std::min(strlen(name), kMaxNameLength));
 }
 
 
 void
-FileCommands::_AddFolderOrRoot(TransactionWriter* writer, uint16 field, const char* folder)
+FileCommands::_AddFolderOrRoot(uint16 field, const FolderPath& folder)
 {
-	if (!writer->AddFolderPath(folder, field))
-		writer->AddInt16(field, 0);
+	if (!fWriter->AddFolderPath(folder, fEncoding, field))
+		fWriter->AddInt16(field, 0);
 }

@@ -6,9 +6,10 @@
  * The fields of the requests that manage a server's files: get info (206),
  * set info (207: a new name 211 and/or a comment 210), delete (204), new folder
  * (205), move (208: 212 the destination) and make alias (209). Each names the
- * item by 201 and the folder it lies in by 202 ("/"-separated, the server's own
- * bytes; "" is the root). Each fills a writer and returns false, with nothing
- * added, when the request would name nothing.
+ * item by 201 and the folder it lies in by 202 (a path of the server's own
+ * names). Each fills the writer and returns false, with nothing added, when the
+ * request would name nothing; names in a path are cut between characters of
+ * the encoding.
  *
  * A folder path is left out for the root, except where one server answers
  * nothing without it: the alias's 202 and 212, and the move's 212, are sent as
@@ -20,28 +21,34 @@
 #include <SupportDefs.h>
 
 
+class FolderPath;
+class TextEncoding;
 class TransactionWriter;
 
 
 class FileCommands {
 public:
-	static bool GetInfo(TransactionWriter* writer, const char* folder, const char* name);
+	FileCommands(TransactionWriter* writer, const TextEncoding& encoding);
+
+	bool GetInfo(const FolderPath& folder, const char* name);
 	// A null newName or comment leaves that field out; both null names nothing.
-	static bool SetInfo(TransactionWriter* writer, const char* folder, const char* name,
-		const char* newName, const char* comment);
-	static bool Delete(TransactionWriter* writer, const char* folder, const char* name);
-	static bool NewFolder(TransactionWriter* writer, const char* parent, const char* name);
-	static bool Move(TransactionWriter* writer, const char* folder, const char* name,
-		const char* destination);
+	bool SetInfo(const FolderPath& folder, const char* name, const char* newName,
+		const char* comment);
+	bool Delete(const FolderPath& folder, const char* name);
+	bool NewFolder(const FolderPath& parent, const char* name);
+	bool Move(const FolderPath& folder, const char* name, const FolderPath& destination);
 	// The alias's own name (211), when given, is taken by one server and not the other.
-	static bool MakeAlias(TransactionWriter* writer, const char* folder, const char* name,
-		const char* destination, const char* aliasName = nullptr);
+	bool MakeAlias(const FolderPath& folder, const char* name, const FolderPath& destination,
+		const char* aliasName = nullptr);
 
 private:
-	static bool _Start(TransactionWriter* writer, const char* folder, const char* name);
-	static void _AddName(TransactionWriter* writer, uint16 field, const char* name);
-	// An empty path as 00 00 instead of no field.
-	static void _AddFolderOrRoot(TransactionWriter* writer, uint16 field, const char* folder);
+	bool _Start(const FolderPath& folder, const char* name);
+	void _AddName(uint16 field, const char* name);
+	// The root as 00 00 instead of no field.
+	void _AddFolderOrRoot(uint16 field, const FolderPath& folder);
+
+	TransactionWriter* fWriter;
+	const TextEncoding& fEncoding;
 };
 
 

@@ -107,15 +107,12 @@ FileTransfer::SetQueued(bool)
 BString
 FileTransfer::SafeFileName(const char* serverName)
 {
-	const char* leaf = serverName != nullptr ? serverName : "";
-	if (const char* slash = strrchr(leaf, '/'))
-		leaf = slash + 1;
-
-	BString cleaned = ServerName::Saved(leaf);
+	BString cleaned = ServerName::Saved(serverName != nullptr ? serverName : "");
 	BString name;
 	for (const char* c = cleaned.String(); *c != '\0'; c++) {
 		uint8 byte = (uint8)*c;
-		bool unsafe = byte < 0x20 || byte == 0x7F || byte == '\\' || byte == ':';
+		bool unsafe = byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\'
+			|| byte == ':';
 		name << (unsafe ? '_' : *c);
 	}
 	CutUtf8(&name, kMaxLocalNameLength);

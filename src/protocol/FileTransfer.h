@@ -129,8 +129,9 @@ public:
 	int32 Id() const { return fId; }
 
 	// A server's file name made safe as one entry of the downloads folder:
-	// the part after the last "/", control characters, "\" and ":" replaced
-	// by "_", "." and ".." renamed, cut to a length every file system takes.
+	// control characters, "/", "\" and ":" replaced by "_" (a "/" is part of
+	// the server's name), "." and ".." renamed, cut to a length every file
+	// system takes.
 	static BString SafeFileName(const char* serverName);
 	// "folder/name 2.ext" for number 2; number 1 is the path itself.
 	static BString NumberedPath(const char* path, int32 number);

@@ -172,14 +172,17 @@ enum HotlineNotification : uint32 {
 	kHLUserLeft = 'HLul',			// "socket"
 	kHLAgreement = 'HLag',			// "text"
 	kHLServerInfo = 'HLsi',			// "serverName", "version"
-	kHLTaskError = 'HLte',			// "error", and for a download "task" (int32) and "path"
+	// "error", and for a download "task" (int32), "path" and "name" as asked.
+	kHLTaskError = 'HLte',
 	kHLPoliteQuit = 'HLpq',			// "text" when the server gave one
 	kHLBroadcast = 'HLbc',			// "text"
+	// Every "path" and "destination" is a folder path, in FolderPath::AddTo()'s form.
 	// "path", then per entry "name", "type", "creator", "size"; when a name
 	// reads otherwise than its bytes, "rawname" per entry: the server's bytes.
 	kHLFileListReceived = 'HLfl',
-	kHLDownloadReady = 'HLdl',		// "ref", "size", "filename", "path", "waiting", "address",
-									// "port"
+	// "ref", "size", "filename", "path" and "name" as asked (the server's bytes),
+	// "waiting", "address", "port"
+	kHLDownloadReady = 'HLdl',
 	kHLDownloadQueued = 'HLdq',		// "ref", "waiting"
 	// "ref", "filename", "localpath", ("servername": the name as sent, when it
 	// reads otherwise), "address", "port"
@@ -188,7 +191,7 @@ enum HotlineNotification : uint32 {
 	kHLServerBanner = 'HLsb',		// none
 	// A request that had no reply in time, or whose connection ended first:
 	// "what" (what was asked, as the user reads it), and for a download
-	// "task" (int32) and "path".
+	// "task" (int32), "path" and "name" as asked.
 	kHLNoAnswer = 'HLna',
 	// What the account may do (354): "access", "known", "everything", as
 	// AccessPrivileges::AddTo() gives them.

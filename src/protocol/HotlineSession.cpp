@@ -13,6 +13,7 @@
 #include "AccessPrivileges.h"
 #include "FileCommands.h"
 #include "FileInfo.h"
+#include "FolderPath.h"
 #include "HotlineAccount.h"
 #include "HotlineSender.h"
 #include "RoomEvents.h"
@@ -423,7 +424,7 @@ HotlineSession::_NoAnswer(const Request& request)
 	message.AddString("what", request.what);
 	if (request.reply == &HotlineSession::_HandleDownload) {
 		message.AddInt32("task", kTaskDownload);
-		message.AddString("path", request.context.GetString("path", ""));
+		_AddDownloadTask(&message, request);
 	}
 	message.AddInt32("request", (int32)request.number);
 	message.AddUInt32("connection", fConnection);
@@ -668,38 +669,35 @@ HotlineSession::SetRefusals(uint16 flags, const char* autoReply)
 
 
 uint32
-HotlineSession::RequestFileList(const char* path)
+HotlineSession::RequestFileList(const FolderPath& path)
 {
 	TransactionWriter writer;
-	writer.AddFolderPath(path);
+	writer.AddFolderPath(path, fEncoding);
 	BMessage context;
-	context.AddString("path", path != nullptr ? path : "");
+	path.AddTo(&context, "path");
 	BString what("the list of files");
-	if (path != nullptr && path[0] != '\0')
-		what << " in " << fEncoding.Decode(path, (uint32)strlen(path));
+	if (!path.IsRoot())
+		what << " in " << _Shown(path);
 	return _Request(&writer, kCmdGetFileList, what.String(), &HotlineSession::_HandleFileList,
 		nullptr, &context);
 }
 
 
 uint32
-HotlineSession::RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom)
+HotlineSession::RequestDownload(const FolderPath& folder, const char* fileName,
+	uint32 resumeFrom)
 {
 	TransactionWriter writer;
-	if (!_StartFileRequest(&writer, dirPath, fileName))
+	if (!_StartFileRequest(&writer, folder, fileName))
 		return 0;
 	uint8 resumeInfo[sizeof(kResumeInfo)];
 	memcpy(resumeInfo, kResumeInfo, sizeof(resumeInfo));
 	HotlineWrite32(resumeInfo + kResumeDataOffset, resumeFrom);
 	writer.AddParam(kFieldResumeInfo, resumeInfo, sizeof(resumeInfo));
 
-	BString taskPath;
-	if (dirPath != nullptr && dirPath[0] != '\0')
-		taskPath.SetToFormat("%s/%s", dirPath, fileName);
-	else
-		taskPath = fileName;
 	BMessage context;
-	context.AddString("path", taskPath);
+	folder.AddTo(&context, "path");
+	context.AddString("name", fileName);
 	BString what = BString("the download of ")
 		<< fEncoding.Decode(fileName, (uint32)strlen(fileName));
 	return _Request(&writer, kCmdGetFile, what.String(), &HotlineSession::_HandleDownload,
@@ -708,21 +706,22 @@ HotlineSession::RequestDownload(const char* dirPath, const char* fileName, uint3
 
 
 uint32
-HotlineSession::RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
+HotlineSession::RequestUpload(const FolderPath& folder, const char* fileName, uint32 fileSize,
 	const char* localPath)
 {
 	// Our own file's name, so in the server's encoding; the transfer's file
 	// object carries the same bytes.
 	BString name = fEncoding.Encode(fileName);
 	TransactionWriter writer;
-	if (!_StartFileRequest(&writer, dirPath, name.String()))
+	if (!_StartFileRequest(&writer, folder, name.String()))
 		return 0;
 	uint32 transferSize = fileSize
 		+ (uint32)std::min<size_t>(name.Length(), kUploadNameLimit)
 		+ kUploadInfoForkFixed + kUploadObjectHeaders;
 	writer.AddInt32(kFieldTransferSize, transferSize);
 	BMessage context;
-	context.AddString("path", name);
+	folder.AddTo(&context, "path");
+	context.AddString("name", name);
 	context.AddString("localpath", localPath);
 	BString what = BString("the upload of ") << fileName;
 	return _Request(&writer, kCmdPutFile, what.String(), &HotlineSession::_HandleUpload,
@@ -810,10 +809,10 @@ HotlineSession::AskNews(const BMessage& ask)
 // the request is not to be sent: for a file name that is missing or longer
 // than a parameter can carry (cut, it would name another file).
 uint32
-HotlineSession::GetFileInfo(const char* folder, const char* name)
+HotlineSession::GetFileInfo(const FolderPath& folder, const char* name)
 {
 	TransactionWriter writer;
-	if (!FileCommands::GetInfo(&writer, folder, name))
+	if (!FileCommands(&writer, fEncoding).GetInfo(folder, name))
 		return 0;
 	return _FileRequest(&writer, kCmdGetFileInfo, "the information of", folder, name, nullptr,
 		&HotlineSession::_HandleFileInfo);
@@ -821,13 +820,13 @@ HotlineSession::GetFileInfo(const char* folder, const char* name)
 
 
 uint32
-HotlineSession::SetFileInfo(const char* folder, const char* name, const char* newName,
+HotlineSession::SetFileInfo(const FolderPath& folder, const char* name, const char* newName,
 	const char* comment)
 {
 	BString encodedName = newName != nullptr ? fEncoding.Encode(newName) : BString();
 	BString encodedComment = comment != nullptr ? fEncoding.Encode(comment) : BString();
 	TransactionWriter writer;
-	if (!FileCommands::SetInfo(&writer, folder, name,
+	if (!FileCommands(&writer, fEncoding).SetInfo(folder, name,
 			newName != nullptr ? encodedName.String() : nullptr,
 			comment != nullptr ? encodedComment.String() : nullptr))
 		return 0;
@@ -837,10 +836,10 @@ HotlineSession::SetFileInfo(const char* folder, const char* name, const char* ne
 
 
 uint32
-HotlineSession::DeleteFile(const char* folder, const char* name)
+HotlineSession::DeleteFile(const FolderPath& folder, const char* name)
 {
 	TransactionWriter writer;
-	if (!FileCommands::Delete(&writer, folder, name))
+	if (!FileCommands(&writer, fEncoding).Delete(folder, name))
 		return 0;
 	return _FileRequest(&writer, kCmdDeleteFile, "the deletion of", folder, name, nullptr,
 		&HotlineSession::_HandleFileChanged);
@@ -848,11 +847,11 @@ HotlineSession::DeleteFile(const char* folder, const char* name)
 
 
 uint32
-HotlineSession::NewFolder(const char* parent, const char* name)
+HotlineSession::NewFolder(const FolderPath& parent, const char* name)
 {
 	BString encoded = fEncoding.Encode(name != nullptr ? name : "");
 	TransactionWriter writer;
-	if (!FileCommands::NewFolder(&writer, parent, encoded.String()))
+	if (!FileCommands(&writer, fEncoding).NewFolder(parent, encoded.String()))
 		return 0;
 	return _FileRequest(&writer, kCmdMakeDir, "the new folder", parent, encoded.String(),
 		nullptr, &HotlineSession::_HandleFileChanged);
@@ -860,25 +859,27 @@ HotlineSession::NewFolder(const char* parent, const char* name)
 
 
 uint32
-HotlineSession::MoveFile(const char* folder, const char* name, const char* destination)
+HotlineSession::MoveFile(const FolderPath& folder, const char* name,
+	const FolderPath& destination)
 {
 	TransactionWriter writer;
-	if (!FileCommands::Move(&writer, folder, name, destination))
+	if (!FileCommands(&writer, fEncoding).Move(folder, name, destination))
 		return 0;
-	return _FileRequest(&writer, kCmdMoveFile, "the move of", folder, name, destination,
+	return _FileRequest(&writer, kCmdMoveFile, "the move of", folder, name, &destination,
 		&HotlineSession::_HandleFileChanged);
 }
 
 
 uint32
-HotlineSession::MakeAlias(const char* folder, const char* name, const char* destination,
-	const char* aliasName)
+HotlineSession::MakeAlias(const FolderPath& folder, const char* name,
+	const FolderPath& destination, const char* aliasName)
 {
 	BString encoded = aliasName != nullptr ? fEncoding.Encode(aliasName) : BString();
 	TransactionWriter writer;
-	if (!FileCommands::MakeAlias(&writer, folder, name, destination, encoded.String()))
+	if (!FileCommands(&writer, fEncoding).MakeAlias(folder, name, destination,
+			encoded.String()))
 		return 0;
-	return _FileRequest(&writer, kCmdMakeAlias, "the alias of", folder, name, destination,
+	return _FileRequest(&writer, kCmdMakeAlias, "the alias of", folder, name, &destination,
 		&HotlineSession::_HandleFileChanged);
 }
 
@@ -887,22 +888,37 @@ HotlineSession::MakeAlias(const char* folder, const char* name, const char* dest
 // name and where it goes.
 uint32
 HotlineSession::_FileRequest(TransactionWriter* writer, uint32 command, const char* what,
-	const char* folder, const char* name, const char* destination, Handler reply)
+	const FolderPath& folder, const char* name, const FolderPath* destination, Handler reply)
 {
 	BMessage context;
 	context.AddInt32("command", (int32)command);
-	context.AddString("path", folder != nullptr ? folder : "");
+	folder.AddTo(&context, "path");
 	context.AddString("name", name);
 	if (destination != nullptr)
-		context.AddString("destination", destination);
+		destination->AddTo(&context, "destination");
 	BString described(what);
 	described << " " << fEncoding.Decode(name, strlen(name));
 	return _Request(writer, command, described.String(), reply, nullptr, &context);
 }
 
 
+// The names decoded, with "/" between them, for the user to read.
+BString
+HotlineSession::_Shown(const FolderPath& path)
+{
+	BString shown;
+	for (int32 i = 0; i < path.CountNames(); i++) {
+		const std::string& name = path.NameAt(i);
+		if (i > 0)
+			shown << "/";
+		shown << fEncoding.Decode(name.data(), name.size());
+	}
+	return shown;
+}
+
+
 bool
-HotlineSession::_StartFileRequest(TransactionWriter* writer, const char* dirPath,
+HotlineSession::_StartFileRequest(TransactionWriter* writer, const FolderPath& folder,
 	const char* fileName)
 {
 	if (fileName == nullptr || fileName[0] == '\0')
@@ -911,7 +927,7 @@ HotlineSession::_StartFileRequest(TransactionWriter* writer, const char* dirPath
 	if (nameLength > kMaxParamDataSize)
 		return false;
 	writer->AddParam(kFieldFileName, fileName, (uint16)nameLength);
-	writer->AddFolderPath(dirPath);
+	writer->AddFolderPath(folder, fEncoding);
 	return true;
 }
 
@@ -1043,7 +1059,7 @@ void
 HotlineSession::_HandleFileList(const Request& request)
 {
 	BMessage message(kHLFileListReceived);
-	message.AddString("path", request.context.GetString("path", ""));
+	FolderPath::From(request.context, "path").AddTo(&message, "path");
 	bool decoded = false;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
 		int32 nameLength = type == kFieldFileList ? FileEntryNameLength(data, len) : -1;
@@ -1082,13 +1098,7 @@ HotlineSession::_HandleDownload(const Request& request)
 		return;
 	}
 	// The server's bytes were asked for; the file is named by what they read as.
-	// A name that ends in "/" has nothing after it: the whole of it is kept, and
-	// the download makes a name fit for the folder of it.
-	BString path = request.context.GetString("path", "");
-	BString fileName = path;
-	int32 slash = fileName.FindLast('/');
-	if (slash >= 0 && slash + 1 < fileName.Length())
-		fileName.Remove(0, slash + 1);
+	BString fileName = request.context.GetString("name", "");
 	uint16 waiting = 0;
 	uint32 fileSize = 0;
 	_IterateParams([&](uint16 type, const uint8* data, uint16 len) {
@@ -1105,7 +1115,7 @@ HotlineSession::_HandleDownload(const Request& request)
 	if (fileSize > 0)
 		message.AddUInt32("filesize", fileSize);
 	message.AddString("filename", fEncoding.Decode(fileName.String(), fileName.Length()));
-	message.AddString("path", path);
+	_AddDownloadTask(&message, request);
 	message.AddUInt16("waiting", waiting);
 	_NotifyTransfer(&message, request);
 }
@@ -1122,7 +1132,7 @@ HotlineSession::_HandleUpload(const Request& request)
 		return;
 	}
 	// "servername", the name as the request sent it, when it reads otherwise.
-	BString sent = request.context.GetString("path", "");
+	BString sent = request.context.GetString("name", "");
 	BString fileName = fEncoding.Decode(sent.String(), sent.Length());
 	BMessage message(kHLUploadReady);
 	message.AddUInt32("ref", ref);
@@ -1248,7 +1258,7 @@ HotlineSession::_HandleTaskError(const Request* request)
 	}
 	if (request->reply == &HotlineSession::_HandleDownload) {
 		message.AddInt32("task", kTaskDownload);
-		message.AddString("path", request->context.GetString("path", ""));
+		_AddDownloadTask(&message, *request);
 	}
 	_NotifyReply(&message, *request);
 }
@@ -1303,15 +1313,25 @@ HotlineSession::_HandleNewsDone(const Request& request)
 void
 HotlineSession::_ReportNoTransfer(const Request& request)
 {
-	BString path = request.context.GetString("path", "");
+	bool download = request.reply == &HotlineSession::_HandleDownload;
+	FolderPath folder = download ? FolderPath::From(request.context, "path") : FolderPath();
 	BMessage refused(kHLTaskError);
 	refused.AddString("error", BString("The server sent no transfer for ")
-		<< fEncoding.Decode(path.String(), path.Length()));
-	if (request.reply == &HotlineSession::_HandleDownload) {
+		<< _Shown(folder.Child(request.context.GetString("name", ""))));
+	if (download) {
 		refused.AddInt32("task", kTaskDownload);
-		refused.AddString("path", path);
+		_AddDownloadTask(&refused, request);
 	}
 	_NotifyReply(&refused, request);
+}
+
+
+// The folder ("path") and the server's bytes of the name ("name") a download asked for.
+void
+HotlineSession::_AddDownloadTask(BMessage* message, const Request& request)
+{
+	FolderPath::From(request.context, "path").AddTo(message, "path");
+	message->AddString("name", request.context.GetString("name", ""));
 }
 
 
@@ -1719,7 +1739,7 @@ HotlineSession::_HandleFileInfo(const Request& request)
 {
 	FileInfo info = FileInfo::FromReply(fTransaction.payload, fTransaction.payloadLength);
 	BMessage message(kHLFileInfo);
-	message.AddString("path", request.context.GetString("path", ""));
+	FolderPath::From(request.context, "path").AddTo(&message, "path");
 	message.AddString("name", request.context.GetString("name", ""));
 	message.AddString("infoname", fEncoding.Decode(info.name.String(), info.name.Length()));
 	message.AddString("kind", fEncoding.Decode(info.kind.String(), info.kind.Length()));
@@ -1744,10 +1764,8 @@ HotlineSession::_HandleFileChanged(const Request& request)
 {
 	BMessage message(kHLFileChanged);
 	message.AddInt32("command", request.context.GetInt32("command", 0));
-	message.AddString("path", request.context.GetString("path", ""));
+	FolderPath::From(request.context, "path").AddTo(&message, "path");
 	message.AddString("name", request.context.GetString("name", ""));
-	const char* destination;
-	if (request.context.FindString("destination", &destination) == B_OK)
-		message.AddString("destination", destination);
+	FolderPath::From(request.context, "destination").AddTo(&message, "destination");
 	_NotifyReply(&message, request);
 }

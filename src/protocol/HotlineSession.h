@@ -41,6 +41,7 @@
 #include <OS.h>
 #include <String.h>
 
+#include "FolderPath.h"
 #include "HotlineProtocol.h"
 #include "TextEncoding.h"
 #include "TransactionReader.h"
@@ -90,10 +91,13 @@ public:
 	uint32 ChangeNickAndIcon(const char* nick, uint16 icon);
 	uint32 GetUserInfo(uint16 socket);
 	uint32 SendAgreed(const char* nick, uint16 icon);
-	uint32 RequestFileList(const char* path);
+	// Folders are paths of the server's names; a file's name is the server's bytes for a
+	// download, the user's text for an upload.
+	uint32 RequestFileList(const FolderPath& path);
 	// resumeFrom: the bytes of the data fork already held.
-	uint32 RequestDownload(const char* dirPath, const char* fileName, uint32 resumeFrom = 0);
-	uint32 RequestUpload(const char* dirPath, const char* fileName, uint32 fileSize,
+	uint32 RequestDownload(const FolderPath& folder, const char* fileName,
+		uint32 resumeFrom = 0);
+	uint32 RequestUpload(const FolderPath& folder, const char* fileName, uint32 fileSize,
 		const char* localPath);
 	uint32 RequestBanner();
 	// A request of the message board or threaded news, as the News window asks it:
@@ -139,14 +143,14 @@ public:
 	// Folders and names are the server's bytes (as listings give them); a new
 	// name, a new folder's name and a comment are the user's text. A null
 	// newName or comment leaves that one as it is.
-	uint32 GetFileInfo(const char* folder, const char* name);
-	uint32 SetFileInfo(const char* folder, const char* name, const char* newName,
+	uint32 GetFileInfo(const FolderPath& folder, const char* name);
+	uint32 SetFileInfo(const FolderPath& folder, const char* name, const char* newName,
 		const char* comment);
-	uint32 DeleteFile(const char* folder, const char* name);
-	uint32 NewFolder(const char* parent, const char* name);
-	uint32 MoveFile(const char* folder, const char* name, const char* destination);
+	uint32 DeleteFile(const FolderPath& folder, const char* name);
+	uint32 NewFolder(const FolderPath& parent, const char* name);
+	uint32 MoveFile(const FolderPath& folder, const char* name, const FolderPath& destination);
 	// aliasName, the user's text, may be null.
-	uint32 MakeAlias(const char* folder, const char* name, const char* destination,
+	uint32 MakeAlias(const FolderPath& folder, const char* name, const FolderPath& destination,
 		const char* aliasName = nullptr);
 
 	// The server's bytes: written at Room(), at most *room of them, and
@@ -201,7 +205,8 @@ private:
 	bool _HasExpired(uint32 number) const;
 	bool _IsTold(const Request& request, bool connectionEnded) const;
 	BMessage _NoAnswer(const Request& request);
-	bool _StartFileRequest(TransactionWriter* writer, const char* dirPath, const char* fileName);
+	bool _StartFileRequest(TransactionWriter* writer, const FolderPath& folder,
+		const char* fileName);
 	void _AddNick(TransactionWriter* writer, const char* nick);
 	void _AddRefusals(TransactionWriter* writer, bool always);
 
@@ -243,7 +248,9 @@ private:
 	void _HandleAccount(const Request& request);
 	void _HandleDone(const Request& request);
 	uint32 _FileRequest(TransactionWriter* writer, uint32 command, const char* what,
-		const char* folder, const char* name, const char* destination, Handler reply);
+		const FolderPath& folder, const char* name, const FolderPath* destination,
+		Handler reply);
+	BString _Shown(const FolderPath& path);
 	void _HandleFileInfo(const Request& request);
 	void _HandleFileChanged(const Request& request);
 	void _HandleNewsBoard(const Request& request);
@@ -261,6 +268,7 @@ private:
 	void _ReportNoTransfer(const Request& request);
 	void _ReadTransfer(uint32* ref, uint32* size);
 	void _NotifyTransfer(BMessage* message, const Request& request);
+	void _AddDownloadTask(BMessage* message, const Request& request);
 
 	struct ServerHandler {
 		uint32 type;

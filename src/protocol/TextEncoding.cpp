@@ -126,6 +126,28 @@ CutUtf8(const uint8* bytes, size_t length, size_t limit)
 }
 
 
+// A lead byte of Shift JIS takes the byte after it into its character.
+bool
+IsShiftJisLead(uint8 byte)
+{
+	return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+
+size_t
+CutShiftJis(const uint8* bytes, size_t limit)
+{
+	size_t i = 0;
+	while (i < limit) {
+		size_t character = IsShiftJisLead(bytes[i]) ? 2 : 1;
+		if (i + character > limit)
+			break;
+		i += character;
+	}
+	return i;
+}
+
+
 // Valid sequences are kept, every other byte becomes U+FFFD; a sequence that the limit cuts
 // is left out.
 BString
@@ -303,6 +325,28 @@ TextEncoding::Encode(const char* text, size_t maxLength) const
 	if (encoding == kUtf8)
 		return CutUtf8(reinterpret_cast<const uint8*>(text), strlen(text), maxLength);
 	return EncodeWith(Conversion(encoding), text, maxLength);
+}
+
+
+size_t
+TextEncoding::CutLength(const void* data, size_t length, size_t maxLength) const
+{
+	const uint8* bytes = static_cast<const uint8*>(data);
+	if (length <= maxLength)
+		return length;
+	Choice encoding = GetChoice();
+	bool nonAscii;
+	if (encoding == kUtf8
+		|| (encoding == kAutomatic && Utf8Prefix(bytes, length, &nonAscii) == length)) {
+		size_t cut = maxLength;
+		while (cut > 0 && maxLength - cut < kMaxCharacterBytes - 1
+			&& (bytes[cut] & 0xC0) == 0x80)
+			cut--;
+		return cut;
+	}
+	if (encoding == kAutomatic)
+		encoding = ShiftJisDetector::IsShiftJis(bytes, length) ? kShiftJis : kMacRoman;
+	return encoding == kShiftJis ? CutShiftJis(bytes, maxLength) : maxLength;
 }
 
 

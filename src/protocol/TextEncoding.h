@@ -50,6 +50,9 @@ public:
 	// Our UTF-8 text in the server's encoding, at most maxLength bytes and never a character
 	// cut in two; a character the encoding does not have becomes '?'.
 	BString Encode(const char* text, size_t maxLength = SIZE_MAX) const;
+	// How many of the server's bytes are kept when they are cut to at most maxLength: the
+	// cut falls between two characters as Decode() reads the bytes, nothing remembered.
+	size_t CutLength(const void* data, size_t length, size_t maxLength) const;
 
 	// Automatic's reading of one text, with nothing remembered.
 	static BString DecodeAutomatic(const void* data, size_t length);

@@ -4,11 +4,12 @@
  */
 #include "TransactionWriter.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "FolderPath.h"
 #include "HotlineProtocol.h"
+#include "TextEncoding.h"
 
 
 namespace {
@@ -53,32 +54,26 @@ TransactionWriter::AddInt32(uint16 type, uint32 value)
 
 
 bool
-TransactionWriter::AddFolderPath(const char* path, uint16 type)
+TransactionWriter::AddFolderPath(const FolderPath& path, const TextEncoding& encoding,
+	uint16 type)
 {
-	if (path == nullptr || path[0] == '\0')
+	if (path.IsRoot())
 		return false;
-	uint8 encoded[kMaxPathParamSize + 1];
+	uint8 encoded[kMaxPathParamSize];
 	uint32 written = 2;
 	uint16 count = 0;
-	const char* cursor = path;
-	while (*cursor == '/')
-		cursor++;
-	while (*cursor != '\0') {
-		const char* end = strchr(cursor, '/');
-		if (end == nullptr)
-			end = cursor + strlen(cursor);
-		uint32 length = std::min<uint32>((uint32)(end - cursor), kMaxFolderNameLength);
-		if (written + 3 + length <= kMaxPathParamSize) {
-			encoded[written] = 0;
-			encoded[written + 1] = 0;
-			encoded[written + 2] = (uint8)length;
-			memcpy(encoded + written + 3, cursor, length);
-			written += 3 + length;
-			count++;
-		}
-		cursor = end;
-		while (*cursor == '/')
-			cursor++;
+	for (int32 i = 0; i < path.CountNames(); i++) {
+		const std::string& name = path.NameAt(i);
+		uint32 length = (uint32)encoding.CutLength(name.data(), name.size(),
+			kMaxFolderNameLength);
+		if (written + 3 + length > kMaxPathParamSize)
+			continue;
+		encoded[written] = 0;
+		encoded[written + 1] = 0;
+		encoded[written + 2] = (uint8)length;
+		memcpy(encoded + written + 3, name.data(), length);
+		written += 3 + length;
+		count++;
 	}
 	HotlineWrite16(encoded, count);
 	AddParam(type, encoded, (uint16)written);

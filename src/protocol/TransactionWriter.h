@@ -17,6 +17,9 @@
 
 #include "HotlineProtocol.h"
 
+class FolderPath;
+class TextEncoding;
+
 class TransactionWriter {
 public:
 	TransactionWriter();
@@ -25,10 +28,11 @@ public:
 	void AddInt16(uint16 type, uint16 value);
 	void AddInt32(uint16 type, uint32 value);
 	// A folder path as the protocol nests it, in field 202 unless another is
-	// given; false, and nothing added, for an empty path. A name longer than
-	// its one-byte length can say is cut to 255 bytes; a name that no longer
-	// fits is left out.
-	bool AddFolderPath(const char* path, uint16 type = kFieldFilePath);
+	// given; false, and nothing added, for the root. A name longer than its
+	// one-byte length can say is cut to 255 bytes between two characters of
+	// the encoding; a name that no longer fits is left out.
+	bool AddFolderPath(const FolderPath& path, const TextEncoding& encoding,
+		uint16 type = kFieldFilePath);
 	// The header of a last parameter whose length data bytes the caller
 	// sends right behind the frame.
 	void AddTrailingParam(uint16 type, uint16 length);

@@ -283,7 +283,6 @@ TEST_F(EncodingFlow, AutomaticShowsEveryKindOfTextAndAnswersInMacRoman)
 
 	// A missing file's refusal, in the server's words.
 	BMessage download(FileListWindow::kMsgDownloadFile);
-	download.AddString("path", "");
 	download.AddString("name", "absent.txt");
 	fWindow->PostMessage(&download);
 	ExpectShown("*** Error: Fichier absent, d\xC3\xA9sol\xC3\xA9. ***\n");
@@ -363,8 +362,8 @@ TEST_F(EncodingFlow, UploadsAreNamedInTheServersEncoding)
 {
 	LogIn(TextEncoding::kMacRoman);
 	BMessage open(FileListWindow::kMsgOpenFolder);
-	open.AddString("path", "Men\x9F");
-	open.AddString("title", "Men\xC3\xBC");
+	FolderPath({"Men\x9F"}).AddTo(&open, "path");
+	FolderPath({"Men\xC3\xBC"}).AddTo(&open, "title");
 	fWindow->PostMessage(&open);
 	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 Men\xC3\xBC (1)", kTitleOrUnread);
 	ASSERT_NE(nullptr, folder);

@@ -225,7 +225,7 @@ protected:
 		std::error_code error;
 		for (const fs::directory_entry& entry : fs::directory_iterator(fDownloads, error)) {
 			std::string name = entry.path().filename().string();
-			if (name.rfind(fPrefix, 0) == 0)
+			if (name.find(fPrefix) != std::string::npos)
 				fs::remove_all(entry.path(), error);
 		}
 		fs::remove(fDownloads.parent_path().parent_path()
@@ -322,16 +322,16 @@ TEST_F(FileFlow, HostileNamesStayInsideDownloads)
 
 	// Each line names the file as it was saved.
 	const std::pair<std::string, std::string> names[] = {
-		{std::string("../../") + fPrefix + "escape.txt", fPrefix + "escape.txt"},
+		{std::string("../../") + fPrefix + "escape.txt", "_.._.._" + fPrefix + "escape.txt"},
 		{"..", "_.."}, {".hidden", "_.hidden"}};
 	for (const auto& [server, saved] : names) {
 		DoubleClickRow(root, server);
 		ExpectLine("*** Download complete: " + saved + Saved() + " ***\n", kGreen);
 	}
 	std::string contents;
-	ASSERT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt")
+	ASSERT_TRUE(RunUntil([&] { return Downloaded("_.._.._" + fPrefix + "escape.txt")
 		&& Downloaded("_..") && Downloaded("_.hidden"); }));
-	EXPECT_TRUE(RunUntil([&] { return Downloaded(fPrefix + "escape.txt",
+	EXPECT_TRUE(RunUntil([&] { return Downloaded("_.._.._" + fPrefix + "escape.txt",
 		&contents) && contents == "escaped?"; }));
 	EXPECT_TRUE(RunUntil([&] { return Downloaded("_..", &contents) && contents == "dots"; }));
 	EXPECT_FALSE(fs::exists(fDownloads.parent_path().parent_path()
@@ -393,7 +393,6 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 
 	// An upload of a file that cannot be read.
 	BMessage upload(FileListWindow::kMsgUploadFile);
-	upload.AddString("path", "");
 	upload.AddString("name", "gone.txt");
 	upload.AddString("localpath", "/nonexistent/qf-e2e/gone.txt");
 	upload.AddInt64("size", 10);
@@ -403,7 +402,6 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	// A file too large for the protocol's 32-bit sizes is refused before any request.
 	ASSERT_TRUE(fServer.WaitReceived(203, 0));
 	BMessage huge(FileListWindow::kMsgUploadFile);
-	huge.AddString("path", "");
 	huge.AddString("name", "huge.iso");
 	huge.AddString("localpath", "/nonexistent/qf-e2e/huge.iso");
 	huge.AddInt64("size", 5LL << 30);
@@ -477,12 +475,12 @@ TEST_F(FileFlow, EmptyFoldersShowNone)
 	fServer.Files().AddFolder("Docs/Empty");
 	fServer.SetMissingFolderEmpty(true);
 	LogIn();
-	for (const char* path : {"Docs/Empty", "Nowhere"}) {
+	for (const FolderPath& path : {FolderPath({"Docs", "Empty"}), FolderPath({"Nowhere"})}) {
 		BMessage open(FileListWindow::kMsgOpenFolder);
-		open.AddString("path", path);
+		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
-		BWindow* window = AwaitWindow(std::string("Files — ") + path + " (0)");
-		ASSERT_NE(nullptr, window) << path;
+		BWindow* window = AwaitWindow((BString("Files — ") << path.Joined() << " (0)").String());
+		ASSERT_NE(nullptr, window) << path.Joined().String();
 		EXPECT_EQ(0, List(window)->CountItems());
 	}
 }
@@ -526,13 +524,13 @@ TEST_F(FileFlow, NewFolderWindowsOpenBesideTheLast)
 {
 	LogIn();
 	std::vector<BRect> frames;
-	for (const char* path : {"Docs", "Docs/Old"}) {
+	for (const FolderPath& path : {FolderPath({"Docs"}), FolderPath({"Docs", "Old"})}) {
 		BMessage open(FileListWindow::kMsgOpenFolder);
-		open.AddString("path", path);
+		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
-		BWindow* window = AwaitWindow(std::string("Files — ") + path + " ("
-			+ (strcmp(path, "Docs") == 0 ? "2" : "1") + ")");
-		ASSERT_NE(nullptr, window) << path;
+		BWindow* window = AwaitWindow((BString("Files — ") << path.Joined() << " ("
+			<< (path.CountNames() == 1 ? "2" : "1") << ")").String());
+		ASSERT_NE(nullptr, window) << path.Joined().String();
 		frames.push_back(window->Frame());
 	}
 	EXPECT_NE(frames[0].LeftTop(), frames[1].LeftTop());
@@ -546,7 +544,7 @@ TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 	LogIn();
 	ASSERT_NE(nullptr, OpenRoot(3));
 	BMessage open(FileListWindow::kMsgOpenFolder);
-	open.AddString("path", "Docs");
+	FolderPath({"Docs"}).AddTo(&open, "path");
 	fWindow->PostMessage(&open);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
 	// A second window of the open folder is filled as the first was.
@@ -557,7 +555,7 @@ TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 	CloseBox(WindowTitled("Files — Docs (2)"));
 	ASSERT_TRUE(RunUntil([] { return CountWindowsTitled("Files — Docs (2)") == 1; }));
 	BMessage listing(kHLFileListReceived);
-	listing.AddString("path", "Docs");
+	FolderPath({"Docs"}).AddTo(&listing, "path");
 	listing.AddString("name", "late.txt");
 	listing.AddString("type", "TEXT");
 	listing.AddString("creator", "ttxt");
@@ -578,12 +576,12 @@ TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
 	LogIn();
 	ASSERT_NE(nullptr, OpenRoot(3));
 	BMessage openOld(FileListWindow::kMsgOpenFolder);
-	openOld.AddString("path", "Docs/Old");
+	FolderPath({"Docs", "Old"}).AddTo(&openOld, "path");
 	fWindow->PostMessage(&openOld);
 	BWindow* old = AwaitWindow("Files — Docs/Old (1)");
 	ASSERT_NE(nullptr, old);
 	BMessage openDocs(FileListWindow::kMsgOpenFolder);
-	openDocs.AddString("path", "Docs");
+	FolderPath({"Docs"}).AddTo(&openDocs, "path");
 	fWindow->PostMessage(&openDocs);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
 
@@ -594,7 +592,7 @@ TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
 	EXPECT_EQ(0, CountWindowsTitled("Files — Docs"));
 
 	BMessage listing(kHLFileListReceived);
-	listing.AddString("path", "Docs");
+	FolderPath({"Docs"}).AddTo(&listing, "path");
 	listing.AddString("name", "late.txt");
 	listing.AddString("type", "TEXT");
 	listing.AddString("creator", "ttxt");
@@ -737,10 +735,15 @@ TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
 	DownloadRow(root, bad);
 	ExpectLine("*** Downloading folder " + bad + " (4 files) ***\n", kDarkGreen);
 	fs::path saved = fDownloads / bad;
+	// A "/" of a server's name is part of the name, saved as "_".
+	auto slashed = [](std::string name) {
+		std::replace(name.begin(), name.end(), '/', '_');
+		return name;
+	};
 	const std::pair<fs::path, std::string> expected[] = {
-		{saved / "_.." / "up.txt", "dots"}, {saved / "b", "slashed"},
-		{saved / (fPrefix + "abs.txt"), "absolute"},
-		{saved / (fPrefix + "escape.txt"), "escaped?"}};
+		{saved / "_.." / "up.txt", "dots"}, {saved / "a_b", "slashed"},
+		{saved / slashed(outside.string()), "absolute"},
+		{saved / ("_.._.._" + fPrefix + "escape.txt"), "escaped?"}};
 	for (const auto& [path, contents] : expected) {
 		EXPECT_TRUE(RunUntil([&] { return fs::exists(path) && ReadFile(path) == contents; }))
 			<< path;

@@ -260,8 +260,8 @@ TEST(MainShortcutsTest, EachKeyBecomesTheMainWindowsCommand)
 			return false;
 		}
 	} target;
-	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), &target, "Docs",
-		"");
+	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), &target,
+		FolderPath({"Docs"}), "");
 	window->Show();
 	BMessenger messenger(window);
 	Settle(window);

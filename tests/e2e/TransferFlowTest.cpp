@@ -136,8 +136,7 @@ protected:
 	void Download(int i)
 	{
 		BMessage download(FileListWindow::kMsgDownloadFile);
-		download.AddString("path", "");
-		download.AddString("name", Name(i).c_str());
+			download.AddString("name", Name(i).c_str());
 		fWindow->PostMessage(&download);
 	}
 
@@ -147,7 +146,7 @@ protected:
 		std::ofstream(source, std::ios::binary) << contents;
 		fSources.push_back(source);
 		BMessage upload(FileListWindow::kMsgUploadFile);
-		upload.AddString("path", "Uploads");
+		FolderPath({"Uploads"}).AddTo(&upload, "path");
 		upload.AddString("name", name.c_str());
 		upload.AddString("localpath", source.c_str());
 		upload.AddInt64("size", (int64)contents.size());

@@ -53,8 +53,8 @@ struct Entry {
 
 class FileListWindowTest : public ::testing::Test {
 protected:
-	void Open(const char* path, const char* assets = QF_TEST_ASSETS_DIR,
-		const char* title = nullptr)
+	void Open(const FolderPath& path, const char* assets = QF_TEST_ASSETS_DIR,
+		const FolderPath& title = FolderPath())
 	{
 		fWindow = new FileListWindow(BRect(200, 150, 560, 500), &fTarget, path, assets,
 			title);
@@ -68,7 +68,7 @@ protected:
 	void Fill(std::initializer_list<Entry> entries)
 	{
 		BMessage listing(FileListWindow::kMsgFileEntry);
-		listing.AddString("path", fWindow->Path());
+		fWindow->Path().AddTo(&listing, "path");
 		for (const Entry& entry : entries) {
 			listing.AddString("name", entry.name);
 			listing.AddString("type", entry.type);
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(FileListWindowTest, RowsCountAndTitleFollowTheListing)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	EXPECT_STREQ("Files — Docs", fWindow->Title());
 	EXPECT_STREQ("No files", CountLine());
 
@@ -130,7 +130,7 @@ TEST_F(FileListWindowTest, RowsCountAndTitleFollowTheListing)
 
 TEST_F(FileListWindowTest, PicturesAndMarkers)
 {
-	Open("");
+	Open(FolderPath());
 	Fill({{"Docs", "fldr", 3}, {"c.bin", "BINA", 1536}, {"b.JPG", "JPEG", 20},
 		{"d.txt", "TEXT", 20}, {"e", "TEXT", 20}});
 	// With pictures: the folder picture is no yellow square; a plain file gets the circle,
@@ -141,7 +141,7 @@ TEST_F(FileListWindowTest, PicturesAndMarkers)
 		EXPECT_FALSE(IsNear(MarkerPixel(row), kFileBlue, 20)) << "row " << row;
 	CloseWindow(fMessenger, fWindow);
 
-	Open("", "");
+	Open(FolderPath(), "");
 	Fill({{"Docs", "fldr", 3}, {"b.JPG", "JPEG", 20}});
 	EXPECT_TRUE(IsNear(MarkerPixel(0), kFolderYellow, 20));
 	EXPECT_TRUE(IsNear(MarkerPixel(1), kFileBlue, 20));
@@ -152,7 +152,7 @@ TEST_F(FileListWindowTest, PicturesAndMarkers)
 // font and stack without gaps, whatever the name's length.
 TEST_F(FileListWindowTest, RowsAreAsTallAsStringRows)
 {
-	Open("");
+	Open(FolderPath());
 	std::string longName(400, 'W');
 	Fill({{"Docs", "fldr", 3}, {longName.c_str(), "TEXT", 1536}, {"", "TEXT", 0}});
 	ASSERT_EQ(3, List()->CountItems());
@@ -184,7 +184,7 @@ TEST(FileItemTest, SizesAreShownInUnitsOf1024)
 
 TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 {
-	for (const char* path : {"", "Docs"}) {
+	for (const FolderPath& path : {FolderPath(), FolderPath({"Docs"})}) {
 		Open(path);
 		Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
 		Select(0);
@@ -196,9 +196,9 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(2u, sent.size());
 		EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
-		EXPECT_STREQ(path[0] == '\0' ? "Sub" : "Docs/Sub", sent[0].GetString("path", ""));
+		EXPECT_EQ(path.Child("Sub"), FolderPath::From(sent[0], "path"));
 		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
-		EXPECT_STREQ(path, sent[1].GetString("path", "?"));
+		EXPECT_EQ(path, FolderPath::From(sent[1], "path"));
 		EXPECT_STREQ("c.txt", sent[1].GetString("name", ""));
 		CloseWindow(fMessenger, fWindow);
 	}
@@ -209,7 +209,7 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 // rather than pressing the Download button, and Backspace goes up at once.
 TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"a.txt", "TEXT", 5}, {"Sub", "fldr", 0}});
 	PressKey(fWindow, Qt::Key_Down);
 	PressKey(fWindow, Qt::Key_Down);
@@ -218,13 +218,13 @@ TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(1u, sent.size());
 	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
-	EXPECT_STREQ("Docs/Sub", sent[0].GetString("path", ""));
+	EXPECT_EQ(FolderPath({"Docs", "Sub"}), FolderPath::From(sent[0], "path"));
 
 	CloseWindow(fMessenger, fWindow);
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	PressKey(fWindow, Qt::Key_Backspace);
 	Settle(fWindow);
-	EXPECT_STREQ("", fWindow->Path());
+	EXPECT_EQ(FolderPath(), fWindow->Path());
 }
 
 
@@ -232,7 +232,7 @@ TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
 // window has handled it, and the download carries the size the listing gave.
 TEST_F(FileListWindowTest, ReturnThenDownQuicklyDownloadsTheRowReturnWasPressedOn)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"a.txt", "TEXT", 5}, {"b.txt", "TEXT", 1500}, {"c.txt", "TEXT", 7}});
 	Select(1);
 	PressKey(fWindow, Qt::Key_Return);
@@ -265,23 +265,23 @@ TEST_F(FileListWindowTest, ParentFolderInTheSameWindow)
 	};
 	for (const auto& way : ways) {
 		SCOPED_TRACE(way.way);
-		Open("Docs/Old", QF_TEST_ASSETS_DIR, "Docs/Älter");
+		Open(FolderPath({"Docs", "Old"}), QF_TEST_ASSETS_DIR, FolderPath({"Docs", "Älter"}));
 		Fill({{"a.txt", "TEXT", 1}, {"b.txt", "TEXT", 1}});
 		Select(1);
 		way.press(fWindow);
 		Settle(fWindow);
-		EXPECT_STREQ("Docs", fWindow->Path());
+		EXPECT_EQ(FolderPath({"Docs"}), fWindow->Path());
 		EXPECT_STREQ("Files — Docs (0)", fWindow->Title());
 		EXPECT_EQ(0, List()->CountItems());
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(1u, sent.size());
 		EXPECT_EQ((uint32)FileListWindow::kMsgFolderChanged, sent[0].what);
-		EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
+		EXPECT_EQ(FolderPath({"Docs"}), FolderPath::From(sent[0], "path"));
 		EXPECT_EQ(fWindow, sent[0].GetPointer("window", nullptr));
 
 		way.press(fWindow);
 		Settle(fWindow);
-		EXPECT_STREQ("", fWindow->Path());
+		EXPECT_EQ(FolderPath(), fWindow->Path());
 		EXPECT_STREQ("Files (0)", fWindow->Title());
 		EXPECT_EQ(1u, fTarget.Take().size());
 		// At the root there is nowhere to go.
@@ -297,13 +297,13 @@ TEST_F(FileListWindowTest, ParentFolderInTheSameWindow)
 // Up, without Alt, still moves the selection.
 TEST_F(FileListWindowTest, PlainUpStillMovesTheSelection)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"a.txt", "TEXT", 1}, {"b.txt", "TEXT", 1}});
 	Select(1);
 	PressKey(fWindow->FindView("filelist"), Qt::Key_Up);
 	Settle(fWindow);
 	EXPECT_EQ(0, List()->CurrentSelection());
-	EXPECT_STREQ("Docs", fWindow->Path());
+	EXPECT_EQ(FolderPath({"Docs"}), fWindow->Path());
 	EXPECT_TRUE(fTarget.Take().empty());
 }
 
@@ -323,7 +323,7 @@ UploadPanel()
 
 TEST_F(FileListWindowTest, IconButtonsSayWhatTheyDoAndTheUploadPanelWhere)
 {
-	Open("Docs/Old", QF_TEST_ASSETS_DIR, "Docs/Älter");
+	Open(FolderPath({"Docs", "Old"}), QF_TEST_ASSETS_DIR, FolderPath({"Docs", "Älter"}));
 	for (const char* name : {"download", "upload", "parent"}) {
 		SCOPED_TRACE(name);
 		EXPECT_FALSE(fWindow->FindView(name)->Widget()->toolTip().isEmpty());
@@ -342,10 +342,10 @@ TEST_F(FileListWindowTest, IconButtonsSayWhatTheyDoAndTheUploadPanelWhere)
 
 TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 {
-	Open("Caf\x8E", QF_TEST_ASSETS_DIR, "Caf\xC3\xA9");
+	Open(FolderPath({"Caf\x8E"}), QF_TEST_ASSETS_DIR, FolderPath({"Caf\xC3\xA9"}));
 	EXPECT_STREQ("Files — Caf\xC3\xA9", fWindow->Title());
 	BMessage listing(FileListWindow::kMsgFileEntry);
-	listing.AddString("path", fWindow->Path());
+	fWindow->Path().AddTo(&listing, "path");
 	const char* names[][3] = {{"Men\xC3\xBC", "Men\x9F", "fldr"},
 		{"\xEF\xBF\xBD.txt", "\xFF.txt", "TEXT"}};
 	for (const auto& entry : names) {
@@ -369,10 +369,10 @@ TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(2u, sent.size());
 	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
-	EXPECT_STREQ("Caf\x8E/Men\x9F", sent[0].GetString("path", ""));
-	EXPECT_STREQ("Caf\xC3\xA9/Men\xC3\xBC", sent[0].GetString("title", ""));
+	EXPECT_EQ(FolderPath({"Caf\x8E", "Men\x9F"}), FolderPath::From(sent[0], "path"));
+	EXPECT_EQ(FolderPath({"Caf\xC3\xA9", "Men\xC3\xBC"}), FolderPath::From(sent[0], "title"));
 	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
-	EXPECT_STREQ("Caf\x8E", sent[1].GetString("path", ""));
+	EXPECT_EQ(FolderPath({"Caf\x8E"}), FolderPath::From(sent[1], "path"));
 	EXPECT_STREQ("\xFF.txt", sent[1].GetString("rawname", ""));
 	EXPECT_STREQ("\xEF\xBF\xBD.txt", sent[1].GetString("name", ""));
 }
@@ -381,7 +381,7 @@ TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 // Nothing selected asks for nothing; a folder's row asks for the whole folder.
 TEST_F(FileListWindowTest, DownloadButtonSaysWhetherItIsAFolder)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
 	ClickButton(fWindow, "download");
 	Settle(fWindow);
@@ -395,7 +395,7 @@ TEST_F(FileListWindowTest, DownloadButtonSaysWhetherItIsAFolder)
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(1u, sent.size());
 		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
-		EXPECT_STREQ("Docs", sent[0].GetString("path", ""));
+		EXPECT_EQ(FolderPath({"Docs"}), FolderPath::From(sent[0], "path"));
 		EXPECT_STREQ(name, sent[0].GetString("name", ""));
 		EXPECT_EQ(index == 0, sent[0].GetBool("folder", index != 0)) << name;
 	}
@@ -404,7 +404,7 @@ TEST_F(FileListWindowTest, DownloadButtonSaysWhetherItIsAFolder)
 
 TEST_F(FileListWindowTest, PanelChoiceBecomesAnUploadRequest)
 {
-	Open("");
+	Open(FolderPath());
 	fs::path file = fs::temp_directory_path() / ("notes-" + std::to_string(getpid()) + ".txt");
 	std::ofstream(file) << std::string(5000, 'n');
 	BMessage chosen(FileListWindow::kMsgUploadFile);
@@ -417,7 +417,7 @@ TEST_F(FileListWindowTest, PanelChoiceBecomesAnUploadRequest)
 
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(1u, sent.size());
-	EXPECT_STREQ("", sent[0].GetString("path", "?"));
+	EXPECT_EQ(FolderPath(), FolderPath::From(sent[0], "path"));
 	EXPECT_EQ(file.filename().string(), sent[0].GetString("name", ""));
 	EXPECT_EQ(file.string(), sent[0].GetString("localpath", ""));
 	EXPECT_EQ(5000, sent[0].GetInt64("size", 0));
@@ -426,7 +426,7 @@ TEST_F(FileListWindowTest, PanelChoiceBecomesAnUploadRequest)
 
 TEST_F(FileListWindowTest, ClosingTellsTheTarget)
 {
-	Open("");
+	Open(FolderPath());
 	FileListWindow* window = fWindow;
 	CloseBox(fWindow);
 	ProcessEvents();
@@ -443,7 +443,8 @@ TEST_F(FileListWindowTest, ClosingTellsTheTarget)
 TEST(FileListWindowLifetimeTest, ClosingAfterItsTargetIsGoneTouchesNothing)
 {
 	TargetLooper* target = new TargetLooper();
-	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), target, "Docs", "");
+	FileListWindow* window = new FileListWindow(BRect(200, 150, 560, 500), target,
+		FolderPath({"Docs"}), "");
 	window->Show();
 	BMessenger messenger(window);
 	Settle(window);
@@ -461,7 +462,7 @@ namespace {
 // held it is replaced.
 TEST_F(FileListWindowTest, InfoAndDownloadNeedASelection)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"Sub", "fldr", 0}, {"c.txt", "TEXT", 5}});
 	auto enabled = [&](const char* name) {
 		return dynamic_cast<BButton*>(fWindow->FindView(name))->IsEnabled();
@@ -492,7 +493,7 @@ TEST_F(FileListWindowTest, InfoAndDownloadNeedASelection)
 // download where the button is greyed; the form that tells nothing keeps both.
 TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"a.txt", "TEXT", 5}});
 	Select(0);
 	const uint8 downloadOnly[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
@@ -530,7 +531,7 @@ TEST_F(FileListWindowTest, PrivilegesGateDownloadAndUpload)
 // for a request it left unanswered, until a request is done.
 TEST_F(FileListWindowTest, AnswersToFileRequestsAreShownUntilOneIsDone)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	BStringView* status = dynamic_cast<BStringView*>(fWindow->FindView("status"));
 	BMessage silent(kHLNoAnswer);
 	silent.AddString("what", "the move of a.txt");
@@ -555,7 +556,7 @@ TEST_F(FileListWindowTest, AnswersToFileRequestsAreShownUntilOneIsDone)
 // they do not cover is greyed and its key does nothing.
 TEST_F(FileListWindowTest, PrivilegesGateNewFolderDeleteAndAlias)
 {
-	Open("Docs");
+	Open(FolderPath({"Docs"}));
 	Fill({{"a.txt", "TEXT", 5}});
 	const uint8 none[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
 	const uint8 manage[8] = {0x86, 0, 0, 0x01, 0, 0, 0, 0};
@@ -596,7 +597,7 @@ TEST_F(FileListWindowTest, PrivilegesGateNewFolderDeleteAndAlias)
 TEST(FileInfoWindowTest, ValuesStartInOneColumn)
 {
 	BMessage info;
-	info.AddString("path", "Docs");
+	FolderPath({"Docs"}).AddTo(&info, "path");
 	info.AddString("name", "notes.txt");
 	info.AddString("kind", "Text file");
 	info.AddString("creator", "ttxt");

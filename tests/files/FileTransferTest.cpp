@@ -53,13 +53,14 @@ TEST_P(SafeFileNameTest, StaysOneEntryOfTheFolder)
 
 INSTANTIATE_TEST_SUITE_P(Names, SafeFileNameTest, ::testing::Values(
 	NameCase {"readme.txt", "readme.txt"},
-	NameCase {"../../etc/passwd", "passwd"},
-	NameCase {"/etc/passwd", "passwd"},
+	NameCase {"../../etc/passwd", "_.._.._etc_passwd"},
+	NameCase {"/etc/passwd", "_etc_passwd"},
+	NameCase {"a/b.txt", "a_b.txt"},
 	NameCase {"..", "_.."},
 	NameCase {".", "_."},
 	NameCase {".profile", "_.profile"},
 	NameCase {"", "download"},
-	NameCase {"folder/", "download"},
+	NameCase {"folder/", "folder_"},
 	NameCase {"tab\there\nnow", "tab_here_now"},
 	NameCase {"C:\\temp\\x.txt", "C__temp_x.txt"},
 	NameCase {"caf\xC3\xA9 \xE2\x80\x94 menu.txt", "caf\xC3\xA9 \xE2\x80\x94 menu.txt"}));

@@ -47,7 +47,7 @@ protected:
 	// answer ever comes by itself.
 	TransferRow* RequestDownload()
 	{
-		fController->RequestDownload(&fClient, "Docs", "big.iso", "big.iso");
+		fController->RequestDownload(&fClient, FolderPath({"Docs"}), "big.iso", "big.iso");
 		TransferRow* row = nullptr;
 		RunUntil([&] { return (row = fWindow->RowFor(1)) != nullptr; });
 		return row;
@@ -78,12 +78,14 @@ TEST_F(TransferControllerTest, RefusedDownloadFailsWithTheServersWords)
 	BMessage other(kHLTaskError);
 	other.AddString("error", "not this one");
 	other.AddInt32("task", HotlineClient::kTaskDownload);
-	other.AddString("path", "Docs/other.iso");
+	FolderPath({"Docs"}).AddTo(&other, "path");
+	other.AddString("name", "other.iso");
 	fController->RequestRefused(&other);
 	BMessage refused(kHLTaskError);
 	refused.AddString("error", "1 at a time");
 	refused.AddInt32("task", HotlineClient::kTaskDownload);
-	refused.AddString("path", "Docs/big.iso");
+	FolderPath({"Docs"}).AddTo(&refused, "path");
+	refused.AddString("name", "big.iso");
 	fController->RequestRefused(&refused);
 	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kFailed; }));
 	EXPECT_STREQ("Failed: the server refused: 1 at a time", row->StateText());
@@ -117,7 +119,8 @@ TEST_F(TransferControllerTest, QueueNewsAfterTheFirstBytesIsIgnored)
 	ready.AddUInt32("ref", 77);
 	ready.AddUInt32("size", 1000);
 	ready.AddString("filename", "big.iso");
-	ready.AddString("path", "Docs/big.iso");
+	FolderPath({"Docs"}).AddTo(&ready, "path");
+	ready.AddString("name", "big.iso");
 	ready.AddUInt16("waiting", 2);
 	ready.AddString("address", "127.0.0.1");
 	// Nobody listens on port 1: the worker fails, but not before the news below is handled.
@@ -150,11 +153,11 @@ TEST_F(TransferControllerTest, OldFinishedTransfersGoPastTheBound)
 	ASSERT_NE(nullptr, RequestDownload());
 	const int32 last = TransfersWindow::kMaxRows + 10;
 	for (int32 id = 2; id <= last; id++) {
-		fController->RequestDownload(&fClient, "", "done.bin", "done.bin");
+		fController->RequestDownload(&fClient, FolderPath(), "done.bin", "done.bin");
 		BMessage refused(kHLTaskError);
 		refused.AddString("error", "no");
 		refused.AddInt32("task", HotlineClient::kTaskDownload);
-		refused.AddString("path", "done.bin");
+		refused.AddString("name", "done.bin");
 		fController->RequestRefused(&refused);
 	}
 	ASSERT_TRUE(RunUntil([&] {
@@ -173,14 +176,15 @@ TEST_F(TransferControllerTest, RetryRemoveAndClearFinished)
 {
 	TransferRow* row = RequestDownload();
 	ASSERT_NE(nullptr, row);
-	auto refuse = [&](const char* path) {
+	auto refuse = [&](const FolderPath& folder, const char* name) {
 		BMessage refused(kHLTaskError);
 		refused.AddString("error", "no");
 		refused.AddInt32("task", HotlineClient::kTaskDownload);
-		refused.AddString("path", path);
+		folder.AddTo(&refused, "path");
+		refused.AddString("name", name);
 		fController->RequestRefused(&refused);
 	};
-	refuse("Docs/big.iso");
+	refuse(FolderPath({"Docs"}), "big.iso");
 	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kFailed; }));
 	fController->SetClient(&fClient);
 	BMessage retry(TransfersWindow::kMsgRetryTransfer);
@@ -188,10 +192,10 @@ TEST_F(TransferControllerTest, RetryRemoveAndClearFinished)
 	fController->MessageReceived(&retry);
 	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kWaiting; }));
 
-	fController->RequestDownload(&fClient, "", "a.bin", "a.bin");
-	fController->RequestDownload(&fClient, "", "b.bin", "b.bin");
-	refuse("a.bin");
-	refuse("b.bin");
+	fController->RequestDownload(&fClient, FolderPath(), "a.bin", "a.bin");
+	fController->RequestDownload(&fClient, FolderPath(), "b.bin", "b.bin");
+	refuse(FolderPath(), "a.bin");
+	refuse(FolderPath(), "b.bin");
 	ASSERT_TRUE(RunUntil([&] { return fWindow->CountRows() == 3; }));
 	BMessage remove(TransfersWindow::kMsgRemoveFromList);
 	remove.AddInt32("id", 2);

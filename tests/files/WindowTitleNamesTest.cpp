@@ -60,15 +60,14 @@ BWindow*
 OpenFolder(const char* name)
 {
 	static TargetLooper target;
-	std::string path = std::string("Uploads/") + name;
-	return new FileListWindow(BRect(200, 150, 560, 500), &target, path.c_str(), "");
+	return new FileListWindow(BRect(200, 150, 560, 500), &target,
+		FolderPath({"Uploads", name}), "");
 }
 
 BWindow*
 OpenFileInfo(const char* name)
 {
 	BMessage info;
-	info.AddString("path", "");
 	info.AddString("name", name);
 	info.AddString("type", "TEXT");
 	info.AddString("creator", "ttxt");

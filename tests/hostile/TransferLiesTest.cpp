@@ -156,8 +156,7 @@ protected:
 	{
 		size_t ended = _Ended();
 		BMessage request(FileListWindow::kMsgDownloadFile);
-		request.AddString("path", "");
-		request.AddString("name", name.c_str());
+			request.AddString("name", name.c_str());
 		fSession.Window()->PostMessage(&request);
 		WireTransaction get;
 		if (!RunUntil([&] { return fServer.Control().WaitForTransaction(kGetFile, &get, 10); },
@@ -305,8 +304,7 @@ TEST_F(TransferLies, RepliesWithoutATransferAreTold)
 		std::string name = fPrefix + "refused" + std::to_string(i);
 		size_t errors = Occurrences(fSession.Transcript(), "*** Error: ");
 		BMessage request(FileListWindow::kMsgDownloadFile);
-		request.AddString("path", "");
-		request.AddString("name", name.c_str());
+			request.AddString("name", name.c_str());
 		fSession.Window()->PostMessage(&request);
 		WireTransaction get;
 		ASSERT_TRUE(RunUntil([&] {

@@ -129,8 +129,8 @@ TEST_F(ClientBehavingTest, FileRequestsReachTheServerAndItsRefusalIsReported)
 	// themselves are checked against a scripted server).
 	ASSERT_NO_FATAL_FAILURE(Connect());
 	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLAgreement));
-	fClient->RequestFileList("Uploads");
-	fClient->RequestDownload("Uploads", "a.txt");
+	fClient->RequestFileList(FolderPath({"Uploads"}));
+	fClient->RequestDownload(FolderPath({"Uploads"}), "a.txt");
 	fClient->RequestBanner();
 	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFileList, kWaitMs));
 	ASSERT_TRUE(fServer.WaitReceived(kCmdGetFile, kWaitMs));
@@ -250,8 +250,13 @@ TEST_F(ClientBehavingTest, EmptyFoldersAreListedWithoutEntries)
 	ASSERT_NO_FATAL_FAILURE(Connect());
 	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLLoggedIn));
 	for (const char* path : {"Empty", "Nowhere"}) {
-		fClient->RequestFileList(path);
-		ASSERT_TRUE(WaitFor(kHLFileListReceived, "path", path));
+		uint32 request = fClient->RequestFileList(FolderPath({path}));
+		ASSERT_TRUE(fRecorder.Log().WaitFor([&](const std::vector<BMessage>& messages) {
+			return std::any_of(messages.begin(), messages.end(), [&](const BMessage& m) {
+				return m.what == kHLFileListReceived
+					&& m.GetInt32("request", 0) == (int32)request;
+			});
+		}));
 	}
 	for (const BMessage& message : fRecorder.Drain()) {
 		if (message.what == kHLFileListReceived) {

@@ -135,17 +135,17 @@ TEST_F(ClientEncodingTest, RepliesAreReadAndServerNamesAskedForAsTheyCame)
 		(Texts {"HLte error=\"Acc\xC3\xA8s refus\xC3\xA9.\""}));
 
 	// A listing: the names decoded, and the server's bytes beside them.
-	fClient->RequestFileList("Caf\x8E");
+	fClient->RequestFileList(FolderPath({"Caf\x8E"}));
 	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 0,
 		{FileEntry("fldr", "Men\x9F"), FileEntry("TEXT", "\xFF.txt")}))),
-		(Texts {"HLfl path=\"Caf\x8E\" name=\"Men\xC3\xBC\" name=\"\xCB\x87.txt\" "
+		(Texts {"HLfl path='Caf\x8E' name=\"Men\xC3\xBC\" name=\"\xCB\x87.txt\" "
 			"type=\"fldr\" type=\"TEXT\" creator=\"ttxt\" creator=\"ttxt\" size=i5 size=i5 "
 			"rawname=\"Men\x9F\" rawname=\"\xFF.txt\""}));
 
 	// A download asks for the server's bytes whatever the encoding, and names the file
 	// by their decoding.
 	fClient->SetTextEncoding(TextEncoding::kUtf8);
-	fClient->RequestDownload("Caf\x8E/Men\x9F", "\xFF.txt");
+	fClient->RequestDownload(FolderPath({"Caf\x8E", "Men\x9F"}), "\xFF.txt");
 	WireTransaction request = NextRequest();
 	EXPECT_EQ(request.Text(kFieldFileName), "\xFF.txt");
 	const WireParam* path = request.Find(kFieldFilePath);
@@ -182,7 +182,7 @@ TEST_F(ClientEncodingTest, WhatOurUserTypesGoesOutInTheServersEncoding)
 
 	// Our own file's name goes in the server's encoding, the folder's as the server sent it;
 	// the size counts the name's bytes as sent (8, not 10).
-	fClient->RequestUpload("Caf\x8E", (kNihon + ".txt").c_str(), 10, "/tmp/x");
+	fClient->RequestUpload(FolderPath({"Caf\x8E"}), (kNihon + ".txt").c_str(), 10, "/tmp/x");
 	WireTransaction upload = NextRequest();
 	EXPECT_EQ(upload.Text(kFieldFileName), kNihonShiftJis + ".txt");
 	EXPECT_EQ(upload.Int(kFieldTransferSize), 10u + 8u + 74u + 56u);

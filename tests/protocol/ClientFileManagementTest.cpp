@@ -67,21 +67,23 @@ protected:
 TEST_P(ClientFileManagementTest, EachRequestIsAnsweredAndDone)
 {
 	ASSERT_NO_FATAL_FAILURE(LogIn("adm"));
-	BMessage made = Answer(fClient->NewFolder("Docs", "Neu"));
+	BMessage made = Answer(fClient->NewFolder(FolderPath({"Docs"}), "Neu"));
 	EXPECT_EQ(made.what, (uint32)kHLFileChanged);
 	EXPECT_EQ(made.GetInt32("command", 0), (int32)kCmdMakeDir);
-	EXPECT_EQ(Answer(fClient->SetFileInfo("", "a.txt", "b.txt", "note")).what,
+	EXPECT_EQ(Answer(fClient->SetFileInfo(FolderPath(), "a.txt", "b.txt", "note")).what,
 		(uint32)kHLFileChanged);
-	EXPECT_EQ(Answer(fClient->MoveFile("", "b.txt", "Docs/Neu")).what, (uint32)kHLFileChanged);
-	EXPECT_EQ(Answer(fClient->MakeAlias("Docs/Neu", "b.txt", "")).what,
+	EXPECT_EQ(Answer(fClient->MoveFile(FolderPath(), "b.txt", FolderPath({"Docs", "Neu"}))).what,
 		(uint32)kHLFileChanged);
-	EXPECT_EQ(Answer(fClient->DeleteFile("Docs", "Old")).what, (uint32)kHLFileChanged);
+	EXPECT_EQ(Answer(fClient->MakeAlias(FolderPath({"Docs", "Neu"}), "b.txt", FolderPath())).what,
+		(uint32)kHLFileChanged);
+	EXPECT_EQ(Answer(fClient->DeleteFile(FolderPath({"Docs"}), "Old")).what,
+		(uint32)kHLFileChanged);
 
 	Tree expected = {{"Docs/", ""}, {"Docs/Neu/", ""}, {"Docs/Neu/b.txt", "aaa"},
 		{"b.txt", "-> /Docs/Neu/b.txt"}};
 	EXPECT_EQ(fServer.Files().Snapshot(), expected);
 
-	BMessage info = Answer(fClient->GetFileInfo("Docs/Neu", "b.txt"));
+	BMessage info = Answer(fClient->GetFileInfo(FolderPath({"Docs", "Neu"}), "b.txt"));
 	ASSERT_EQ(info.what, (uint32)kHLFileInfo);
 	EXPECT_STREQ(info.GetString("infoname", ""), "b.txt");
 	EXPECT_STREQ(info.GetString("comment", ""), "note");
@@ -96,13 +98,13 @@ TEST_P(ClientFileManagementTest, RefusalsAndMissingFiles)
 {
 	bool a = GetParam() == FileManager::kFormA;
 	ASSERT_NO_FATAL_FAILURE(LogIn(nullptr));
-	BMessage refused = Answer(fClient->DeleteFile("", "a.txt"));
+	BMessage refused = Answer(fClient->DeleteFile(FolderPath(), "a.txt"));
 	EXPECT_EQ(refused.what, (uint32)kHLTaskError);
 	EXPECT_STREQ(refused.GetString("error", ""), a
 		? "Transaction rejected. (Unknown or non-authorised)"
 		: "You are not allowed to delete files.");
 
-	BMessage gone = Answer(fClient->GetFileInfo("", "gone.txt"));
+	BMessage gone = Answer(fClient->GetFileInfo(FolderPath(), "gone.txt"));
 	EXPECT_EQ(gone.what, a ? (uint32)kHLTaskError : (uint32)kHLFileInfo);
 	if (!a) {
 		EXPECT_TRUE(gone.GetBool("missing", false));
@@ -116,13 +118,13 @@ TEST_P(ClientFileManagementTest, RefusalsAndMissingFiles)
 TEST_P(ClientFileManagementTest, ASilentServerEndsInNoAnswer)
 {
 	ASSERT_NO_FATAL_FAILURE(LogIn("adm"));
-	uint32 move = fClient->MoveFile("", "gone.txt", "Docs");
+	uint32 move = fClient->MoveFile(FolderPath(), "gone.txt", FolderPath({"Docs"}));
 	if (GetParam() == FileManager::kFormA) {
 		EXPECT_EQ(Answer(move).what, (uint32)kHLTaskError);
 		return;
 	}
 	// A listing sent behind it is answered first: the move's answer is not coming.
-	EXPECT_EQ(Answer(fClient->RequestFileList("")).what, (uint32)kHLFileListReceived);
+	EXPECT_EQ(Answer(fClient->RequestFileList(FolderPath())).what, (uint32)kHLFileListReceived);
 	fClient->ExpireRequests(system_time() + kReplyTimeout + 1);
 	BMessage none = Answer(move);
 	EXPECT_EQ(none.what, (uint32)kHLNoAnswer);

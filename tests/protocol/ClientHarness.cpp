@@ -41,6 +41,13 @@ ValueText(const BMessage& message, const char* name, type_code type, int32 index
 			}
 			return quoted + "\"";
 		}
+		// A folder path's names, one field entry each.
+		case B_RAW_TYPE: {
+			const void* data = nullptr;
+			ssize_t size = 0;
+			message.FindData(name, B_RAW_TYPE, index, &data, &size);
+			return "'" + std::string(static_cast<const char*>(data), (size_t)size) + "'";
+		}
 		case B_UINT16_TYPE: {
 			uint16 value = 0;
 			message.FindUInt16(name, index, &value);

@@ -94,7 +94,7 @@ TEST_F(ClientLifecycleTest, UnansweredRequestsEndWhileTheServerIsQuiet)
 {
 	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
 	fClient->SetReplyTimeout(100000);
-	fClient->RequestFileList("Docs");
+	fClient->RequestFileList(FolderPath({"Docs"}));
 	ASSERT_TRUE(fRecorder.Log().WaitForCode(kHLNoAnswer, 2));
 	std::vector<std::string> posted = Describe(fRecorder.Drain());
 	EXPECT_EQ(std::vector<std::string>(posted.end() - 2, posted.end()),

@@ -119,38 +119,39 @@ TEST_F(ClientRequestTest, RequestsCarryTheirParametersInOrderAndTheNextNumber)
 		{"user info", [](HotlineClient* c) { c->GetUserInfo(3); }, kCmdGetUserInfo, 1,
 			{0x00, 0x67, 0x00, 0x02, 0x00, 0x03}},
 		{"user list", [](HotlineClient* c) { c->RequestUserList(); }, kCmdGetUserList, 0, {}},
-		{"root listing", [](HotlineClient* c) { c->RequestFileList(nullptr); },
+		{"root listing", [](HotlineClient* c) { c->RequestFileList(FolderPath()); },
 			kCmdGetFileList, 0, {}},
-		{"empty path listing", [](HotlineClient* c) { c->RequestFileList(""); },
-			kCmdGetFileList, 0, {}},
-		{"slash only", [](HotlineClient* c) { c->RequestFileList("///"); }, kCmdGetFileList, 1,
-			ParamBytes(202, {0, 0})},
-		{"empty names skipped", [](HotlineClient* c) { c->RequestFileList("Uploads//New/"); },
-			kCmdGetFileList, 1, ParamBytes(202, Join({{0, 2}, PathEntry("Uploads"),
-				PathEntry("New")}))},
+		{"a slash in a name stays in that name", [](HotlineClient* c) {
+			c->RequestFileList(FolderPath({"Uploads", "a/b", "/"})); }, kCmdGetFileList, 1,
+			ParamBytes(202, Join({{0, 3}, PathEntry("Uploads"), PathEntry("a/b"),
+				PathEntry("/")}))},
 		{"long folder name cut to 255", [](HotlineClient* c) {
-			c->RequestFileList(("a/" + kFolder300 + "/b").c_str()); }, kCmdGetFileList, 1,
+			c->RequestFileList(FolderPath({"a", kFolder300, "b"})); }, kCmdGetFileList, 1,
 			ParamBytes(202, Join({{0, 3}, PathEntry("a"), PathEntry(kFolder300.substr(0, 255)),
 				PathEntry("b")}))},
 		{"name that does not fit is left out", [](HotlineClient* c) {
-			c->RequestFileList((kName200 + "/" + kName200 + "/" + kName200 + "/z").c_str()); },
+			c->RequestFileList(FolderPath({kName200, kName200, kName200, "z"})); },
 			kCmdGetFileList, 1, ParamBytes(202, Join({{0, 3}, PathEntry(kName200),
 				PathEntry(kName200), PathEntry("z")}))},
 		{"download from a folder", [](HotlineClient* c) {
-			c->RequestDownload("Docs/Old", "readme.txt"); }, kCmdGetFile, 3,
+			c->RequestDownload(FolderPath({"Docs", "Old"}), "readme.txt"); }, kCmdGetFile, 3,
 			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(202, Join({{0, 2},
 				PathEntry("Docs"), PathEntry("Old")})), ParamBytes(203, kResume)})},
+		{"download of a name with a slash", [](HotlineClient* c) {
+			c->RequestDownload(FolderPath({"a/b"}), "a/b.txt"); }, kCmdGetFile, 3,
+			Join({ParamBytes(201, Text("a/b.txt")), ParamBytes(202, Join({{0, 1},
+				PathEntry("a/b")})), ParamBytes(203, kResume)})},
 		{"download from the root", [](HotlineClient* c) {
-			c->RequestDownload(nullptr, "readme.txt"); }, kCmdGetFile, 2,
+			c->RequestDownload(FolderPath(), "readme.txt"); }, kCmdGetFile, 2,
 			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(203, kResume)})},
 		{"resumed download", [](HotlineClient* c) {
-			c->RequestDownload(nullptr, "readme.txt", 0x01020304); }, kCmdGetFile, 2,
+			c->RequestDownload(FolderPath(), "readme.txt", 0x01020304); }, kCmdGetFile, 2,
 			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(203, ResumeFrom(kResume))})},
-		{"upload", [](HotlineClient* c) { c->RequestUpload("", "a.txt", 1000, "/x"); },
+		{"upload", [](HotlineClient* c) { c->RequestUpload(FolderPath(), "a.txt", 1000, "/x"); },
 			kCmdPutFile, 2, Join({ParamBytes(201, Text("a.txt")),
 				{0x00, 0x6C, 0x00, 0x04, 0x00, 0x00, 0x04, 0x6F}})},
 		{"upload of a long name counts 128 of it", [](HotlineClient* c) {
-			c->RequestUpload("In", kName200.c_str(), 1000, "/x"); }, kCmdPutFile, 3,
+			c->RequestUpload(FolderPath({"In"}), kName200.c_str(), 1000, "/x"); }, kCmdPutFile, 3,
 			Join({ParamBytes(201, Text(kName200)), ParamBytes(202, Join({{0, 1},
 				PathEntry("In")})), {0x00, 0x6C, 0x00, 0x04, 0x00, 0x00, 0x04, 0xEA}})},
 		{"banner", [](HotlineClient* c) { c->RequestBanner(); }, kCmdDownloadBanner, 0, {}},
@@ -175,9 +176,9 @@ TEST_F(ClientRequestTest, RequestsCarryTheirParametersInOrderAndTheNextNumber)
 
 TEST_F(ClientRequestTest, RefusedRequestsSendNothingAndUseNoNumber)
 {
-	fClient->RequestDownload("Docs", nullptr);
-	fClient->RequestDownload("Docs", "");
-	fClient->RequestUpload("Docs", "", 1, "/x");
+	fClient->RequestDownload(FolderPath({"Docs"}), nullptr);
+	fClient->RequestDownload(FolderPath({"Docs"}), "");
+	fClient->RequestUpload(FolderPath({"Docs"}), "", 1, "/x");
 	fClient->SendChat(nullptr);
 	fClient->SendPrivateMsg(1, nullptr);
 	fClient->RequestUserList();

@@ -347,10 +347,10 @@ TEST_F(ClientTransactionTest, RepliesAreRoutedByNumberAndErrorCode)
 // A refused download says which one, so that its transfer row can be told.
 TEST_F(ClientTransactionTest, RefusedDownloadNamesItsPath)
 {
-	fClient->RequestDownload("Docs", "big.iso");
+	fClient->RequestDownload(FolderPath({"Docs"}), "big.iso");
 	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 1,
 		{WireText(kFieldError, "1 at a time")}))),
-		(Texts {"HLte error=\"1 at a time\" task=i5 path=\"Docs/big.iso\""}));
+		(Texts {"HLte error=\"1 at a time\" task=i5 path='Docs' name=\"big.iso\""}));
 }
 
 
@@ -380,7 +380,7 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 		Texts			expected;
 	};
 	const FileCase cases[] = {
-		{"listing", [&] { fClient->RequestFileList("Uploads//New/"); }, {
+		{"listing", [&] { fClient->RequestFileList(FolderPath({"Uploads", "New"})); }, {
 			FileEntry("fldr", "", 3, 3, "Sub"),
 			FileEntry("TEXT", "ttxt", 0xFFFFFFFF, 5, "a.txt"),
 			WireBytes(kFieldFileList, ByteVector(19, 'x')),
@@ -388,45 +388,53 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 			FileEntry("JPEG", "8BIM", 9, 300, name300.substr(0, 254)),
 			FileEntry("TEXT", "ttxt", 1, 5, "abc"),
 			WireText(kFieldFileName, "ignored")},
-			{"HLfl path=\"Uploads//New/\" name=\"Sub\" name=\"a.txt\" name=\""
+			{"HLfl path='Uploads' path='New' name=\"Sub\" name=\"a.txt\" name=\""
 				+ name300.substr(0, 255) + "\" type=\"fldr\" type=\"TEXT\" type=\"JPEG\""
 				" creator=\"\" creator=\"ttxt\" creator=\"8BIM\" size=i3 size=i-1 size=i9"}},
-		{"listing without entries", [&] { fClient->RequestFileList(nullptr); },
-			{WireBytes(kFieldChatSubject, {})}, {"HLfl path=\"\""}},
-		{"download", [&] { fClient->RequestDownload("Docs/Old", "readme.txt"); },
+		{"listing without entries", [&] { fClient->RequestFileList(FolderPath()); },
+			{WireBytes(kFieldChatSubject, {})}, {"HLfl"}},
+		{"download", [&] {
+			fClient->RequestDownload(FolderPath({"Docs", "Old"}), "readme.txt"); },
 			{WireInt32(kFieldTransferRef, 0x1234), WireInt32(kFieldTransferSize, 5000),
 				WireInt16(116, 0)},
-			{"HLdl ref=4660 size=5000 filename=\"readme.txt\" path=\"Docs/Old/readme.txt\""
+			{"HLdl ref=4660 size=5000 filename=\"readme.txt\" path='Docs' path='Old'"
+				" name=\"readme.txt\""
 				" waiting=0 address=\"127.0.0.1\" port=" + port}},
-		{"download queued behind three", [&] { fClient->RequestDownload("", "q.bin"); },
+		{"download queued behind three", [&] { fClient->RequestDownload(FolderPath(), "q.bin"); },
 			{WireInt32(kFieldTransferRef, 7), WireInt32(kFieldTransferSize, 50),
 				WireInt16(116, 3)},
-			{"HLdl ref=7 size=50 filename=\"q.bin\" path=\"q.bin\" waiting=3"
+			{"HLdl ref=7 size=50 filename=\"q.bin\" name=\"q.bin\" waiting=3"
 				" address=\"127.0.0.1\" port=" + port}},
 		{"download, 2-byte size",
-			[&] { fClient->RequestDownload(nullptr, "b.bin"); },
+			[&] { fClient->RequestDownload(FolderPath(), "b.bin"); },
 			{WireInt32(kFieldTransferRef, 8), WireInt16(kFieldTransferSize, 5)},
-			{"HLdl ref=8 size=5 filename=\"b.bin\" path=\"b.bin\" waiting=0"
+			{"HLdl ref=8 size=5 filename=\"b.bin\" name=\"b.bin\" waiting=0"
 				" address=\"127.0.0.1\" port=" + port}},
-		{"download without size", [&] { fClient->RequestDownload("A", "b"); },
+		{"download without size", [&] { fClient->RequestDownload(FolderPath({"A"}), "b"); },
 			{WireInt32(kFieldTransferRef, 9)},
-			{"HLdl ref=9 size=0 filename=\"b\" path=\"A/b\" waiting=0"
+			{"HLdl ref=9 size=0 filename=\"b\" path='A' name=\"b\" waiting=0"
 				" address=\"127.0.0.1\" port=" + port}},
 		{"banner, 2-byte size", [&] { fClient->RequestBanner(); },
 			{WireInt32(kFieldTransferRef, 4), WireInt16(kFieldTransferSize, 600)},
 			{"HLbr ref=4 size=600 address=\"127.0.0.1\" port=" + port}},
-		{"download without reference", [&] { fClient->RequestDownload("", "c"); },
+		{"download without reference", [&] { fClient->RequestDownload(FolderPath(), "c"); },
 			{WireInt32(kFieldTransferSize, 5)},
-			{"HLte error=\"The server sent no transfer for c\" task=i5 path=\"c\""}},
-		{"download of a name ending in a slash", [&] { fClient->RequestDownload("A", "b/"); },
+			{"HLte error=\"The server sent no transfer for c\" task=i5 name=\"c\""}},
+		{"download of names with a slash", [&] {
+			fClient->RequestDownload(FolderPath({"a/b"}), "a/b.txt"); },
 			{WireInt32(kFieldTransferRef, 9)},
-			{"HLdl ref=9 size=0 filename=\"A/b/\" path=\"A/b/\" waiting=0 address=\"127.0.0.1\""
-				" port=" + port}},
-		{"upload", [&] { fClient->RequestUpload("In", "a.txt", 10, "/tmp/a.txt"); },
+			{"HLdl ref=9 size=0 filename=\"a/b.txt\" path='a/b' name=\"a/b.txt\" waiting=0"
+				" address=\"127.0.0.1\" port=" + port}},
+		{"download without reference, in a folder", [&] {
+			fClient->RequestDownload(FolderPath({"a/b"}), "c"); },
+			{WireInt32(kFieldTransferSize, 5)},
+			{"HLte error=\"The server sent no transfer for a/b/c\" task=i5 path='a/b'"
+				" name=\"c\""}},
+		{"upload", [&] { fClient->RequestUpload(FolderPath({"In"}), "a.txt", 10, "/tmp/a.txt"); },
 			{WireInt32(kFieldTransferRef, 3)},
 			{"HLup ref=3 filename=\"a.txt\" localpath=\"/tmp/a.txt\" address=\"127.0.0.1\""
 				" port=" + port}},
-		{"upload with zero reference", [&] { fClient->RequestUpload("", "a", 1, "/a"); },
+		{"upload with zero reference", [&] { fClient->RequestUpload(FolderPath(), "a", 1, "/a"); },
 			{WireInt32(kFieldTransferRef, 0)},
 			{"HLte error=\"The server sent no transfer for a\""}},
 		{"banner of size 0", [&] { fClient->RequestBanner(); },
@@ -447,13 +455,13 @@ TEST_F(ClientTransactionTest, FileRepliesReportListingsAndTransferReferences)
 // folder's listing, with no entry; an error reply so bare still says nothing.
 TEST_F(ClientTransactionTest, FileListingWithoutParametersIsAnEmptyFolder)
 {
-	fClient->RequestFileList("Empty");
+	fClient->RequestFileList(FolderPath({"Empty"}));
 	WireTransaction empty = WireReply(NextRequest().id, 0);
 	empty.totalSize = empty.dataSize = 2;
-	EXPECT_EQ(Exchange(WireEncodeAsIs(empty)), (Texts {"HLfl path=\"Empty\""}));
+	EXPECT_EQ(Exchange(WireEncodeAsIs(empty)), (Texts {"HLfl path='Empty'"}));
 	EXPECT_TRUE(Exchange(WireEncodeAsIs(empty)).empty());
 
-	fClient->RequestFileList("Gone");
+	fClient->RequestFileList(FolderPath({"Gone"}));
 	EXPECT_EQ(Exchange(Encode(WireReply(NextRequest().id, 1))),
 		(Texts {"HLte error=\"" + std::string(kNoReason) + "\""}));
 }
@@ -532,7 +540,7 @@ TEST_F(PeerAddressTest, TransfersGoWhereTheConnectionWent)
 {
 	fHost = "localhost";
 	ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
-	fClient->RequestDownload("", "a.bin");
+	fClient->RequestDownload(FolderPath(), "a.bin");
 	WireTransaction request;
 	ASSERT_TRUE(fServer.NextTransaction(&request));
 	ASSERT_TRUE(fServer.SendTransaction(WireReply(request.id, 0,

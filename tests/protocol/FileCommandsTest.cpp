@@ -13,15 +13,19 @@
 
 #include "FileCommands.h"
 #include "FileInfo.h"
+#include "FolderPath.h"
 #include "HotlineDate.h"
 #include "HotlineProtocol.h"
 #include "HotlineWire.h"
+#include "TextEncoding.h"
 #include "TransactionWriter.h"
 
 
 namespace {
 
 typedef std::vector<uint8_t> Bytes;
+
+const TextEncoding kEncoding;
 
 Bytes
 Path(const std::vector<std::string>& names)
@@ -46,10 +50,11 @@ Text(const std::string& text)
 
 // The fields as the server reads them: type and bytes, in order.
 std::vector<std::pair<uint16_t, Bytes>>
-Written(const std::function<bool(TransactionWriter*)>& build, bool* built)
+Written(const std::function<bool(FileCommands&)>& build, bool* built)
 {
 	TransactionWriter writer;
-	*built = build(&writer);
+	FileCommands commands(&writer, kEncoding);
+	*built = build(commands);
 	writer.Finish(kCmdGetFileInfo, 1);
 	std::vector<std::pair<uint16_t, Bytes>> fields;
 	for (const WireParam& param : WireParseParams(writer.Data() + kWireHeaderSize,
@@ -61,7 +66,7 @@ Written(const std::function<bool(TransactionWriter*)>& build, bool* built)
 
 struct RequestCase {
 	const char* what;
-	std::function<bool(TransactionWriter*)> build;
+	std::function<bool(FileCommands&)> build;
 	std::vector<std::pair<uint16_t, Bytes>> fields;
 };
 
@@ -69,39 +74,42 @@ struct RequestCase {
 TEST(FileCommandsTest, RequestsCarryTheirFieldsInOrder)
 {
 	const RequestCase cases[] = {
-		{"info in a sub-folder", [](TransactionWriter* w) {
-			return FileCommands::GetInfo(w, "Docs/Old", "a.txt"); },
+		{"info in a sub-folder", [](FileCommands& c) {
+			return c.GetInfo(FolderPath({"Docs", "Old"}), "a.txt"); },
 			{{201, Text("a.txt")}, {202, Path({"Docs", "Old"})}}},
-		{"info at the root leaves 202 out", [](TransactionWriter* w) {
-			return FileCommands::GetInfo(w, "", "a.txt"); },
+		{"info at the root leaves 202 out", [](FileCommands& c) {
+			return c.GetInfo(FolderPath(), "a.txt"); },
 			{{201, Text("a.txt")}}},
-		{"rename and comment", [](TransactionWriter* w) {
-			return FileCommands::SetInfo(w, "Docs", "a.txt", "b.txt", "hello"); },
+		{"rename and comment", [](FileCommands& c) {
+			return c.SetInfo(FolderPath({"Docs"}), "a.txt", "b.txt", "hello"); },
 			{{201, Text("a.txt")}, {202, Path({"Docs"})}, {211, Text("b.txt")},
 				{210, Text("hello")}}},
-		{"an empty comment clears it", [](TransactionWriter* w) {
-			return FileCommands::SetInfo(w, "", "a.txt", nullptr, ""); },
+		{"an empty comment clears it", [](FileCommands& c) {
+			return c.SetInfo(FolderPath(), "a.txt", nullptr, ""); },
 			{{201, Text("a.txt")}, {210, Text("")}}},
-		{"delete", [](TransactionWriter* w) {
-			return FileCommands::Delete(w, "Docs", "Old"); },
+		{"delete", [](FileCommands& c) {
+			return c.Delete(FolderPath({"Docs"}), "Old"); },
 			{{201, Text("Old")}, {202, Path({"Docs"})}}},
-		{"new folder", [](TransactionWriter* w) {
-			return FileCommands::NewFolder(w, "Docs", "New"); },
+		{"new folder", [](FileCommands& c) {
+			return c.NewFolder(FolderPath({"Docs"}), "New"); },
 			{{201, Text("New")}, {202, Path({"Docs"})}}},
-		{"move to the root names the root", [](TransactionWriter* w) {
-			return FileCommands::Move(w, "Docs", "a.txt", ""); },
+		{"move to the root names the root", [](FileCommands& c) {
+			return c.Move(FolderPath({"Docs"}), "a.txt", FolderPath()); },
 			{{201, Text("a.txt")}, {202, Path({"Docs"})}, {212, Path({})}}},
-		{"move into a folder", [](TransactionWriter* w) {
-			return FileCommands::Move(w, "", "a.txt", "Docs/Old"); },
+		{"move into a folder", [](FileCommands& c) {
+			return c.Move(FolderPath(), "a.txt", FolderPath({"Docs", "Old"})); },
 			{{201, Text("a.txt")}, {212, Path({"Docs", "Old"})}}},
-		{"alias at the root sends both paths", [](TransactionWriter* w) {
-			return FileCommands::MakeAlias(w, "", "a.txt", ""); },
+		{"a slash stays inside its name", [](FileCommands& c) {
+			return c.Move(FolderPath({"a/b"}), "a/b.txt", FolderPath({"c", "d/e"})); },
+			{{201, Text("a/b.txt")}, {202, Path({"a/b"})}, {212, Path({"c", "d/e"})}}},
+		{"alias at the root sends both paths", [](FileCommands& c) {
+			return c.MakeAlias(FolderPath(), "a.txt", FolderPath()); },
 			{{201, Text("a.txt")}, {202, Path({})}, {212, Path({})}}},
-		{"alias into a folder", [](TransactionWriter* w) {
-			return FileCommands::MakeAlias(w, "Docs", "a.txt", "Links"); },
+		{"alias into a folder", [](FileCommands& c) {
+			return c.MakeAlias(FolderPath({"Docs"}), "a.txt", FolderPath({"Links"})); },
 			{{201, Text("a.txt")}, {202, Path({"Docs"})}, {212, Path({"Links"})}}},
-		{"alias under a name of its own", [](TransactionWriter* w) {
-			return FileCommands::MakeAlias(w, "", "a.txt", "", "a link"); },
+		{"alias under a name of its own", [](FileCommands& c) {
+			return c.MakeAlias(FolderPath(), "a.txt", FolderPath(), "a link"); },
 			{{201, Text("a.txt")}, {202, Path({})}, {212, Path({})}, {211, Text("a link")}}},
 	};
 	for (const RequestCase& request : cases) {
@@ -114,14 +122,14 @@ TEST(FileCommandsTest, RequestsCarryTheirFieldsInOrder)
 
 TEST(FileCommandsTest, RequestsThatNameNothingAreNotBuilt)
 {
-	const std::function<bool(TransactionWriter*)> builds[] = {
-		[](TransactionWriter* w) { return FileCommands::GetInfo(w, "Docs", ""); },
-		[](TransactionWriter* w) { return FileCommands::Delete(w, "", nullptr); },
-		[](TransactionWriter* w) { return FileCommands::NewFolder(w, "", ""); },
-		[](TransactionWriter* w) { return FileCommands::SetInfo(w, "", "a", nullptr, nullptr); },
-		[](TransactionWriter* w) { return FileCommands::SetInfo(w, "", "a", "", nullptr); },
-		[](TransactionWriter* w) { return FileCommands::Move(w, "", "", "Docs"); },
-		[](TransactionWriter* w) { return FileCommands::MakeAlias(w, "", "", ""); },
+	const std::function<bool(FileCommands&)> builds[] = {
+		[](FileCommands& c) { return c.GetInfo(FolderPath({"Docs"}), ""); },
+		[](FileCommands& c) { return c.Delete(FolderPath(), nullptr); },
+		[](FileCommands& c) { return c.NewFolder(FolderPath(), ""); },
+		[](FileCommands& c) { return c.SetInfo(FolderPath(), "a", nullptr, nullptr); },
+		[](FileCommands& c) { return c.SetInfo(FolderPath(), "a", "", nullptr); },
+		[](FileCommands& c) { return c.Move(FolderPath(), "", FolderPath({"Docs"})); },
+		[](FileCommands& c) { return c.MakeAlias(FolderPath(), "", FolderPath()); },
 	};
 	for (size_t i = 0; i < std::size(builds); i++) {
 		bool built = true;

@@ -64,16 +64,18 @@ TEST_F(SessionTest, EveryReplyCarriesItsRequestsNumberAndTheConnection)
 			kCmdLogin, 2, {}, kHLTaskError},
 		{"user list", [](HotlineSession& s) { return s.RequestUserList(); }, kCmdGetUserList,
 			0, {WireUserEntry(3, 1, 0, "Al")}, kHLUserJoined},
-		{"listing", [](HotlineSession& s) { return s.RequestFileList("Docs"); },
+		{"listing", [](HotlineSession& s) { return s.RequestFileList(FolderPath({"Docs"})); },
 			kCmdGetFileList, 0, {}, kHLFileListReceived},
-		{"download", [](HotlineSession& s) { return s.RequestDownload("Docs", "a"); },
+		{"download", [](HotlineSession& s) { return s.RequestDownload(FolderPath({"Docs"}), "a"); },
 			kCmdGetFile, 0, {TransferReference(7)}, kHLDownloadReady},
 		{"download without a transfer",
-			[](HotlineSession& s) { return s.RequestDownload("", "a"); }, kCmdGetFile, 0, {},
+			[](HotlineSession& s) { return s.RequestDownload(FolderPath(), "a"); }, kCmdGetFile,
+			0, {},
 			kHLTaskError},
-		{"refused download", [](HotlineSession& s) { return s.RequestDownload("", "a"); },
+		{"refused download", [](HotlineSession& s) { return s.RequestDownload(FolderPath(), "a"); },
 			kCmdGetFile, 1, {}, kHLTaskError},
-		{"upload", [](HotlineSession& s) { return s.RequestUpload("", "a", 1, "/tmp/a"); },
+		{"upload", [](HotlineSession& s) {
+			return s.RequestUpload(FolderPath(), "a", 1, "/tmp/a"); },
 			kCmdPutFile, 0, {TransferReference(8)}, kHLUploadReady},
 		{"banner", [](HotlineSession& s) { return s.RequestBanner(); }, kCmdDownloadBanner, 0,
 			{TransferReference(9), WireInt32(kFieldTransferSize, 10)}, kHLBannerReady},
@@ -109,15 +111,15 @@ TEST_F(SessionTest, EveryReplyCarriesItsRequestsNumberAndTheConnection)
 // request's, and a second reply of an answered number is dropped.
 TEST_F(SessionTest, RepliesAreMatchedByNumberAloneAndOnlyOnce)
 {
-	uint32 first = fSession.RequestFileList("A");
-	uint32 second = fSession.RequestFileList("B");
+	uint32 first = fSession.RequestFileList(FolderPath({"A"}));
+	uint32 second = fSession.RequestFileList(FolderPath({"B"}));
 	Reply(second, 0);
 	Reply(first, 0);
 	Reply(second, 0);
 	ASSERT_EQ(fSender.fNotifications.size(), 2u);
-	EXPECT_STREQ(fSender.fNotifications[0].GetString("path", ""), "B");
+	EXPECT_EQ(FolderPath::From(fSender.fNotifications[0], "path"), FolderPath({"B"}));
 	EXPECT_EQ(fSender.fNotifications[0].GetInt32("request", 0), (int32)second);
-	EXPECT_STREQ(fSender.fNotifications[1].GetString("path", ""), "A");
+	EXPECT_EQ(FolderPath::From(fSender.fNotifications[1], "path"), FolderPath({"A"}));
 	EXPECT_EQ(fSender.fNotifications[1].GetInt32("request", 0), (int32)first);
 }
 
@@ -126,10 +128,10 @@ TEST_F(SessionTest, RepliesAreMatchedByNumberAloneAndOnlyOnce)
 // server would have given to the next number finds nothing.
 TEST_F(SessionTest, ARequestThatIsNotSentReturnsZeroAndLeavesNothingWaiting)
 {
-	uint32 sent = fSession.RequestFileList("A");
+	uint32 sent = fSession.RequestFileList(FolderPath({"A"}));
 	fSender.SetRefusing(true);
-	EXPECT_EQ(fSession.RequestFileList("B"), 0u);
-	EXPECT_EQ(fSession.RequestDownload("", ""), 0u);
+	EXPECT_EQ(fSession.RequestFileList(FolderPath({"B"})), 0u);
+	EXPECT_EQ(fSession.RequestDownload(FolderPath(), ""), 0u);
 	Reply(sent + 1, 0);
 	EXPECT_TRUE(fSender.fNotifications.empty());
 }
@@ -163,13 +165,14 @@ const UnansweredCase kUnanswered[] = {
 	{"login", [](HotlineSession& s) { return s.Login("", "", "Me", 1); }, "the login", false},
 	{"user list", [](HotlineSession& s) { return s.RequestUserList(); }, "the list of users",
 		true},
-	{"top folder", [](HotlineSession& s) { return s.RequestFileList(""); },
+	{"top folder", [](HotlineSession& s) { return s.RequestFileList(FolderPath()); },
 		"the list of files", true},
-	{"folder", [](HotlineSession& s) { return s.RequestFileList("Docs/Old"); },
+	{"folder", [](HotlineSession& s) { return s.RequestFileList(FolderPath({"Docs", "Old"})); },
 		"the list of files in Docs/Old", true},
-	{"download", [](HotlineSession& s) { return s.RequestDownload("Docs", "a.txt"); },
+	{"download", [](HotlineSession& s) { return s.RequestDownload(FolderPath({"Docs"}), "a.txt"); },
 		"the download of a.txt", true},
-	{"upload", [](HotlineSession& s) { return s.RequestUpload("", "b.txt", 1, "/tmp/b"); },
+	{"upload", [](HotlineSession& s) {
+		return s.RequestUpload(FolderPath(), "b.txt", 1, "/tmp/b"); },
 		"the upload of b.txt", true},
 	{"user info", [](HotlineSession& s) { return s.GetUserInfo(3); },
 		"the information of a user", true},
@@ -236,7 +239,8 @@ TEST_F(SessionTest, TheRequestsOfAnEndedConnectionAreHandedBackOnce)
 	for (const BMessage& message : ended)
 		whats.push_back(message.GetString("what", ""));
 	EXPECT_EQ(whats, told);
-	EXPECT_STREQ(ended[3].GetString("path", ""), "Docs/a.txt");
+	EXPECT_EQ(FolderPath::From(ended[3], "path"), FolderPath({"Docs"}));
+	EXPECT_STREQ(ended[3].GetString("name", ""), "a.txt");
 	EXPECT_EQ(ended[3].GetInt32("task", 0), HotlineSession::kTaskDownload);
 	EXPECT_TRUE(fSession.EndRequests().empty());
 	EXPECT_EQ(fSession.NextExpiry(), B_INFINITE_TIMEOUT);

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "FolderPath.h"
 #include "HotlineWire.h"
+#include "TextEncoding.h"
 #include "TransactionReader.h"
 #include "TransactionWriter.h"
 
@@ -252,26 +254,39 @@ TEST(TransactionWriterTest, FrameCarriesItsParametersCountAndSizes)
 }
 
 
+namespace {
+
+std::vector<WireParam>
+WrittenPath(const FolderPath& path, const TextEncoding& encoding, bool* added)
+{
+	TransactionWriter writer;
+	*added = writer.AddFolderPath(path, encoding);
+	writer.Finish(200, 1);
+	return WireParseParams(writer.Data() + kWireHeaderSize, writer.Size() - kWireHeaderSize);
+}
+
+} // namespace
+
+
 TEST(TransactionWriterTest, FolderPathsNestTheirNamesWithinTheParameter)
 {
 	struct {
-		const char* path;
+		const char* what;
+		FolderPath path;
 		bool added;
 		std::vector<uint8_t> data;
 	} cases[] = {
-		{"", false, {}},
-		{nullptr, false, {}},
-		{"Docs", true, {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'}},
-		{"//a//bc/", true, {0, 2, 0, 0, 1, 'a', 0, 0, 2, 'b', 'c'}},
-		{"/", true, {0, 0}},
+		{"root", FolderPath(), false, {}},
+		{"one name", FolderPath({"Docs"}), true, {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'}},
+		{"a slash inside a name", FolderPath({"a/b", "c"}), true,
+			{0, 2, 0, 0, 3, 'a', '/', 'b', 0, 0, 1, 'c'}},
+		{"an empty name", FolderPath({""}), true, {0, 1, 0, 0, 0}},
 	};
 	for (const auto& test : cases) {
-		SCOPED_TRACE(test.path != nullptr ? test.path : "null");
-		TransactionWriter writer;
-		EXPECT_EQ(writer.AddFolderPath(test.path), test.added);
-		writer.Finish(200, 1);
-		std::vector<WireParam> params = WireParseParams(writer.Data() + kWireHeaderSize,
-			writer.Size() - kWireHeaderSize);
+		SCOPED_TRACE(test.what);
+		bool added = !test.added;
+		std::vector<WireParam> params = WrittenPath(test.path, TextEncoding(), &added);
+		EXPECT_EQ(added, test.added);
 		ASSERT_EQ(params.size(), test.added ? 1u : 0u);
 		if (test.added) {
 			EXPECT_EQ(params[0].type, 202);
@@ -281,12 +296,9 @@ TEST(TransactionWriterTest, FolderPathsNestTheirNamesWithinTheParameter)
 
 	// A name is cut to what its length byte can say, and names that no longer
 	// fit the parameter's 511 bytes are left out.
-	std::string longPath = std::string(300, 'a') + "/" + std::string(250, 'b') + "/c";
-	TransactionWriter writer;
-	ASSERT_TRUE(writer.AddFolderPath(longPath.c_str()));
-	writer.Finish(200, 1);
-	std::vector<WireParam> params = WireParseParams(writer.Data() + kWireHeaderSize,
-		writer.Size() - kWireHeaderSize);
+	bool added = false;
+	std::vector<WireParam> params = WrittenPath(FolderPath({std::string(300, 'a'),
+		std::string(250, 'b'), "c"}), TextEncoding(), &added);
 	ASSERT_EQ(params.size(), 1u);
 	const std::vector<uint8_t>& data = params[0].data;
 	ASSERT_EQ(data.size(), 2u + 3 + 255 + 3 + 1);
@@ -294,4 +306,53 @@ TEST(TransactionWriterTest, FolderPathsNestTheirNamesWithinTheParameter)
 	EXPECT_EQ(data[4], 255);
 	EXPECT_EQ(data[2 + 3 + 255 + 2], 1);
 	EXPECT_EQ(data.back(), 'c');
+}
+
+
+namespace {
+
+std::string
+Repeat(const std::string& text, int times)
+{
+	std::string repeated;
+	for (int i = 0; i < times; i++)
+		repeated += text;
+	return repeated;
+}
+
+} // namespace
+
+
+// The cut of a long name falls between two characters of the encoding it reads in: a byte
+// cut at 255 would split the 128th "é" or "日" in two.
+TEST(TransactionWriterTest, LongNamesAreCutBetweenCharacters)
+{
+	struct {
+		const char* what;
+		TextEncoding::Choice encoding;
+		std::string name;
+		size_t kept;
+	} cases[] = {
+		{"UTF-8, read as such", TextEncoding::kAutomatic, Repeat("\xC3\xA9", 200), 254},
+		{"UTF-8 chosen", TextEncoding::kUtf8, Repeat("\xC3\xA9", 200), 254},
+		{"Shift JIS, read as such", TextEncoding::kAutomatic, Repeat("\x93\xFA", 200), 254},
+		{"Shift JIS chosen", TextEncoding::kShiftJis, "a" + Repeat("\x93\xFA", 200), 255},
+		{"Shift JIS chosen, one byte less", TextEncoding::kShiftJis, Repeat("\x93\xFA", 200),
+			254},
+		{"Mac Roman", TextEncoding::kMacRoman, Repeat("\x8E", 300), 255},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.what);
+		bool added = false;
+		std::vector<WireParam> params = WrittenPath(FolderPath({test.name, "z"}),
+			TextEncoding(test.encoding), &added);
+		ASSERT_EQ(params.size(), 1u);
+		const std::vector<uint8_t>& data = params[0].data;
+		ASSERT_GE(data.size(), 5u);
+		EXPECT_EQ(data[4], test.kept);
+		ASSERT_EQ(data.size(), 2u + 3 + test.kept + 3 + 1);
+		EXPECT_EQ(std::string(data.begin() + 5, data.begin() + 5 + test.kept),
+			test.name.substr(0, test.kept));
+		EXPECT_EQ(data.back(), 'z');
+	}
 }

@@ -93,7 +93,7 @@ OpenFilesScene()
 	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
-	open.AddString("path", "Pictures");
+	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
 
@@ -119,7 +119,7 @@ OpenPlacedWindowsScene()
 	window->PostMessage(kMsgToolFiles);
 	Pump([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
-	open.AddString("path", "Pictures");
+	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
 }
@@ -130,7 +130,7 @@ OpenSameFolderScene()
 {
 	MainWindow* window = LoggedInWindow();
 	BMessage open(FileListWindow::kMsgOpenFolder);
-	open.AddString("path", "Recipes");
+	FolderPath({"Recipes"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	Pump([] { return CountWindowsTitled("Files — Recipes (3)") == 1; });
 	window->PostMessage(&open);

@@ -336,7 +336,6 @@ OpenLyingServer()
 	server->SendTransaction(WireRequest(106,
 		{WireText(101, "\r         Liar:  A present for you: present.zip")}));
 	BMessage download(FileListWindow::kMsgDownloadFile);
-	download.AddString("path", "");
 	download.AddString("name", "present.zip");
 	window->PostMessage(&download);
 	WireTransaction get;

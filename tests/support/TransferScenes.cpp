@@ -117,7 +117,6 @@ void
 AskForDownload(MainWindow* window, const char* name)
 {
 	BMessage download(FileListWindow::kMsgDownloadFile);
-	download.AddString("path", "");
 	download.AddString("name", name);
 	window->PostMessage(&download);
 }
