@@ -308,6 +308,63 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 }
 
 
+// A "/" in a server's name is part of that name. The folder "a/b" is listed and opened as
+// one folder, not as "b" inside "a", which is there too; its file "a/b.txt" is asked for by
+// its whole name and saved as one entry of the downloads folder; a file chosen in its window
+// goes up into it; and the whole folder, a sub-folder "c/d" included, comes down into one
+// folder of its own.
+TEST_F(FileFlow, ASlashInANameStaysInThatName)
+{
+	std::string name = fPrefix + "a/b";
+	std::string folder = FileTree::Child("", name);
+	std::string file = fPrefix + "a/b.txt";
+	FileTree& files = fServer.Files();
+	files.AddFile(folder, file, "slashed");
+	files.AddFile(FileTree::Child(folder, "c/d"), "e.txt", "deep");
+	files.AddFile(name, "decoy.txt", "decoy");
+	LogIn();
+	BWindow* root = OpenRoot(5);
+	ASSERT_NE(nullptr, root);
+
+	DoubleClickRow(root, name);
+	BWindow* window = AwaitWindow("Files — " + name + " (2)");
+	ASSERT_NE(nullptr, window);
+	EXPECT_NE(nullptr, Row(window, file));
+	EXPECT_NE(nullptr, Row(window, "c/d"));
+	EXPECT_EQ(nullptr, Row(window, "decoy.txt"));
+
+	std::string saved = fPrefix + "a_b.txt";
+	DoubleClickRow(window, file);
+	ExpectLine("*** Download complete: " + saved + Saved() + " ***\n", kGreen);
+	std::string contents;
+	ASSERT_TRUE(RunUntil([&] { return Downloaded(saved, &contents); }));
+	EXPECT_EQ("slashed", contents);
+
+	fUploadSource = fs::temp_directory_path() / (fPrefix + std::to_string(getpid()) + ".txt");
+	std::ofstream(fUploadSource) << "uploaded";
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref(fUploadSource.c_str());
+	chosen.AddRef("refs", &ref);
+	window->PostMessage(&chosen);
+	std::string leaf = fUploadSource.filename().string();
+	ExpectLine("*** Upload complete: " + leaf + " ***\n", kGreen);
+	std::string stored;
+	ASSERT_TRUE(fServer.Files().WaitFile(folder, leaf, 3000, &stored));
+	EXPECT_EQ("uploaded", stored);
+	EXPECT_EQ(window, AwaitWindow("Files — " + name + " (3)"));
+
+	DownloadRow(root, name);
+	fs::path local = fDownloads / (fPrefix + "a_b");
+	const std::pair<fs::path, std::string> expected[] = {{local / saved, "slashed"},
+		{local / "c_d" / "e.txt", "deep"}, {local / leaf, "uploaded"}};
+	for (const auto& [path, contents] : expected) {
+		EXPECT_TRUE(RunUntil([&] { return fs::exists(path) && ReadFile(path) == contents; }))
+			<< path;
+	}
+	EXPECT_FALSE(fs::exists(local / "decoy.txt"));
+}
+
+
 // A name offered by the server is only ever a leaf inside the Downloads folder.
 TEST_F(FileFlow, HostileNamesStayInsideDownloads)
 {

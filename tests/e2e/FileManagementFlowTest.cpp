@@ -322,6 +322,47 @@ TEST_P(FileManagementFlow, RowsMoveByDragToAnotherWindowAFolderRowAndTheUpButton
 }
 
 
+// A "/" in a name stays in it: in the folder "a/b", not "b" inside "a", the file "a/b.txt"
+// is renamed "c/d.txt" and dragged onto the Up button, which moves it to the root.
+TEST_P(FileManagementFlow, ASlashInANameStaysInItThroughRenameAndMove)
+{
+	std::string folder = FileTree::Child("", "a/b");
+	fServer.Files().AddFile(folder, "a/b.txt", "slashed");
+	fServer.Files().AddFile("a/b", "a/b.txt", "decoy");
+	Click(static_cast<BButton*>(fWindow->FindView("files")));
+	ASSERT_TRUE(RunUntil([&] { return Rows().size() == 6; }));
+	QPointF row = RowPoint(fFolder, "a/b");
+	DoubleClickAt(List(), BPoint(row.x(), row.y()));
+	BWindow* slashed = AwaitWindow("Files — a/b (1)");
+	ASSERT_NE(nullptr, slashed);
+
+	BListView* list = static_cast<BListView*>(slashed->FindView("filelist"));
+	row = RowPoint(slashed, "a/b.txt");
+	ClickAt(list, BPoint(row.x(), row.y()));
+	PressKey(list, Qt::Key_I, Qt::ControlModifier);
+	BWindow* info = AwaitWindow("Info — a/b.txt");
+	ASSERT_NE(nullptr, info);
+	SetField(info, "name", "c/d.txt");
+	Click(static_cast<BButton*>(info->FindView("save")));
+	FileTree::Entry entry;
+	ASSERT_TRUE(RunUntil([&] { return fServer.Files().Find(folder, "c/d.txt", &entry); }));
+
+	QWidget* up = slashed->FindView("parent")->Widget();
+	ASSERT_TRUE(RunUntil([&] {
+		return list->CountItems() == 1
+			&& BString("c/d.txt") == static_cast<FileItem*>(list->ItemAt(0))->FileName();
+	}));
+	DragRow(slashed, "c/d.txt", up, QPointF(up->width() / 2.0, up->height() / 2.0));
+	ASSERT_TRUE(RunUntil([&] { return fServer.Files().Find("", "c/d.txt", &entry); }));
+	EXPECT_EQ("slashed", entry.contents);
+	EXPECT_FALSE(fServer.Files().Find(folder, "c/d.txt", &entry));
+	ASSERT_TRUE(fServer.Files().Find("a/b", "a/b.txt", &entry));
+	EXPECT_EQ("decoy", entry.contents);
+	EXPECT_TRUE(AwaitRows({"b.txt", "a.txt", "c.jpg", "Docs", "a/b", "a", "c/d.txt"}))
+		<< Status();
+}
+
+
 // Two files and a folder dropped on a folder row: the files go into that folder, and the
 // folder is made there with its sub-folders and all their files.
 TEST_P(FileManagementFlow, FilesAndAFolderDroppedFromTheDesktopAreUploadedIntoTheFolderUnderThem)
