@@ -184,8 +184,8 @@ enum HotlineNotification : uint32 {
 	// "waiting", "address", "port"
 	kHLDownloadReady = 'HLdl',
 	kHLDownloadQueued = 'HLdq',		// "ref", "waiting"
-	// "ref", "filename", "localpath", ("servername": the name as sent, when it
-	// reads otherwise), "address", "port"
+	// "ref", "filename", "localpath", ("servername": the name as sent, cut to
+	// what the file object holds, when it reads otherwise), "address", "port"
 	kHLUploadReady = 'HLup',
 	kHLBannerReady = 'HLbr',		// "ref", "size", "address", "port"
 	kHLServerBanner = 'HLsb',		// none

@@ -716,7 +716,7 @@ HotlineSession::RequestUpload(const FolderPath& folder, const char* fileName, ui
 	if (!_StartFileRequest(&writer, folder, name.String()))
 		return 0;
 	uint32 transferSize = fileSize
-		+ (uint32)std::min<size_t>(name.Length(), kUploadNameLimit)
+		+ (uint32)fEncoding.CutLength(name.String(), name.Length(), kUploadNameLimit)
 		+ kUploadInfoForkFixed + kUploadObjectHeaders;
 	writer.AddInt32(kFieldTransferSize, transferSize);
 	BMessage context;
@@ -1131,9 +1131,11 @@ HotlineSession::_HandleUpload(const Request& request)
 		_ReportNoTransfer(request);
 		return;
 	}
-	// "servername", the name as the request sent it, when it reads otherwise.
+	// "servername", the name for the transfer's file object: the bytes the request sent, cut
+	// between two characters to what the object holds, when that reads otherwise.
 	BString sent = request.context.GetString("name", "");
 	BString fileName = fEncoding.Decode(sent.String(), sent.Length());
+	sent.Truncate((int32)fEncoding.CutLength(sent.String(), sent.Length(), kUploadNameLimit));
 	BMessage message(kHLUploadReady);
 	message.AddUInt32("ref", ref);
 	message.AddString("filename", fileName);

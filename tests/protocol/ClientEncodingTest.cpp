@@ -195,6 +195,18 @@ TEST_F(ClientEncodingTest, WhatOurUserTypesGoesOutInTheServersEncoding)
 	EXPECT_EQ(ready[0].rfind("HLup ref=5 filename=\"" + kNihon + ".txt\" localpath=\"/tmp/x\" "
 		"servername=\"" + kNihonShiftJis + ".txt\"", 0), 0u) << ready[0];
 
+	// The file object holds 128 bytes of the name: 63 whole characters after the "a", not the
+	// first byte of the 64th.
+	std::string longName = "a" + Repeat(kNihon, 70);
+	fClient->RequestUpload(FolderPath(), longName.c_str(), 10, "/tmp/y");
+	upload = NextRequest();
+	EXPECT_EQ(upload.Text(kFieldFileName), "a" + Repeat(kNihonShiftJis, 70));
+	EXPECT_EQ(upload.Int(kFieldTransferSize), 10u + 127u + 74u + 56u);
+	ready = Exchange(Encode(WireReply(upload.id, 0, {WireInt32(kFieldTransferRef, 6)})));
+	ASSERT_EQ(ready.size(), 1u);
+	EXPECT_NE(ready[0].find("servername=\"a" + Repeat(kNihonShiftJis, 31) + "\x93\xFA\""),
+		std::string::npos) << ready[0];
+
 	fClient->SetTextEncoding(TextEncoding::kLatin1);
 	fClient->SendChat(kCafe.c_str());
 	EXPECT_EQ(Sent(kFieldData), "caf\xE9");
