@@ -805,16 +805,11 @@ HotlineSession::AskNews(const BMessage& ask)
 }
 
 
-// Adds the file name and the folder path of a download or upload; false when
-// the request is not to be sent: for a file name that is missing or longer
-// than a parameter can carry (cut, it would name another file).
 uint32
 HotlineSession::GetFileInfo(const FolderPath& folder, const char* name)
 {
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).GetInfo(folder, name))
-		return 0;
-	return _FileRequest(&writer, kCmdGetFileInfo, "the information of", folder, name, nullptr,
+	return _FileRequest(kCmdGetFileInfo, "the information of", folder, name,
+		[&](FileCommands& commands) { return commands.GetInfo(folder, name); }, nullptr,
 		&HotlineSession::_HandleFileInfo);
 }
 
@@ -825,24 +820,20 @@ HotlineSession::SetFileInfo(const FolderPath& folder, const char* name, const ch
 {
 	BString encodedName = newName != nullptr ? fEncoding.Encode(newName) : BString();
 	BString encodedComment = comment != nullptr ? fEncoding.Encode(comment) : BString();
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).SetInfo(folder, name,
-			newName != nullptr ? encodedName.String() : nullptr,
-			comment != nullptr ? encodedComment.String() : nullptr))
-		return 0;
-	return _FileRequest(&writer, kCmdSetFileInfo, "the change of", folder, name, nullptr,
-		&HotlineSession::_HandleFileChanged);
+	return _FileRequest(kCmdSetFileInfo, "the change of", folder, name,
+		[&](FileCommands& commands) {
+			return commands.SetInfo(folder, name,
+				newName != nullptr ? encodedName.String() : nullptr,
+				comment != nullptr ? encodedComment.String() : nullptr);
+		});
 }
 
 
 uint32
 HotlineSession::DeleteFile(const FolderPath& folder, const char* name)
 {
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).Delete(folder, name))
-		return 0;
-	return _FileRequest(&writer, kCmdDeleteFile, "the deletion of", folder, name, nullptr,
-		&HotlineSession::_HandleFileChanged);
+	return _FileRequest(kCmdDeleteFile, "the deletion of", folder, name,
+		[&](FileCommands& commands) { return commands.Delete(folder, name); });
 }
 
 
@@ -850,11 +841,8 @@ uint32
 HotlineSession::NewFolder(const FolderPath& parent, const char* name)
 {
 	BString encoded = fEncoding.Encode(name != nullptr ? name : "");
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).NewFolder(parent, encoded.String()))
-		return 0;
-	return _FileRequest(&writer, kCmdMakeDir, "the new folder", parent, encoded.String(),
-		nullptr, &HotlineSession::_HandleFileChanged);
+	return _FileRequest(kCmdMakeDir, "the new folder", parent, encoded.String(),
+		[&](FileCommands& commands) { return commands.NewFolder(parent, encoded.String()); });
 }
 
 
@@ -862,11 +850,9 @@ uint32
 HotlineSession::MoveFile(const FolderPath& folder, const char* name,
 	const FolderPath& destination)
 {
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).Move(folder, name, destination))
-		return 0;
-	return _FileRequest(&writer, kCmdMoveFile, "the move of", folder, name, &destination,
-		&HotlineSession::_HandleFileChanged);
+	return _FileRequest(kCmdMoveFile, "the move of", folder, name,
+		[&](FileCommands& commands) { return commands.Move(folder, name, destination); },
+		&destination);
 }
 
 
@@ -875,21 +861,25 @@ HotlineSession::MakeAlias(const FolderPath& folder, const char* name,
 	const FolderPath& destination, const char* aliasName)
 {
 	BString encoded = aliasName != nullptr ? fEncoding.Encode(aliasName) : BString();
-	TransactionWriter writer;
-	if (!FileCommands(&writer, fEncoding).MakeAlias(folder, name, destination,
-			encoded.String()))
-		return 0;
-	return _FileRequest(&writer, kCmdMakeAlias, "the alias of", folder, name, &destination,
-		&HotlineSession::_HandleFileChanged);
+	return _FileRequest(kCmdMakeAlias, "the alias of", folder, name,
+		[&](FileCommands& commands) {
+			return commands.MakeAlias(folder, name, destination, encoded.String());
+		}, &destination);
 }
 
 
-// The reply's handler learns what was asked from the context: the command, the folder, the
-// name and where it goes.
+// The fields come from FileCommands, and nothing is sent when they would name nothing. The
+// reply's handler learns what was asked from the context: the command, the folder, the name
+// and where it goes.
 uint32
-HotlineSession::_FileRequest(TransactionWriter* writer, uint32 command, const char* what,
-	const FolderPath& folder, const char* name, const FolderPath* destination, Handler reply)
+HotlineSession::_FileRequest(uint32 command, const char* what, const FolderPath& folder,
+	const char* name, const std::function<bool(FileCommands&)>& fill,
+	const FolderPath* destination, Handler reply)
 {
+	TransactionWriter writer;
+	FileCommands commands(&writer, fEncoding);
+	if (!fill(commands))
+		return 0;
 	BMessage context;
 	context.AddInt32("command", (int32)command);
 	folder.AddTo(&context, "path");
@@ -898,7 +888,7 @@ HotlineSession::_FileRequest(TransactionWriter* writer, uint32 command, const ch
 		destination->AddTo(&context, "destination");
 	BString described(what);
 	described << " " << fEncoding.Decode(name, strlen(name));
-	return _Request(writer, command, described.String(), reply, nullptr, &context);
+	return _Request(&writer, command, described.String(), reply, nullptr, &context);
 }
 
 
@@ -917,6 +907,9 @@ HotlineSession::_Shown(const FolderPath& path)
 }
 
 
+// Adds the file name and the folder path of a download or upload; false when
+// the request is not to be sent: for a file name that is missing or longer
+// than a parameter can carry (cut, it would name another file).
 bool
 HotlineSession::_StartFileRequest(TransactionWriter* writer, const FolderPath& folder,
 	const char* fileName)
@@ -1092,11 +1085,8 @@ HotlineSession::_HandleDownload(const Request& request)
 {
 	uint32 ref;
 	uint32 size;
-	_ReadTransfer(&ref, &size);
-	if (ref == 0) {
-		_ReportNoTransfer(request);
+	if (!_TransferOffered(request, &ref, &size))
 		return;
-	}
 	// The server's bytes were asked for; the file is named by what they read as.
 	BString fileName = request.context.GetString("name", "");
 	uint16 waiting = 0;
@@ -1126,11 +1116,8 @@ HotlineSession::_HandleUpload(const Request& request)
 {
 	uint32 ref;
 	uint32 size;
-	_ReadTransfer(&ref, &size);
-	if (ref == 0) {
-		_ReportNoTransfer(request);
+	if (!_TransferOffered(request, &ref, &size))
 		return;
-	}
 	// "servername", the name for the transfer's file object: the bytes the request sent, cut
 	// between two characters to what the object holds, when that reads otherwise.
 	BString sent = request.context.GetString("name", "");
@@ -1307,6 +1294,18 @@ HotlineSession::_HandleNewsDone(const Request& request)
 {
 	BMessage message(kHLNewsDone);
 	_NotifyReply(&message, request);
+}
+
+
+// The reply's transfer; false, and the user told, when it offers none.
+bool
+HotlineSession::_TransferOffered(const Request& request, uint32* ref, uint32* size)
+{
+	_ReadTransfer(ref, size);
+	if (*ref != 0)
+		return true;
+	_ReportNoTransfer(request);
+	return false;
 }
 
 

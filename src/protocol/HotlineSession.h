@@ -33,6 +33,7 @@
 #define HOTLINE_SESSION_H
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "TransactionReader.h"
 
 
+class FileCommands;
 class HotlineAccount;
 class HotlineSender;
 class TransactionWriter;
@@ -247,9 +249,10 @@ private:
 	void _HandleAccountList(const Request& request);
 	void _HandleAccount(const Request& request);
 	void _HandleDone(const Request& request);
-	uint32 _FileRequest(TransactionWriter* writer, uint32 command, const char* what,
-		const FolderPath& folder, const char* name, const FolderPath* destination,
-		Handler reply);
+	uint32 _FileRequest(uint32 command, const char* what, const FolderPath& folder,
+		const char* name, const std::function<bool(FileCommands&)>& fill,
+		const FolderPath* destination = nullptr,
+		Handler reply = &HotlineSession::_HandleFileChanged);
 	BString _Shown(const FolderPath& path);
 	void _HandleFileInfo(const Request& request);
 	void _HandleFileChanged(const Request& request);
@@ -265,6 +268,7 @@ private:
 	void _HandleChatJoined(const Request& request);
 	uint32 _SendRoomRequest(uint32 command, uint32 room);
 	void _HandleTaskError(const Request* request);
+	bool _TransferOffered(const Request& request, uint32* ref, uint32* size);
 	void _ReportNoTransfer(const Request& request);
 	void _ReadTransfer(uint32* ref, uint32* size);
 	void _NotifyTransfer(BMessage* message, const Request& request);
