@@ -225,12 +225,14 @@ Transcript::DownloadFolderFailed(const char* name, const char* folder) const
 // The file's own size, as its folder lists it: bytes below 1 KiB, then 1,024-based units.
 // Without one the line names the file alone.
 void
-Transcript::FolderListed(const char* name, int32 files) const
+Transcript::FolderListed(const char* name, int32 files, const char* leftOut) const
 {
 	BString shown = ServerName::Shown(name);
 	BString line;
-	line.SetToFormat("*** Downloading folder %s (%" PRId32 " %s) ***\n", shown.String(), files,
-		files == 1 ? "file" : "files");
+	line.SetToFormat("*** Downloading folder %s (%s", shown.String(), FilesText(files).String());
+	if (leftOut != nullptr)
+		line << "; " << leftOut;
+	line << ") ***\n";
 	Append(line.String(), kDarkGreen);
 }
 

@@ -56,8 +56,9 @@ public:
 	void DownloadRequested(const char* name) const;
 	void DownloadFolderFailed(const char* name, const char* folder) const;
 	void Downloading(const char* name, uint32 size) const;
-	// A folder and all below it were listed, and its files asked for.
-	void FolderListed(const char* name, int32 files) const;
+	// A folder and all below it were listed, and its files asked for; leftOut: what was not
+	// taken, past the bounds.
+	void FolderListed(const char* name, int32 files, const char* leftOut = nullptr) const;
 	void UploadRequested(const char* name) const;
 	void Uploading(const char* name) const;
 	void UploadRefused(const char* name) const;

@@ -164,18 +164,21 @@ FolderDownload::_Listed(int32 root)
 	if (folder == fRoots.end() || --folder->second.listings > 0)
 		return;
 	const Root& done = folder->second;
-	fTranscript.FolderListed(done.name.String(), done.files);
 	BString left;
 	if (done.skippedFiles > 0) {
-		left.SetToFormat("%" PRId32 " files past the first %" PRId32 " left out",
-			done.skippedFiles, kMaxFiles);
-		fTransfers.FolderTrouble(done.transfer, left.String());
+		left.SetToFormat("%" PRId32 " more %s left out, past the first %" PRId32,
+			done.skippedFiles, done.skippedFiles == 1 ? "file" : "files", kMaxFiles);
 	}
 	if (done.skippedFolders > 0) {
-		left.SetToFormat("%" PRId32 " folders past the first %" PRId32 " left out",
-			done.skippedFolders, kMaxFolders);
-		fTransfers.FolderTrouble(done.transfer, left.String());
+		BString folders;
+		folders.SetToFormat("%" PRId32 " more %s left out, past the first %" PRId32,
+			done.skippedFolders, done.skippedFolders == 1 ? "folder" : "folders", kMaxFolders);
+		left << (left.IsEmpty() ? "" : "; ") << folders;
 	}
+	fTranscript.FolderListed(done.name.String(), done.files,
+		left.IsEmpty() ? nullptr : left.String());
+	if (!left.IsEmpty())
+		fTransfers.FolderTrouble(done.transfer, left.String());
 	fTransfers.FolderListed(done.transfer);
 	fRoots.erase(folder);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include <Entry.h>
 #include <File.h>
@@ -689,10 +690,17 @@ TransferController::_IsRunning(int32 id)
 }
 
 
+// A download that starts over takes the place of an empty part its last attempt left, which
+// would only stand beside the new file.
 void
 TransferController::_Request(int32 id, uint32 from, bool resume)
 {
 	Entry& entry = fEntries[id];
+	FileTransfer::PartialFile now;
+	if (!resume && entry.partial.IsKnown() && entry.partial.size == 0
+		&& now.Read(entry.partial.path.String()) && now == entry.partial) {
+		unlink(entry.partial.path.String());
+	}
 	uint32 request = fClient->RequestDownload(entry.folder, entry.rawName.String(), from);
 	fPending.push_back({entry.folder, entry.rawName, request, id, from, resume, false});
 	_UpdateRow(id, TransferRow::kWaiting);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -30,8 +31,10 @@
 #include <TextView.h>
 #include <Window.h>
 
+#include "ChatWindow.h"
 #include "ConnectWindow.h"
 #include "FileListWindow.h"
+#include "FolderDownload.h"
 #include "HotlineProtocol.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
@@ -46,6 +49,9 @@ namespace {
 const size_t kBigSize = 600 * 1024;
 // Slow enough to stop half-way, fast enough for a test: about 1.2 s for the big file.
 const size_t kSlowRate = 512 * 1024;
+// An upload larger than the sockets' buffers, read slowly enough to stop half-way.
+const size_t kHugeSize = 12 * 1024 * 1024;
+const size_t kUploadRate = 2 * 1024 * 1024;
 
 
 std::string
@@ -91,6 +97,8 @@ protected:
 			fServer.Files().AddFile("", Name(i), Contents(kBigSize, i), "BINA", "????");
 		}
 		fServer.Files().AddFolder("Uploads");
+		// A folder's upload makes folders on the server.
+		fServer.SetGuestAccess(std::vector<uint8_t>(8, 0xFF));
 		fServer.SetAgreement("", HotlineServer::kAgreementNotSent);
 		ASSERT_TRUE(fServer.Start());
 
@@ -115,7 +123,7 @@ protected:
 		fServer.Stop();
 		_RemoveOwnFiles();
 		for (const fs::path& source : fSources)
-			fs::remove(source);
+			fs::remove_all(source);
 	}
 
 	std::string Name(int i) const { return fPrefix + std::to_string(i) + ".bin"; }
@@ -151,6 +159,40 @@ protected:
 		upload.AddString("localpath", source.c_str());
 		upload.AddInt64("size", (int64)contents.size());
 		fWindow->PostMessage(&upload);
+	}
+
+	void DownloadFolder(const std::string& name)
+	{
+		BMessage download(FileListWindow::kMsgDownloadFile);
+		download.AddString("path", "");
+		download.AddString("name", name.c_str());
+		download.AddBool("folder", true);
+		fWindow->PostMessage(&download);
+	}
+
+	// The data-fork offsets the requests of this kind for the file asked from, in order.
+	std::vector<uint32> Requests(uint16 type, const std::string& name)
+	{
+		std::vector<uint32> offsets;
+		for (const HotlineServer::Received& received : fServer.ReceivedTransactions()) {
+			const WireParam* file = received.transaction.Find(201);
+			if (received.transaction.type != type || file == nullptr
+				|| std::string(file->data.begin(), file->data.end()) != name)
+				continue;
+			const WireParam* resume = received.transaction.Find(203);
+			offsets.push_back(resume != nullptr && resume->data.size() >= 50
+				? WireRead32(resume->data.data() + 46) : 0);
+		}
+		return offsets;
+	}
+
+	// Everything the client sent before now has reached the server.
+	void RoundTrip()
+	{
+		BMessage chat(ChatWindow::kMsgSendChat);
+		chat.AddString("text", "round trip");
+		fWindow->PostMessage(&chat);
+		ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(kCmdSendChat, 0); }));
 	}
 
 	TransferRow* Row(const std::string& name)
@@ -217,7 +259,7 @@ protected:
 		std::error_code error;
 		for (const fs::directory_entry& entry : fs::directory_iterator(fDownloads, error)) {
 			if (entry.path().filename().string().rfind(fPrefix, 0) == 0)
-				fs::remove(entry.path(), error);
+				fs::remove_all(entry.path(), error);
 		}
 	}
 
@@ -534,6 +576,160 @@ TEST_F(TransferFlow, ManyTransfersAtOnceEachEndWithOneLine)
 	EXPECT_TRUE(fServer.Files().WaitFile("Uploads", fPrefix + "up a.bin", 3000, &stored));
 	EXPECT_TRUE(stored == Contents(300000, 20));
 	EXPECT_EQ(0u, Count(Transcript(), "failed"));
+}
+
+
+
+// A folder stopped half-way and resumed: the file already whole is not asked for again, each
+// partial file is asked for from the bytes it holds, and the tree ends whole.
+TEST_F(TransferFlow, FolderResumesWithOnlyWhatIsMissing)
+{
+	std::string folder = fPrefix + "Folder";
+	fServer.Files().AddFile(folder, "a small.txt", "small and whole");
+	for (int i = 0; i < 4; i++)
+		fServer.Files().AddFile(folder + "/Sub", Name(i), Contents(kBigSize, 10 + i));
+	SetBehaviour(kSlowRate);
+	DownloadFolder(folder);
+	fs::path saved = fDownloads / folder;
+	auto partSize = [&](int i) {
+		std::error_code error;
+		uintmax_t size = fs::file_size(saved / "Sub" / (Name(i) + ".part"), error);
+		return error ? 0 : size;
+	};
+	ASSERT_TRUE(RunUntil([&] { return Row(folder) != nullptr
+		&& fs::exists(saved / "a small.txt") && partSize(0) > 0; }, 5000));
+	Press(folder, "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }));
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
+	EXPECT_EQ(1u, Count(Transcript(), "*** Folder download cancelled: " + folder + " ("));
+	EXPECT_EQ(0u, Count(Transcript(), "Folder download complete"));
+	uintmax_t parts[4];
+	size_t asked[4];
+	for (int i = 0; i < 4; i++) {
+		parts[i] = partSize(i);
+		asked[i] = Requests(kCmdGetFile, Name(i)).size();
+	}
+	ASSERT_GT(parts[0], 0u);
+	ASSERT_LT(parts[0], kBigSize);
+
+	Press(folder, "resume");
+	std::string done = "*** Folder download complete: " + folder + " (5 files, saved in "
+		+ saved.string() + ") ***\n";
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas(done); }, 10000)) << Transcript();
+	EXPECT_EQ(ReadFile(saved / "a small.txt"), "small and whole");
+	EXPECT_EQ(1u, Requests(kCmdGetFile, "a small.txt").size());
+	for (int i = 0; i < 4; i++) {
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(ReadFile(saved / "Sub" / Name(i)) == Contents(kBigSize, 10 + i));
+		EXPECT_FALSE(fs::exists(saved / "Sub" / (Name(i) + ".part")));
+		std::vector<uint32> again = Requests(kCmdGetFile, Name(i));
+		ASSERT_EQ(asked[i] + 1, again.size());
+		EXPECT_EQ(parts[i], again.back());
+	}
+	// The five files and Sub, no part and no second copy beside them.
+	EXPECT_EQ(6, std::distance(fs::recursive_directory_iterator(saved),
+		fs::recursive_directory_iterator()));
+	EXPECT_STREQ("Complete: 5 of 5 files", Row(folder)->StateText());
+	EXPECT_EQ(1, fTransfers->CountRows());
+}
+
+
+// An upload of a folder stopped half-way and resumed: the files the server has whole are
+// not sent again; one cut short goes again from its start, as the server keeps no part.
+TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
+{
+	std::string folder = fPrefix + "Up";
+	fs::path source = fs::temp_directory_path() / (folder + std::to_string(getpid()));
+	fSources.push_back(source);
+	fs::path local = source / folder;
+	fs::create_directories(local / "Sub");
+	std::map<std::string, std::string> expected = {{"Uploads/" + folder + "/", ""},
+		{"Uploads/" + folder + "/Sub/", ""}};
+	const std::pair<std::string, std::string> files[] = {{"a small.txt", "small"},
+		{"Sub/" + Name(0), Contents(kHugeSize, 30)}, {"Sub/" + Name(1), Contents(kHugeSize, 31)}};
+	for (const auto& [path, contents] : files) {
+		std::ofstream(local / path, std::ios::binary) << contents;
+		expected["Uploads/" + folder + "/" + path] = contents;
+	}
+	auto uploaded = [&] {
+		std::map<std::string, std::string> found;
+		for (const auto& [path, contents] : fServer.Files().Snapshot()) {
+			if (path.rfind("Uploads/" + folder + "/", 0) == 0)
+				found[path] = contents;
+		}
+		return found;
+	};
+	SetBehaviour(kUploadRate);
+	BMessage upload(FileListWindow::kMsgUploadFile);
+	upload.AddString("path", "Uploads");
+	upload.AddString("name", folder.c_str());
+	upload.AddString("localpath", local.c_str());
+	upload.AddBool("folder", true);
+	fWindow->PostMessage(&upload);
+	ASSERT_TRUE(RunUntil([&] { return uploaded().count("Uploads/" + folder + "/a small.txt")
+		&& RowIn(folder, TransferRow::kMoving); }, 5000)) << Transcript();
+	Press(folder, "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }))
+		<< Row(folder)->StateText();
+	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Upload") < 0; }));
+	EXPECT_EQ(1u, Count(Transcript(), "*** Folder upload cancelled: " + folder + " ("));
+	EXPECT_FALSE(uploaded() == expected);
+
+	SetBehaviour(0);
+	Press(folder, "resume");
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder upload complete: " + folder
+		+ " (3 files) ***\n"); }, 10000)) << Transcript();
+	EXPECT_TRUE(uploaded() == expected);
+	EXPECT_EQ(1u, Requests(kCmdPutFile, "a small.txt").size());
+	EXPECT_EQ(2u, Requests(kCmdPutFile, Name(0)).size());
+}
+
+
+// Three files of a folder are asked for at once; the rest wait for one of them to end.
+TEST_F(TransferFlow, FolderAsksForAFewFilesAtATime)
+{
+	std::string folder = fPrefix + "Many";
+	for (int i = 0; i < 6; i++)
+		fServer.Files().AddFile(folder, "file " + std::to_string(i), Contents(100, i));
+	fServer.HoldDownloadReplies(true);
+	DownloadFolder(folder);
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Downloading folder " + folder
+		+ " (6 files) ***\n"); }));
+	ASSERT_TRUE(RunUntil([&] { return fServer.HeldDownloadReplies() == 3; }));
+	RoundTrip();
+	EXPECT_EQ(3u, fServer.HeldDownloadReplies());
+	EXPECT_STREQ("Waiting for the server: 0 of 6 files", Row(folder)->StateText());
+
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder download complete: " + folder
+		+ " (6 files"); })) << Transcript();
+	for (int i = 0; i < 6; i++) {
+		EXPECT_TRUE(ReadFile(fDownloads / folder / ("file " + std::to_string(i)))
+			== Contents(100, i)) << i;
+	}
+}
+
+
+// Files past the bound are not fetched, and the user is told how many.
+TEST_F(TransferFlow, FolderSaysWhatItLeavesOut)
+{
+	std::string folder = fPrefix + "Huge";
+	for (int i = 0; i <= FolderDownload::kMaxFiles; i++)
+		fServer.Files().AddFile(folder, std::to_string(i), "");
+	fServer.HoldDownloadReplies(true);
+	DownloadFolder(folder);
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Downloading folder " + folder
+		+ " (10000 files; 1 more file left out, past the first 10000) ***\n"); }, 10000))
+		<< Transcript();
+	ASSERT_TRUE(RunUntil([&] { return Row(folder) != nullptr
+		&& std::string(Row(folder)->StateText()).find("0 of 10000 files") != std::string::npos;
+	}));
+	Press(folder, "stop");
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder download cancelled: " + folder
+		+ " (0 of 10000 files whole) ***\n"); }));
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
 }
 
 } // namespace
