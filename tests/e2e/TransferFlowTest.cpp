@@ -144,7 +144,7 @@ protected:
 	void Download(int i)
 	{
 		BMessage download(FileListWindow::kMsgDownloadFile);
-			download.AddString("name", Name(i).c_str());
+		download.AddString("name", Name(i).c_str());
 		fWindow->PostMessage(&download);
 	}
 
@@ -164,7 +164,6 @@ protected:
 	void DownloadFolder(const std::string& name)
 	{
 		BMessage download(FileListWindow::kMsgDownloadFile);
-		download.AddString("path", "");
 		download.AddString("name", name.c_str());
 		download.AddBool("folder", true);
 		fWindow->PostMessage(&download);
@@ -661,7 +660,7 @@ TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
 	};
 	SetBehaviour(kUploadRate);
 	BMessage upload(FileListWindow::kMsgUploadFile);
-	upload.AddString("path", "Uploads");
+	FolderPath({"Uploads"}).AddTo(&upload, "path");
 	upload.AddString("name", folder.c_str());
 	upload.AddString("localpath", local.c_str());
 	upload.AddBool("folder", true);
