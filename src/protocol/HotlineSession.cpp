@@ -818,8 +818,10 @@ uint32
 HotlineSession::SetFileInfo(const FolderPath& folder, const char* name, const char* newName,
 	const char* comment)
 {
-	BString encodedName = newName != nullptr ? fEncoding.Encode(newName) : BString();
-	BString encodedComment = comment != nullptr ? fEncoding.Encode(comment) : BString();
+	BString encodedName = newName != nullptr
+		? fEncoding.Encode(newName, kMaxParamDataSize) : BString();
+	BString encodedComment = comment != nullptr
+		? fEncoding.Encode(comment, kMaxParamDataSize) : BString();
 	return _FileRequest(kCmdSetFileInfo, "the change of", folder, name,
 		[&](FileCommands& commands) {
 			return commands.SetInfo(folder, name,
@@ -840,7 +842,7 @@ HotlineSession::DeleteFile(const FolderPath& folder, const char* name)
 uint32
 HotlineSession::NewFolder(const FolderPath& parent, const char* name)
 {
-	BString encoded = fEncoding.Encode(name != nullptr ? name : "");
+	BString encoded = fEncoding.Encode(name != nullptr ? name : "", kMaxParamDataSize);
 	return _FileRequest(kCmdMakeDir, "the new folder", parent, encoded.String(),
 		[&](FileCommands& commands) { return commands.NewFolder(parent, encoded.String()); });
 }
@@ -860,7 +862,8 @@ uint32
 HotlineSession::MakeAlias(const FolderPath& folder, const char* name,
 	const FolderPath& destination, const char* aliasName)
 {
-	BString encoded = aliasName != nullptr ? fEncoding.Encode(aliasName) : BString();
+	BString encoded = aliasName != nullptr
+		? fEncoding.Encode(aliasName, kMaxParamDataSize) : BString();
 	return _FileRequest(kCmdMakeAlias, "the alias of", folder, name,
 		[&](FileCommands& commands) {
 			return commands.MakeAlias(folder, name, destination, encoded.String());

@@ -207,6 +207,10 @@ TEST_F(ClientEncodingTest, WhatOurUserTypesGoesOutInTheServersEncoding)
 	EXPECT_NE(ready[0].find("servername=\"a" + Repeat(kNihonShiftJis, 31) + "\x93\xFA\""),
 		std::string::npos) << ready[0];
 
+	// A comment holds what a parameter can: 32767 whole characters, not half of the next.
+	fClient->SetFileInfo(FolderPath(), "a", nullptr, Repeat(kNihon, 20000).c_str());
+	EXPECT_EQ(Sent(kFieldFileComment), Repeat(kNihonShiftJis, 16383) + "\x93\xFA");
+
 	fClient->SetTextEncoding(TextEncoding::kLatin1);
 	fClient->SendChat(kCafe.c_str());
 	EXPECT_EQ(Sent(kFieldData), "caf\xE9");
