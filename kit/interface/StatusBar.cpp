@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -29,6 +29,66 @@ NewLabel(QWidget* parent, Qt::Alignment alignment)
 	label->setAlignment(alignment | Qt::AlignVCenter);
 	return label;
 }
+
+
+// The line of texts above the bar: the right label as wide as its text, the left one in the
+// room left of it. The line is as high as the font and as wide as the bar whatever its texts
+// say, and places its labels itself: a new text, which every progress report brings, moves
+// the two labels within the line and lays out nothing around it.
+class TextLine : public QWidget {
+public:
+	TextLine(QWidget* parent)
+		:
+		QWidget(parent),
+		fLeft(NewLabel(this, Qt::AlignLeft)),
+		fRight(NewLabel(this, Qt::AlignRight))
+	{
+		setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+		_FitHeight();
+	}
+
+	void SetTexts(const QString& left, const QString& right)
+	{
+		fLeft->setText(left);
+		fRight->setText(right);
+		_Place();
+	}
+
+	QSize sizeHint() const override { return QSize(0, height()); }
+	QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+	void resizeEvent(QResizeEvent* event) override
+	{
+		QWidget::resizeEvent(event);
+		_Place();
+	}
+
+	void changeEvent(QEvent* event) override
+	{
+		QWidget::changeEvent(event);
+		if (event->type() == QEvent::FontChange)
+			_FitHeight();
+	}
+
+private:
+	void _FitHeight()
+	{
+		setFixedHeight(fontMetrics().height());
+		_Place();
+	}
+
+	void _Place()
+	{
+		const int kGap = 6;
+		int right = std::min(fRight->sizeHint().width(), width());
+		fRight->setGeometry(width() - right, 0, right, height());
+		fLeft->setGeometry(0, 0, std::max(0, width() - right - kGap), height());
+	}
+
+	QLabel* fLeft;
+	QLabel* fRight;
+};
 
 
 // "label text" with one blank between the two when both are there.
@@ -56,12 +116,8 @@ BStatusBar::BStatusBar(const char* name, const char* label, const char* trailing
 	QVBoxLayout* column = new QVBoxLayout(widget);
 	column->setContentsMargins(0, 0, 0, 0);
 	column->setSpacing(2);
-	QHBoxLayout* texts = new QHBoxLayout;
-	fLeft = NewLabel(widget, Qt::AlignLeft);
-	fRight = NewLabel(widget, Qt::AlignRight);
-	texts->addWidget(fLeft, 1);
-	texts->addWidget(fRight, 0);
-	column->addLayout(texts);
+	fTexts = new TextLine(widget);
+	column->addWidget(fTexts);
 	fBar = new QProgressBar(widget);
 	fBar->setRange(0, kBarSteps);
 	fBar->setTextVisible(false);
@@ -130,8 +186,8 @@ BStatusBar::SetTo(float value, const char* text, const char* trailingText)
 void
 BStatusBar::_UpdateTexts()
 {
-	fLeft->setText(Joined(fLabel, fText));
-	fRight->setText(Joined(fTrailingText, fTrailingLabel));
+	static_cast<TextLine*>(fTexts)->SetTexts(Joined(fLabel, fText),
+		Joined(fTrailingText, fTrailingLabel));
 }
 
 void

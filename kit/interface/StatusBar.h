@@ -8,12 +8,13 @@
 #include <String.h>
 #include <View.h>
 
-class QLabel;
 class QProgressBar;
+class QWidget;
 
 // A progress bar with a line of text above it: label and text on the left, text and
 // trailing label on the right (a QProgressBar under two QLabels). The bar fills from 0 to
-// MaxValue() (100 unless set); values beyond either end are held there.
+// MaxValue() (100 unless set); values beyond either end are held there. Its size does not
+// follow its texts: it is as wide as its layout makes it, and a text too long is cut.
 class BStatusBar : public BView {
 public:
 	BStatusBar(const char* name, const char* label = nullptr,
@@ -44,8 +45,8 @@ private:
 	void _UpdateTexts();
 	void _UpdateBar();
 
-	QLabel* fLeft;
-	QLabel* fRight;
+	// The line of texts above the bar.
+	QWidget* fTexts;
 	QProgressBar* fBar;
 	BString fLabel;
 	BString fTrailingLabel;

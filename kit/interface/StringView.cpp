@@ -25,6 +25,8 @@ public:
 
 	void SetWhole(const QString& text)
 	{
+		if (text == fWhole)
+			return;
 		fWhole = text;
 		_Fit();
 	}

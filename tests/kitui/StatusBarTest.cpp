@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <Errors.h>
@@ -59,6 +61,38 @@ TEST(StatusBarTest, ValueStaysWithinItsRange)
 
 	EXPECT_STREQ("Welcome.txt", bar.Label());
 	EXPECT_STREQ("of 4 KiB", bar.TrailingLabel());
+}
+
+
+// A text longer than the bar is cut inside it: the bar keeps its width and its size hint, so
+// that a new text lays nothing out again, and the trailing text keeps to the right edge.
+TEST(StatusBarTest, TextsNeverWidenTheBar)
+{
+	BWindow* window = new BWindow(BRect(50, 50, 350, 120), "bar", B_TITLED_WINDOW, 0);
+	BStatusBar* bar = new BStatusBar("progress", "Welcome.txt");
+	BLayoutBuilder::Group<>(window, B_VERTICAL, 0)
+		.SetInsets(10)
+		.Add(bar);
+	window->Show();
+	ProcessEvents();
+	QWidget* widget = bar->Widget();
+	int width = widget->width();
+	QSize hint = widget->sizeHint();
+
+	bar->SetTo(10, std::string(400, 'x').c_str(), "1.2 MiB/s, 3 s left");
+	ProcessEvents();
+	EXPECT_EQ(width, widget->width());
+	EXPECT_EQ(hint, widget->sizeHint());
+	std::vector<QLabel*> labels;
+	for (QLabel* label : widget->findChildren<QLabel*>())
+		labels.push_back(label);
+	ASSERT_EQ(2u, labels.size());
+	QLabel* right = labels[1];
+	EXPECT_EQ(width, right->mapTo(widget, QPoint(right->width(), 0)).x());
+	EXPECT_GE(right->width(), right->sizeHint().width());
+	EXPECT_LT(labels[0]->geometry().right(), right->geometry().left());
+	if (window->Lock())
+		window->Quit();
 }
 
 
