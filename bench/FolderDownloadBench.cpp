@@ -4,10 +4,11 @@
  */
 // A folder of 1,000 small files downloaded through the main window, as Download on a folder
 // row asks for it (the folder listed, each file asked for and fetched by the transfer
-// workers, a transfers row and a transcript line apiece), until every file is on disk under
-// its own name; against one download of a file of their total size through the same path
-// from the same loopback server. What the folder costs above the one file, over the files,
-// is the overhead of a file.
+// workers, a few at a time, in the folder's one transfers row), until the transcript says the
+// folder is complete; against one download of a file of their total size through the same
+// path from the same loopback server, until the transcript says it is complete. Every file is
+// checked on disk afterwards. What the folder costs above the one file, over the files, is the
+// overhead of a file.
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,8 @@ const size_t kFileSize = 4096;
 const char* const kFolder = "Many";
 const char* const kWhole = "whole.bin";
 const char* const kLoggedIn = "*** Logged in ***\n";
+const char* const kFolderDone = "*** Folder download complete: Many";
+const char* const kFileDone = "*** Download complete: whole.bin";
 
 std::string
 Contents(size_t size)
@@ -72,13 +75,13 @@ WindowTitled(const char* title)
 }
 
 bool
-LoggedIn()
+TranscriptHas(const char* text)
 {
 	BWindow* chat = WindowTitled("Chat");
 	if (chat == nullptr)
 		return false;
 	BTextView* view = static_cast<BTextView*>(chat->FindView("chatview"));
-	return view != nullptr && strstr(view->Text(), kLoggedIn) != nullptr;
+	return view != nullptr && strstr(view->Text(), text) != nullptr;
 }
 
 // Files of the folder that are whole: a download is NAME.part until its last byte.
@@ -92,17 +95,6 @@ WholeFiles(const fs::path& folder, uintmax_t size)
 			count++;
 	}
 	return count;
-}
-
-// The disk is looked at every 10 ms, not at every turn of the event loop.
-bool
-ArrivedBy(const fs::path& folder, uintmax_t size, int files)
-{
-	static double sNextLook = 0;
-	if (bench::NowMs() < sNextLook)
-		return false;
-	sNextLook = bench::NowMs() + 10;
-	return WholeFiles(folder, size) == files;
 }
 
 // One download through the main window of a fresh process with a fresh home: ms from the
@@ -127,7 +119,7 @@ DownloadRound(bool folder)
 		connect.AddString("address", "127.0.0.1");
 		connect.AddInt16("port", (int16)server.Port());
 		window->PostMessage(&connect);
-		if (!bench::RunUntil(LoggedIn))
+		if (!bench::RunUntil([] { return TranscriptHas(kLoggedIn); }))
 			return -1.0;
 		bench::Settle();
 
@@ -137,12 +129,13 @@ DownloadRound(bool folder)
 		download.AddString("name", folder ? kFolder : kWhole);
 		download.AddInt64("size", folder ? 0 : (int64)(kFileSize * kFiles));
 		download.AddBool("folder", folder);
+		const char* done = folder ? kFolderDone : kFileDone;
 		double start = bench::NowMs();
 		window->PostMessage(&download);
-		bool arrived = folder
-			? bench::RunUntil([&] { return ArrivedBy(downloads / kFolder, kFileSize, kFiles); })
-			: bench::RunUntil([&] { return ArrivedBy(downloads, kFileSize * kFiles, 1); });
+		bool arrived = bench::RunUntil([done] { return TranscriptHas(done); });
 		double elapsed = bench::NowMs() - start;
+		arrived = arrived && (folder ? WholeFiles(downloads / kFolder, kFileSize) == kFiles
+			: WholeFiles(downloads, kFileSize * kFiles) == 1);
 		server.Stop();
 		std::error_code error;
 		fs::remove_all(home, error);
