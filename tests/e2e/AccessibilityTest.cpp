@@ -78,6 +78,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		fApp = fReader->Application();
 		ASSERT_TRUE(fApp.IsValid()) << "the application did not join the bus";
 		fMain = Await("frame", "Quillfen");

@@ -57,6 +57,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_NE(nullptr, AwaitWindow("Users Online", kTitlePrefix));
 		fChat = AwaitWindow("Chat", kTitlePrefix);
 	}

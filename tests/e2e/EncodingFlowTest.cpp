@@ -87,6 +87,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_NE(nullptr, AwaitWindow("Chat", kTitleOrUnread));
 		fChat = WindowTitled("Chat", kTitleOrUnread);
 	}

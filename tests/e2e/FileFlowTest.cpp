@@ -115,6 +115,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_NE(nullptr, AwaitWindow("Chat"));
 		fChat = WindowTitled("Chat");
 	}

@@ -60,6 +60,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_NE(nullptr, AwaitWindow("Chat"));
 		BMessage request(kMsgStartConnect);
 		request.AddString("address", "127.0.0.1");

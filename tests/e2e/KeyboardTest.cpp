@@ -40,6 +40,7 @@ protected:
 		fTrackerTitle = "Tracker — 127.0.0.1:" + std::to_string(fTracker.Port());
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return LastWindowTitled("Chat", kTitlePrefix) != nullptr; }));
 		BMessage options(OptionsWindow::kMsgOptionsSave);
 		options.AddString("tracker", fTrackerTitle.substr(strlen("Tracker — ")).c_str());

@@ -66,6 +66,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat", kTitleOrUnread) != nullptr
 			&& WindowTitled("Users Online", kTitlePrefix) != nullptr; }));
 		fChat = WindowTitled("Chat", kTitleOrUnread);

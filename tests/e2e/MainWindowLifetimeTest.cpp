@@ -39,6 +39,7 @@ protected:
 	{
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return !WindowsTitled("Chat").empty(); }));
 	}
 
@@ -62,7 +63,7 @@ protected:
 	{
 		BWindow* shown = nullptr;
 		RunUntil([&] {
-			for (BWindow* window : WindowsTitled(title)) {
+			for (BWindow* window : WindowsTitled(title, kTitleOrUnread)) {
 				if (Conversation(window).find(line) != std::string::npos)
 					shown = window;
 			}
@@ -96,7 +97,7 @@ TEST_F(MainWindowLifetime, ALateClosingNoticeKeepsTheNewerWindowOfThatUser)
 
 	Receive(5, "Ann", "third");
 	ASSERT_NE(nullptr, AwaitLine("Message — Ann", "Ann: third"));
-	std::vector<BWindow*> windows = WindowsTitled("Message — Ann");
+	std::vector<BWindow*> windows = WindowsTitled("Message — Ann", kTitleOrUnread);
 	ASSERT_EQ(1u, windows.size());
 	EXPECT_EQ("Ann: second\nAnn: third\n", Conversation(windows[0]));
 }

@@ -64,6 +64,7 @@ protected:
 		ASSERT_TRUE(fServer.Start());
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_NE(nullptr, AwaitWindow("Chat"));
 	}
 

@@ -52,6 +52,7 @@ protected:
 		ASSERT_TRUE(fServer.Start());
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat") != nullptr; }));
 	}
 

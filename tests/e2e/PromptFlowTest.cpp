@@ -51,6 +51,7 @@ protected:
 		ASSERT_TRUE(fServer.Start());
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		fMain = BMessenger(fWindow);
 		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat") != nullptr; }));
 	}

@@ -65,6 +65,7 @@ protected:
 		ASSERT_TRUE(fServer.Start());
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([&] {
 			return (fChat = WindowTitled("Chat", kTitlePrefix)) != nullptr; }));
 		LogIn();

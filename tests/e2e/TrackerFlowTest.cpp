@@ -54,6 +54,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return WindowTitled("Chat") != nullptr; }));
 	}
 

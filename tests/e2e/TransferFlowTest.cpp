@@ -104,6 +104,7 @@ protected:
 
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; }));
 		fTransfers = dynamic_cast<TransfersWindow*>(WindowTitled("Transfers"));
 		ASSERT_NE(nullptr, fTransfers);

@@ -93,6 +93,7 @@ HostileSession::HostileSession()
 	fChat(nullptr)
 {
 	fWindow->Show();
+	AwaitCompanionWindows();
 	RunUntil([&] { return (fChat = WindowTitled("Chat")) != nullptr; });
 }
 

@@ -64,6 +64,7 @@ protected:
 	{
 		fWindow = new MainWindow();
 		fWindow->Show();
+		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([&] {
 			return (fChat = WindowTitled("Chat", kTitleOrUnread)) != nullptr; }));
 	}

@@ -294,3 +294,14 @@ AwaitWindow(const std::string& title, TitleMatch match)
 	RunUntil([&] { return (window = WindowTitled(title, match)) != nullptr; });
 	return window;
 }
+
+
+bool
+AwaitCompanionWindows()
+{
+	return RunUntil([] {
+		BWindow* chat = WindowTitled("Chat", kTitleOrUnread);
+		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
+		return chat != nullptr && users != nullptr && !chat->IsHidden() && !users->IsHidden();
+	});
+}

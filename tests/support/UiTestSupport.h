@@ -58,6 +58,9 @@ std::vector<BWindow*> WindowsTitled(const std::string& title, TitleMatch match =
 int32 CountWindowsTitled(const std::string& title, TitleMatch match = kTitleExact);
 // The first window whose title matches, once there is one; null when none came in time.
 BWindow* AwaitWindow(const std::string& title, TitleMatch match = kTitleExact);
+// The main window's chat and users windows come up once it has first been drawn: true once
+// both are on screen, so that a test acts on the windows after start-up and not within it.
+bool AwaitCompanionWindows();
 
 // Paints the view or the window's content into an image, as the screen would show it.
 QImage Render(BView* view);
