@@ -522,6 +522,7 @@ Scenes()
 		{"news-articles", OpenNewsArticlesScene},
 		{"transfers-window", OpenTransfersScene},
 		{"transfers-live", OpenLiveTransfersScene},
+		{"transfers-folder", OpenFolderTransfersScene},
 		{"about-window", OpenAboutScene},
 		{"tracker-window", OpenTrackerWindow},
 		{"encodings-chat", OpenEncodingChatScene},

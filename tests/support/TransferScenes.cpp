@@ -2,7 +2,8 @@
  * Copyright 2026, The Quillfen developers. All rights reserved.
  * Distributed under the terms of the MIT License.
  */
-// The transfers window as the main window feeds it, with made-up transfers in every state.
+// The transfers window as the main window feeds it, with made-up transfers in every state,
+// and live against the loopback server: single files, and whole folders.
 
 #include "TransferScenes.h"
 
@@ -113,11 +114,46 @@ RemoveEarlierDownloads(const std::filesystem::path& folder,
 }
 
 
+// The folders an earlier run of the folder scene left, and no other: named as the scene's and
+// holding nothing but files of the scene's filler.
+void
+RemoveEarlierFolders(const std::filesystem::path& downloads, const std::string& folder,
+	char filler)
+{
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(downloads, error)) {
+		if (!entry.is_directory() || entry.path().filename().string().rfind(folder, 0) != 0)
+			continue;
+		bool ours = true;
+		for (const auto& file : std::filesystem::recursive_directory_iterator(entry.path())) {
+			if (!file.is_regular_file())
+				continue;
+			std::ifstream in(file.path(), std::ios::binary);
+			std::string contents((std::istreambuf_iterator<char>(in)),
+				std::istreambuf_iterator<char>());
+			ours = ours && contents.find_first_not_of(filler) == std::string::npos;
+		}
+		if (ours)
+			std::filesystem::remove_all(entry.path(), error);
+	}
+}
+
+
 void
 AskForDownload(MainWindow* window, const char* name)
 {
 	BMessage download(FileListWindow::kMsgDownloadFile);
 	download.AddString("name", name);
+	window->PostMessage(&download);
+}
+
+
+void
+AskForFolder(MainWindow* window, const char* name)
+{
+	BMessage download(FileListWindow::kMsgDownloadFile);
+	download.AddString("name", name);
+	download.AddBool("folder", true);
 	window->PostMessage(&download);
 }
 
@@ -235,4 +271,75 @@ OpenLiveTransfersScene()
 		transfers->Unlock();
 	}
 	Pause(300);
+}
+
+
+// One folder downloaded whole, a second caught part-way with a few of its files moving and
+// the rest waiting their turn, and a third stopped.
+void
+OpenFolderTransfersScene()
+{
+	static HotlineServer server;
+	FileTree& files = server.Files();
+	const char filler = 'f';
+	files.AddFile("Letters", "To the harbour master.txt", std::string(3000, filler));
+	files.AddFile("Letters", "Reply.txt", std::string(1800, filler));
+	const std::pair<const char*, size_t> photos[] = {{"Quay at dawn.jpg", 250000},
+		{"Nets.jpg", 900000}, {"Lighthouse.jpg", 1200000}, {"Gulls.jpg", 700000},
+		{"Boats in fog.jpg", 800000}, {"Market.jpg", 650000}};
+	for (const auto& [photo, size] : photos)
+		files.AddFile("Photos 2026/Harbour", photo, std::string(size, filler), "JPEG", "8BIM");
+	files.AddFile("Photos 2026", "index.txt", std::string(900, filler));
+	files.AddFile("Charts/Coast", "North.pdf", std::string(2500000, filler), "PDF ", "CARO");
+	files.AddFile("Charts/Coast", "South.pdf", std::string(2500000, filler), "PDF ", "CARO");
+	app_info info;
+	be_app->GetAppInfo(&info);
+	std::filesystem::path downloads = std::filesystem::path(info.ref.path).parent_path()
+		/ "Downloads";
+	for (const char* folder : {"Letters", "Photos 2026", "Charts"})
+		RemoveEarlierFolders(downloads, folder, filler);
+	server.SetServerName("Quillfen Demo");
+	server.SetAgreement("", HotlineServer::kAgreementNotSent);
+	TransferListener::Behaviour behaviour;
+	behaviour.bytesPerSecond = 150000;
+	server.SetTransferBehaviour(behaviour);
+	server.Start();
+
+	MainWindow* window = new MainWindow();
+	window->Show();
+	BMessage request(kMsgStartConnect);
+	request.AddString("address", "127.0.0.1");
+	request.AddInt16("port", (int16)server.Port());
+	window->PostMessage(&request);
+	PumpUntil([] { return FindTransfersWindow() != nullptr; });
+	TransfersWindow* transfers = FindTransfersWindow();
+	Pause(500);
+
+	AskForFolder(window, "Letters");
+	PumpUntil([&] { return transfers->RowFor(1) != nullptr
+		&& transfers->RowFor(1)->TransferState() == TransferRow::kComplete; });
+	AskForFolder(window, "Charts");
+	PumpUntil([&] { return transfers->RowFor(4) != nullptr
+		&& transfers->RowFor(4)->TransferState() == TransferRow::kMoving; });
+	Pause(600);
+	BMessage stop(TransfersWindow::kMsgStopTransfer);
+	stop.AddInt32("id", 4);
+	transfers->PostMessage(&stop);
+	PumpUntil([&] { return transfers->RowFor(4)->TransferState() == TransferRow::kCancelled; });
+	AskForFolder(window, "Photos 2026");
+	PumpUntil([&] {
+		for (int32 id = 5; id < 20; id++) {
+			TransferRow* row = transfers->RowFor(id);
+			if (row != nullptr
+				&& std::string(row->StateText()).find("2 of 7 files, now") != std::string::npos)
+				return true;
+		}
+		return false;
+	}, 8000);
+	if (transfers->Lock()) {
+		transfers->MoveTo(120, 260);
+		transfers->ResizeTo(560, 330);
+		transfers->Unlock();
+	}
+	Pause(700);
 }

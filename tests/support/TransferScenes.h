@@ -11,5 +11,8 @@ void OpenTransfersScene();
 // The main window logged in to a loopback server that serves one download at a time,
 // slowly: one download complete, one moving, two queued, one stopped and one refused.
 void OpenLiveTransfersScene();
+// The main window logged in to a loopback server, downloading folders: one whole, one moving
+// a few of its files at a time, one stopped.
+void OpenFolderTransfersScene();
 
 #endif // TRANSFER_SCENES_H
