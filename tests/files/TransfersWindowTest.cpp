@@ -183,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(States, TransferStateTest, ::testing::Values(
 	[](const ::testing::TestParamInfo<StateCase>& info) { return info.param.name; });
 
 
+// A folder's row tells its files, and offers Resume, an upload's too, while files are left.
+TEST_F(TransfersWindowTest, FolderRowsTellTheirFilesAndResumeWhatIsLeft)
+{
+	const struct {
+		bool upload;
+		TransferRow::State state;
+		int32 done;
+		const char* reason;
+		const char* text;
+		bool stop;
+		bool resume;
+		bool show;
+	} cases[] = {
+		{false, TransferRow::kMoving, 2, nullptr, "Downloading: 2 of 5 files, now b.jpg", true,
+			false, false},
+		{true, TransferRow::kWaiting, 0, nullptr, "Waiting for the server: 0 of 5 files", true,
+			false, false},
+		{true, TransferRow::kCancelled, 3, nullptr, "Cancelled: 3 of 5 files", false, true,
+			false},
+		{false, TransferRow::kFailed, 4, "1 file failed", "Failed: 4 of 5 files, 1 file failed",
+			false, true, false},
+		{false, TransferRow::kFailed, 5, "2 more files left out",
+			"Failed: 5 of 5 files, 2 more files left out", false, false, false},
+		{false, TransferRow::kComplete, 5, nullptr, "Complete: 5 of 5 files", false, false,
+			true},
+	};
+	int32 id = 10;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.text);
+		BMessage add(TransfersWindow::kMsgAddTransfer);
+		add.AddInt32("id", ++id);
+		add.AddBool("upload", c.upload);
+		add.AddString("name", "Photos");
+		add.AddInt32("files", 0);
+		fMessenger.SendMessage(&add);
+		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		update.AddInt32("id", id);
+		update.AddInt32("state", c.state);
+		if (c.reason != nullptr)
+			update.AddString("reason", c.reason);
+		update.AddInt32("filesdone", c.done);
+		update.AddInt32("files", 5);
+		update.AddString("current", "b.jpg");
+		update.AddString("localpath", "/tmp/Downloads/Photos");
+		fMessenger.SendMessage(&update);
+		ProcessEvents();
+		EXPECT_STREQ(c.text, Find<BStringView>(id, "state")->Text());
+		EXPECT_EQ(c.stop, Visible(id, "stop"));
+		EXPECT_EQ(c.resume, Visible(id, "resume"));
+		EXPECT_EQ(c.show, Visible(id, "show"));
+		std::unique_ptr<BPopUpMenu> menu(fWindow->RowFor(id)->BuildMenu());
+		EXPECT_EQ(c.resume, menu->FindItem("Resume")->IsEnabled());
+	}
+}
+
+
 TEST_F(TransfersWindowTest, StopAndResumeReachTheTarget)
 {
 	Add(4, false, "a.bin");
