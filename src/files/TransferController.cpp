@@ -314,7 +314,7 @@ TransferController::StartFolderUpload(BMessage* ready)
 	if (ready->FindInt32("request", &number) != B_OK)
 		return false;
 	auto found = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
-		return pending.request == (uint32)number && fEntries[pending.id].group != 0;
+		return pending.request == (uint32)number && _IsFolderFile(pending.id);
 	});
 	if (found == fPending.end())
 		return false;
@@ -322,11 +322,13 @@ TransferController::StartFolderUpload(BMessage* ready)
 	fPending.erase(found);
 	if (pending.stopped)
 		return true;
-	Entry& entry = fEntries[pending.id];
-	if (ready->GetUInt32("ref", 0) == 0 || _StartUpload(pending.id, ready) != B_OK) {
-		_UpdateRow(pending.id, TransferRow::kFailed, "the server sent no transfer");
-		_FileEnded(entry, pending.id);
+	if (ready->GetUInt32("ref", 0) != 0) {
+		// A worker that cannot start has said so and ended the file.
+		_StartUpload(pending.id, ready);
+		return true;
 	}
+	_UpdateRow(pending.id, TransferRow::kFailed, "the server sent no transfer");
+	_FileEnded(fEntries[pending.id], pending.id);
 	return true;
 }
 
@@ -1131,6 +1133,14 @@ TransferController::_StartFile(int32 id)
 }
 
 
+bool
+TransferController::_IsFolderFile(int32 id) const
+{
+	auto found = fEntries.find(id);
+	return found != fEntries.end() && found->second.group != 0;
+}
+
+
 void
 TransferController::_FileEnded(const Entry& entry, int32 id)
 {
@@ -1150,7 +1160,7 @@ TransferController::_FileUnanswered(const BMessage* reply, const char* reason)
 	if (reply->FindInt32("request", &number) != B_OK)
 		return false;
 	auto found = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
-		return pending.request == (uint32)number && fEntries[pending.id].group != 0;
+		return pending.request == (uint32)number && _IsFolderFile(pending.id);
 	});
 	if (found == fPending.end())
 		return false;

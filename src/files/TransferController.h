@@ -199,6 +199,7 @@ private:
 	void _UpdateFolderRow(int32 id);
 	void _FillFolder(int32 id);
 	bool _StartFile(int32 id);
+	bool _IsFolderFile(int32 id) const;
 	void _FileEnded(const Entry& entry, int32 id);
 	bool _FileUnanswered(const BMessage* reply, const char* reason);
 	void _EndFolder(int32 id);
