@@ -329,7 +329,8 @@ FileListWindow::_Fill(BMessage* message)
 }
 
 
-// Each name from the server's bytes, in the encoding now chosen.
+// Each name from the server's bytes, in the encoding now chosen: the rows' and the folders'
+// of the title.
 void
 FileListWindow::_ReadNamesAgain(int32 choice)
 {
@@ -340,6 +341,14 @@ FileListWindow::_ReadNamesAgain(int32 choice)
 		item->SetText(encoding.Decode(raw.String(), raw.Length()).String());
 	}
 	fFileList->Invalidate();
+	std::vector<std::string> shown;
+	for (int32 i = 0; i < fPath.CountNames(); i++) {
+		const std::string& name = fPath.NameAt(i);
+		shown.push_back(encoding.Decode(name.data(), name.size()).String());
+	}
+	fTitlePath = FolderPath(shown);
+	_FolderShown();
+	_UpdateCount();
 }
 
 

@@ -227,17 +227,21 @@ protected:
 };
 
 // Another encoding chosen while connected reads the names already shown again from the bytes
-// they came as: the users online and the open folder's files.
+// they came as: the users online, the open folder's files and the folder in its title.
 TEST_F(EncodingFlow, ChangingTheEncodingReadsTheShownNamesAgain)
 {
+	fServer.Files().AddFile(kNihon, "in.txt", "");
 	LogIn(TextEncoding::kAutomatic);
 	const std::string nihonAsMacRoman = TextEncoding(TextEncoding::kMacRoman).Decode(
 		kNihon.data(), kNihon.size()).String();
 	ASSERT_TRUE(RunUntil([&] { return UserListed(kNihonShown) && UserListed(kReneShown); }));
 	fWindow->PostMessage(kMsgToolFiles);
-	BWindow* root = AwaitWindow("Files (3)", kTitleOrUnread);
+	BWindow* root = AwaitWindow("Files (4)", kTitleOrUnread);
 	ASSERT_NE(nullptr, root);
 	ASSERT_TRUE(RunUntil([&] { return Row(root, fPrefix + kNihonShown + ".txt") != nullptr; }));
+	InvokeRow(root, kNihonShown);
+	BWindow* folder = AwaitWindow("Files \xE2\x80\x94 " + kNihonShown + " (1)", kTitleOrUnread);
+	ASSERT_NE(nullptr, folder);
 
 	const struct {
 		const char* label;
@@ -257,6 +261,10 @@ TEST_F(EncodingFlow, ChangingTheEncodingReadsTheShownNamesAgain)
 		EXPECT_TRUE(RunUntil([&] {
 			return Row(root, fPrefix + choice.nihon + ".txt") != nullptr;
 		}));
+		EXPECT_TRUE(RunUntil([&] {
+			return std::string(folder->Title()).find("\xE2\x80\x94 " + choice.nihon + " (1)")
+				!= std::string::npos;
+		})) << folder->Title();
 	}
 }
 
