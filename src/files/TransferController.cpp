@@ -729,15 +729,16 @@ int32
 TransferController::CountRunning() const
 {
 	// A request stopped before its answer is over for the user, though its answer may come.
+	// A folder that runs is one transfer, however many of its files move.
 	int32 count = (int32)std::count_if(fPending.begin(), fPending.end(),
-		[](const Pending& pending) { return !pending.stopped; });
+		[this](const Pending& pending) { return !pending.stopped && !_IsFolderFile(pending.id); });
 	for (const auto& [id, entry] : fEntries) {
-		if (entry.worker != nullptr)
+		if (entry.worker != nullptr && entry.group == 0)
 			count++;
 	}
 	for (const auto& [id, folder] : fFolders) {
 		if (!folder.stopped && !folder.ended)
-			count += (int32)folder.waiting.size();
+			count++;
 	}
 	return count;
 }

@@ -95,7 +95,7 @@ public:
 	// banners are dropped.
 	void ConnectionEnded();
 
-	// The transfers asked for or moving, that quitting would cut off.
+	// The transfers asked for or moving, that quitting would cut off; a folder counts once.
 	int32 CountRunning() const;
 
 private:

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Alert.h>
 #include <Application.h>
 #include <Button.h>
 #include <Entry.h>
@@ -699,6 +700,14 @@ TEST_F(TransferFlow, FolderAsksForAFewFilesAtATime)
 	RoundTrip();
 	EXPECT_EQ(3u, fServer.HeldDownloadReplies());
 	EXPECT_STREQ("Waiting for the server: 0 of 6 files", Row(folder)->StateText());
+	// Quitting would cut off one transfer, the folder, however many of its files wait.
+	PressKey(fWindow, Qt::Key_Q, Qt::ControlModifier);
+	BAlert* alert = nullptr;
+	ASSERT_TRUE(RunUntil([&] {
+		return (alert = dynamic_cast<BAlert*>(WindowTitled("Quit"))) != nullptr; }));
+	EXPECT_STREQ("Quit Quillfen? 1 transfer is running.", alert->Text());
+	Click(alert->ButtonAt(0));
+	ASSERT_TRUE(RunUntil([] { return WindowTitled("Quit") == nullptr; }));
 
 	fServer.HoldDownloadReplies(false);
 	fServer.ReleaseDownloadReplies();
