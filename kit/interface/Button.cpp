@@ -41,10 +41,6 @@ BButton::BButton(const char* label, BMessage* message)
 	_Connect();
 }
 
-BButton::~BButton()
-{
-}
-
 void
 BButton::_Connect()
 {

@@ -16,7 +16,6 @@ public:
 	BButton(const char* name, const char* label, BMessage* message,
 		uint32 flags = B_WILL_DRAW | B_NAVIGABLE | B_FULL_UPDATE_ON_RESIZE);
 	BButton(const char* label, BMessage* message = nullptr);
-	virtual ~BButton();
 
 	void SetLabel(const char* label) override;
 	void SetEnabled(bool enabled) override;

@@ -19,10 +19,6 @@ BCheckBox::BCheckBox(const char* name, const char* label, BMessage* message, uin
 	});
 }
 
-BCheckBox::~BCheckBox()
-{
-}
-
 void
 BCheckBox::SetLabel(const char* label)
 {

@@ -13,7 +13,6 @@ class BCheckBox : public BControl {
 public:
 	BCheckBox(const char* name, const char* label, BMessage* message,
 		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
-	virtual ~BCheckBox();
 
 	void SetLabel(const char* label) override;
 	void SetValue(int32 value) override;

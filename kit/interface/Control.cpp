@@ -28,10 +28,6 @@ BControl::BControl(const char* name, const char* label, BMessage* message, uint3
 {
 }
 
-BControl::~BControl()
-{
-}
-
 void
 BControl::AttachedToWindow()
 {

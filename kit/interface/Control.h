@@ -20,7 +20,6 @@ enum {
 class BControl : public BView, public BInvoker {
 public:
 	BControl(const char* name, const char* label, BMessage* message, uint32 flags);
-	virtual ~BControl();
 
 	void AttachedToWindow() override;
 	status_t Invoke(BMessage* message = nullptr) override;

@@ -64,9 +64,8 @@ BFont::BFont(const BFont* font)
 		*this = *font;
 }
 
-BFont::~BFont()
-{
-}
+// Here, where QFontMetricsF is complete.
+BFont::~BFont() = default;
 
 BFont&
 BFont::operator=(const BFont& font)

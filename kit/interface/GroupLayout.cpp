@@ -32,10 +32,6 @@ BGroupLayout::BGroupLayout(orientation orientation, float spacing)
 	SetSpacing(spacing);
 }
 
-BGroupLayout::~BGroupLayout()
-{
-}
-
 QBoxLayout*
 BGroupLayout::_Box() const
 {

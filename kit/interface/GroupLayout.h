@@ -15,7 +15,6 @@ class QBoxLayout;
 class BGroupLayout : public BLayout {
 public:
 	BGroupLayout(orientation orientation, float spacing = B_USE_DEFAULT_SPACING);
-	virtual ~BGroupLayout();
 
 	orientation Orientation() const { return fOrientation; }
 	float Spacing() const { return fSpacing; }

@@ -17,10 +17,6 @@ BGroupView::BGroupView(const char* name, orientation orientation, float spacing)
 	SetViewColor(B_TRANSPARENT_COLOR);
 }
 
-BGroupView::~BGroupView()
-{
-}
-
 BGroupLayout*
 BGroupView::GroupLayout() const
 {

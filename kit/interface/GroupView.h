@@ -14,7 +14,6 @@ public:
 	BGroupView(orientation orientation = B_HORIZONTAL, float spacing = B_USE_DEFAULT_SPACING);
 	BGroupView(const char* name, orientation orientation = B_HORIZONTAL,
 		float spacing = B_USE_DEFAULT_SPACING);
-	virtual ~BGroupView();
 
 	BGroupLayout* GroupLayout() const;
 };

@@ -23,11 +23,6 @@ BListItem::BListItem(uint32 outlineLevel, bool expanded)
 }
 
 
-BListItem::~BListItem()
-{
-}
-
-
 void
 BListItem::Update(BView* owner, const BFont* font)
 {

@@ -16,7 +16,7 @@ class BView;
 class BListItem {
 public:
 	BListItem(uint32 outlineLevel = 0, bool expanded = true);
-	virtual ~BListItem();
+	virtual ~BListItem() = default;
 
 	BListItem(const BListItem&) = delete;
 	BListItem& operator=(const BListItem&) = delete;

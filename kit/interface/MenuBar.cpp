@@ -22,7 +22,3 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32, menu_layout layout, bo
 	MoveTo(frame.LeftTop());
 	ResizeTo(frame.Width(), frame.Height());
 }
-
-BMenuBar::~BMenuBar()
-{
-}

@@ -14,7 +14,6 @@ public:
 	BMenuBar(BRect frame, const char* name,
 		uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
 		menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
-	virtual ~BMenuBar();
 };
 
 #endif // _MENU_BAR_H

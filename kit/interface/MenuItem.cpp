@@ -167,10 +167,6 @@ BSeparatorItem::BSeparatorItem()
 	Action()->setSeparator(true);
 }
 
-BSeparatorItem::~BSeparatorItem()
-{
-}
-
 void
 BSeparatorItem::SetEnabled(bool)
 {

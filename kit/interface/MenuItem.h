@@ -60,7 +60,6 @@ private:
 class BSeparatorItem : public BMenuItem {
 public:
 	BSeparatorItem();
-	virtual ~BSeparatorItem();
 
 	void SetEnabled(bool enabled) override;
 };

@@ -20,10 +20,6 @@ BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
 	SetLabelFromMarked(labelFromMarked);
 }
 
-BPopUpMenu::~BPopUpMenu()
-{
-}
-
 // openAnyway only matters to the platform's mouse tracking; a Qt menu always opens.
 BMenuItem*
 BPopUpMenu::Go(BPoint where, bool deliversNotificationMessages, bool, bool async)

@@ -12,7 +12,6 @@ class BPopUpMenu : public BMenu {
 public:
 	BPopUpMenu(const char* name, bool radioMode = true, bool labelFromMarked = true,
 		menu_layout layout = B_ITEMS_IN_COLUMN);
-	virtual ~BPopUpMenu();
 
 	// Opens the menu at the point of the screen. Synchronously, it returns the chosen item
 	// (null when the menu was closed) and sends the item's message only with

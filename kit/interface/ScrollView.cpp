@@ -48,11 +48,6 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 flags, bool hor
 }
 
 
-BScrollView::~BScrollView()
-{
-}
-
-
 void
 BScrollView::SetBorder(border_style border)
 {

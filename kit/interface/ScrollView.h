@@ -17,7 +17,6 @@ class BScrollView : public BView {
 public:
 	BScrollView(const char* name, BView* target, uint32 flags = 0, bool horizontal = false,
 		bool vertical = false, border_style border = B_FANCY_BORDER);
-	virtual ~BScrollView();
 
 	BView* Target() const { return fTarget; }
 	virtual void SetBorder(border_style border);

@@ -47,7 +47,3 @@ BSeparatorView::BSeparatorView(const char* name, orientation orientation, border
 	fBorder(border)
 {
 }
-
-BSeparatorView::~BSeparatorView()
-{
-}

@@ -15,7 +15,6 @@ public:
 		border_style border = B_FANCY_BORDER);
 	BSeparatorView(const char* name, orientation orientation = B_HORIZONTAL,
 		border_style border = B_FANCY_BORDER);
-	virtual ~BSeparatorView();
 
 	orientation Orientation() const { return fOrientation; }
 	border_style BorderStyle() const { return fBorder; }

@@ -129,10 +129,6 @@ BStatusBar::BStatusBar(const char* name, const char* label, const char* trailing
 	_UpdateBar();
 }
 
-BStatusBar::~BStatusBar()
-{
-}
-
 void
 BStatusBar::SetBarColor(rgb_color color)
 {

@@ -19,7 +19,6 @@ class BStatusBar : public BView {
 public:
 	BStatusBar(const char* name, const char* label = nullptr,
 		const char* trailingLabel = nullptr);
-	virtual ~BStatusBar();
 
 	virtual void SetBarColor(rgb_color color);
 	rgb_color BarColor() const { return fBarColor; }

@@ -27,11 +27,6 @@ BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
 }
 
 
-BStringItem::~BStringItem()
-{
-}
-
-
 void
 BStringItem::SetText(const char* text)
 {

@@ -12,7 +12,6 @@
 class BStringItem : public BListItem {
 public:
 	BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
-	virtual ~BStringItem();
 
 	virtual void SetText(const char* text);
 	const char* Text() const { return fText.String(); }

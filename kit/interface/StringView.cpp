@@ -133,10 +133,6 @@ BStringView::BStringView(const char* name, const char* text, uint32 flags)
 	BView::SetFont(be_plain_font);
 }
 
-BStringView::~BStringView()
-{
-}
-
 void
 BStringView::SetText(const char* text)
 {

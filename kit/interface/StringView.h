@@ -14,7 +14,6 @@
 class BStringView : public BView {
 public:
 	BStringView(const char* name, const char* text, uint32 flags = B_WILL_DRAW);
-	virtual ~BStringView();
 
 	void SetText(const char* text);
 	const char* Text() const { return fText.String(); }

@@ -13,10 +13,6 @@ BTab::BTab(BView* contentsView)
 {
 }
 
-BTab::~BTab()
-{
-}
-
 void
 BTab::SetLabel(const char* label)
 {

@@ -15,7 +15,7 @@ class BView;
 class BTab {
 public:
 	BTab(BView* contentsView = nullptr);
-	virtual ~BTab();
+	virtual ~BTab() = default;
 
 	const char* Label() const { return fLabel.String(); }
 	virtual void SetLabel(const char* label);

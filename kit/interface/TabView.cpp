@@ -12,10 +12,6 @@ BTabView::BTabView(const char* name)
 {
 }
 
-BTabView::~BTabView()
-{
-}
-
 void
 BTabView::AddTab(BView* target, BTab* tab)
 {

@@ -18,7 +18,6 @@ class QTabWidget;
 class BTabView : public BView {
 public:
 	BTabView(const char* name);
-	virtual ~BTabView();
 
 	// Takes the tab (a new one for the view when null) and the view.
 	void AddTab(BView* target, BTab* tab = nullptr);

@@ -127,9 +127,8 @@ BTextView::BTextView(const char* name, QLineEdit* entry)
 }
 
 
-BTextView::~BTextView()
-{
-}
+// Here, where Utf8Text and the Qt types are complete.
+BTextView::~BTextView() = default;
 
 
 void

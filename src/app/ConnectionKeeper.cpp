@@ -22,9 +22,8 @@ ConnectionKeeper::ConnectionKeeper(BMessenger target)
 }
 
 
-ConnectionKeeper::~ConnectionKeeper()
-{
-}
+// Here, where BMessageRunner is complete.
+ConnectionKeeper::~ConnectionKeeper() = default;
 
 
 void

@@ -41,11 +41,6 @@ InvitationWindow::InvitationWindow(BRect frame, BLooper* target, uint32 room, co
 }
 
 
-InvitationWindow::~InvitationWindow()
-{
-}
-
-
 void
 InvitationWindow::MessageReceived(BMessage* message)
 {

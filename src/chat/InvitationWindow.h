@@ -24,7 +24,6 @@ public:
 	};
 
 	InvitationWindow(BRect frame, BLooper* target, uint32 room, const char* nick);
-	virtual ~InvitationWindow();
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;

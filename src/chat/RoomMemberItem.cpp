@@ -35,9 +35,8 @@ RoomMemberItem::RoomMemberItem(uint16 socket, uint16 icon, const char* nick,
 }
 
 
-RoomMemberItem::~RoomMemberItem()
-{
-}
+// Here, where BBitmap is complete.
+RoomMemberItem::~RoomMemberItem() = default;
 
 
 void

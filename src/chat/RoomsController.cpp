@@ -51,11 +51,6 @@ RoomsController::RoomsController(const Transcript& transcript, BWindow* mainWind
 }
 
 
-RoomsController::~RoomsController()
-{
-}
-
-
 void
 RoomsController::SetSession(HotlineSession* session)
 {

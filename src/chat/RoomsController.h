@@ -34,7 +34,6 @@ public:
 
 	RoomsController(const Transcript& transcript, BWindow* mainWindow,
 		const char* assetsPath);
-	~RoomsController();
 
 	// The connection's session, from its Connect() on.
 	void SetSession(HotlineSession* session);

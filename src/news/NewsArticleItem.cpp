@@ -41,11 +41,6 @@ NewsArticleItem::NewsArticleItem(uint32 id, uint32 depth, const char* title, con
 }
 
 
-NewsArticleItem::~NewsArticleItem()
-{
-}
-
-
 void
 NewsArticleItem::DrawItem(BView* owner, BRect frame, bool complete)
 {

@@ -17,7 +17,6 @@ class NewsArticleItem : public BListItem {
 public:
 	NewsArticleItem(uint32 id, uint32 depth, const char* title, const char* poster,
 		time_t date);
-	virtual ~NewsArticleItem();
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	void Update(BView* owner, const BFont* font) override;

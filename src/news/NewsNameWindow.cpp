@@ -34,11 +34,6 @@ NewsNameWindow::NewsNameWindow(BRect frame, const char* title, const BMessenger&
 }
 
 
-NewsNameWindow::~NewsNameWindow()
-{
-}
-
-
 void
 NewsNameWindow::MessageReceived(BMessage* message)
 {

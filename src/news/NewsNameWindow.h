@@ -23,7 +23,6 @@ public:
 
 	NewsNameWindow(BRect frame, const char* title, const BMessenger& target,
 		const BMessage& request);
-	virtual ~NewsNameWindow();
 
 	void MessageReceived(BMessage* message) override;
 

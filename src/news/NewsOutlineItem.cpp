@@ -35,11 +35,6 @@ NewsOutlineItem::NewsOutlineItem(const char* name, const NewsPath& path, bool bu
 }
 
 
-NewsOutlineItem::~NewsOutlineItem()
-{
-}
-
-
 BString
 NewsOutlineItem::AccessibleName() const
 {

@@ -17,7 +17,6 @@
 class NewsOutlineItem : public BStringItem {
 public:
 	NewsOutlineItem(const char* name, const NewsPath& path, bool bundle, int32 count);
-	virtual ~NewsOutlineItem();
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	// The name, and whether it is an open or closed bundle or a category of how many.

@@ -11,7 +11,6 @@
 #include <TextView.h>
 
 
-
 NewsPostWindow::NewsPostWindow(BRect frame, const char* title, const BMessenger& target,
 	const BMessage& request, const char* subject)
 	:
@@ -44,11 +43,6 @@ NewsPostWindow::NewsPostWindow(BRect frame, const char* title, const BMessenger&
 		fSubject->MakeFocus(true);
 	else
 		fText->MakeFocus(true);
-}
-
-
-NewsPostWindow::~NewsPostWindow()
-{
 }
 
 

@@ -27,7 +27,6 @@ public:
 	// A null subject makes a board post window, without a Subject field.
 	NewsPostWindow(BRect frame, const char* title, const BMessenger& target,
 		const BMessage& request, const char* subject);
-	virtual ~NewsPostWindow();
 
 	void MessageReceived(BMessage* message) override;
 
