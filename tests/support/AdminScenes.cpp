@@ -7,14 +7,11 @@
 #include "AdminScenes.h"
 
 #include <cstring>
-#include <functional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <Application.h>
 #include <ListView.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -34,15 +31,6 @@ namespace {
 // A guest's rights as one server stores them: files up and down, chat, news, any name,
 // folders, messages.
 const std::vector<uint8_t> kGuest = {0x60, 0x70, 0x0c, 0x20, 0x03, 0x80, 0x00, 0x00};
-
-void
-Pump(const std::function<bool()>& condition)
-{
-	QElapsedTimer timer;
-	timer.start();
-	while (!condition() && timer.elapsed() < 3000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 
 HotlineServer&
@@ -89,7 +77,7 @@ LoggedIn(AccountBook::Form form, const char* login)
 	request.AddString("login", login);
 	request.AddString("password", login);
 	window->PostMessage(&request);
-	Pump([] {
+	RunUntil([] {
 		BWindow* users = WindowTitled("Users Online", kTitlePrefix);
 		return users != nullptr && Row(static_cast<BListView*>(users->FindView("userlist")),
 			"Moss") >= 0;
@@ -114,12 +102,12 @@ OpenAccountsScene()
 {
 	MainWindow* window = LoggedIn(AccountBook::kFormB, "admin");
 	window->PostMessage(AdminController::kMsgShowAccounts);
-	Pump([] { return WindowTitled("Accounts", kTitlePrefix) != nullptr; });
+	RunUntil([] { return WindowTitled("Accounts", kTitlePrefix) != nullptr; });
 	BWindow* accounts = WindowTitled("Accounts", kTitlePrefix);
 	if (accounts == nullptr)
 		return;
 	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
-	Pump([&] { return list->CountItems() == 3; });
+	RunUntil([&] { return list->CountItems() == 3; });
 	if (accounts->Lock()) {
 		list->Select(Row(list, "moss"));
 		accounts->Unlock();
@@ -138,7 +126,7 @@ OpenUserInfoScene()
 	list->Select(Row(list, "Wren"));
 	users->Unlock();
 	users->PostMessage(UserListWindow::kMsgUserGetInfo);
-	Pump([] { return WindowTitled("User Info", kTitlePrefix) != nullptr; });
+	RunUntil([] { return WindowTitled("User Info", kTitlePrefix) != nullptr; });
 }
 
 
@@ -147,7 +135,7 @@ OpenGuestServerMenuScene()
 {
 	MainWindow* window = LoggedIn(AccountBook::kFormB, "");
 	BMenuBar* bar = static_cast<BMenuBar*>(window->FindView("menubar"));
-	Pump([&] { return !bar->FindItem("Broadcast…")->IsEnabled(); });
+	RunUntil([&] { return !bar->FindItem("Broadcast…")->IsEnabled(); });
 	QWidget* widget = bar->Widget();
 	QPointF point(20, widget->height() / 2.0);
 	QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),

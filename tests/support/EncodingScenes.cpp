@@ -8,13 +8,8 @@
 #include "EncodingScenes.h"
 
 #include <cstring>
-#include <functional>
 #include <string>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <Application.h>
 #include <ListView.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -36,15 +31,6 @@ struct People {
 	uint16_t nihon;
 	uint16_t zoe;
 };
-
-void
-Pump(const std::function<bool()>& condition)
-{
-	QElapsedTimer timer;
-	timer.start();
-	while (!condition() && timer.elapsed() < 3000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool
 ChatShows(const char* text)
@@ -86,7 +72,7 @@ ConnectToBabel(HotlineServer& server)
 	request.AddInt16("port", (int16)server.Port());
 	request.AddInt32("encoding", TextEncoding::kAutomatic);
 	window->PostMessage(&request);
-	Pump([] { return ChatShows("Logged in"); });
+	RunUntil([] { return ChatShows("Logged in"); });
 	return window;
 }
 
@@ -101,16 +87,16 @@ OpenEncodingChatScene()
 	server.SimulatedChat(people.rene, "Bonjour \x88 tous, le caf\x8E est pr\x90t !");
 	server.SimulatedChat(people.zoe, "Merci, j'arrive \xE2\x80\x94 na\xC3\xAFvement en retard.");
 	server.Broadcast("Fermeture \x88 minuit \xD0 bonne soir\x8E" "e");
-	Pump([] { return ChatShows("Broadcast"); });
+	RunUntil([] { return ChatShows("Broadcast"); });
 
 	BMessage japanese(kMsgSetEncoding);
 	japanese.AddInt32("encoding", TextEncoding::kShiftJis);
 	window->PostMessage(&japanese);
 	BMenuItem* shiftJis = static_cast<BMenuBar*>(window->FindView("menubar"))
 		->FindItem("Shift JIS");
-	Pump([&] { return shiftJis == nullptr || shiftJis->IsMarked(); });
+	RunUntil([&] { return shiftJis == nullptr || shiftJis->IsMarked(); });
 	server.SimulatedChat(people.nihon, "\x82\xB1\x82\xF1\x82\xCE\x82\xF1\x82\xCD\x81\x49");
-	Pump([] { return ChatShows("\xE3\x81\x93\xE3\x82\x93"); });
+	RunUntil([] { return ChatShows("\xE3\x81\x93\xE3\x82\x93"); });
 }
 
 void
@@ -119,7 +105,7 @@ OpenEncodingFilesScene()
 	People people;
 	MainWindow* window = ConnectToBabel(BabelServer(&people));
 	window->PostMessage(kMsgToolFiles);
-	Pump([] { return WindowTitled("Files (3)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files (3)") != nullptr; });
 	BWindow* root = WindowTitled("Files (3)");
 	if (root == nullptr || !root->Lock())
 		return;
@@ -133,7 +119,7 @@ OpenEncodingFilesScene()
 	root->MoveTo(120, 330);
 	root->Unlock();
 	const char* folderTitle = "Files \xE2\x80\x94 Men\xC3\xBC (2)";
-	Pump([&] { return WindowTitled(folderTitle) != nullptr; });
+	RunUntil([&] { return WindowTitled(folderTitle) != nullptr; });
 	BWindow* folder = WindowTitled(folderTitle);
 	if (folder != nullptr && folder->Lock()) {
 		folder->MoveTo(520, 330);

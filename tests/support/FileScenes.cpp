@@ -9,14 +9,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <Application.h>
 #include <ListView.h>
 #include <StringItem.h>
 #include <Window.h>
@@ -31,15 +26,6 @@
 #include "UiTestSupport.h"
 
 namespace {
-
-void
-Pump(const std::function<bool()>& condition)
-{
-	QElapsedTimer timer;
-	timer.start();
-	while (!condition() && timer.elapsed() < 3000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 HotlineServer&
 FileServer()
@@ -80,7 +66,7 @@ LoggedInWindow()
 	request.AddInt16("port", (int16)server.Port());
 	window->PostMessage(&request);
 	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
-	Pump([&] { return banner->HasBitmap(); });
+	RunUntil([&] { return banner->HasBitmap(); });
 	return window;
 }
 
@@ -91,11 +77,11 @@ OpenFilesScene()
 {
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
-	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
 	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
-	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
 
 	BWindow* root = WindowTitled("Files (7)");
 	if (root != nullptr && root->Lock()) {
@@ -117,11 +103,11 @@ OpenPlacedWindowsScene()
 {
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
-	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
 	BMessage open(FileListWindow::kMsgOpenFolder);
 	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
-	Pump([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
 }
 
 
@@ -132,14 +118,13 @@ OpenSameFolderScene()
 	BMessage open(FileListWindow::kMsgOpenFolder);
 	FolderPath({"Recipes"}).AddTo(&open, "path");
 	window->PostMessage(&open);
-	Pump([] { return CountWindowsTitled("Files — Recipes (3)") == 1; });
+	RunUntil([] { return CountWindowsTitled("Files — Recipes (3)") == 1; });
 	window->PostMessage(&open);
-	Pump([] { return CountWindowsTitled("Files — Recipes (3)") == 2; });
+	RunUntil([] { return CountWindowsTitled("Files — Recipes (3)") == 2; });
 
 	float left = 120;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* recipes = be_app->WindowAt(i);
-		if (strcmp(recipes->Title(), "Files — Recipes (3)") != 0 || !recipes->Lock())
+	for (BWindow* recipes : WindowsTitled("Files — Recipes (3)")) {
+		if (!recipes->Lock())
 			continue;
 		recipes->MoveTo(left, 330);
 		recipes->Unlock();
@@ -153,7 +138,7 @@ OpenMultiSelectionScene()
 {
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
-	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
 	BWindow* root = WindowTitled("Files (7)");
 	if (root == nullptr)
 		return;
@@ -162,7 +147,7 @@ OpenMultiSelectionScene()
 	root->PostMessage(&sort);
 	BListView* list = static_cast<BListView*>(root->FindView("filelist"));
 	// Folders come first once the rows are sorted.
-	Pump([list] { return static_cast<FileItem*>(list->ItemAt(0))->IsFolder()
+	RunUntil([list] { return static_cast<FileItem*>(list->ItemAt(0))->IsFolder()
 		&& !static_cast<FileItem*>(list->ItemAt(list->CountItems() - 1))->IsFolder(); });
 	if (!root->Lock())
 		return;
@@ -179,7 +164,7 @@ OpenFileInfoScene()
 {
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
-	Pump([] { return WindowTitled("Files (7)") != nullptr; });
+	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
 	BWindow* root = WindowTitled("Files (7)");
 	if (root == nullptr || !root->Lock())
 		return;
@@ -191,7 +176,7 @@ OpenFileInfoScene()
 	root->MoveTo(80, 330);
 	root->Unlock();
 	root->PostMessage(FileListWindow::kMsgInfoBtn);
-	Pump([] { return WindowTitled("Info — Old tools.sit") != nullptr; });
+	RunUntil([] { return WindowTitled("Info — Old tools.sit") != nullptr; });
 	BWindow* info = WindowTitled("Info — Old tools.sit");
 	if (info != nullptr && info->Lock()) {
 		info->MoveTo(480, 330);

@@ -8,12 +8,7 @@
 #include "NewsScenes.h"
 
 #include <cstring>
-#include <functional>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
-#include <Application.h>
 #include <Button.h>
 #include <ListView.h>
 #include <TabView.h>
@@ -28,15 +23,6 @@
 #include "UiTestSupport.h"
 
 namespace {
-
-void
-Pump(const std::function<bool()>& condition)
-{
-	QElapsedTimer timer;
-	timer.start();
-	while (!condition() && timer.elapsed() < 3000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 HotlineServer&
 NewsServer()
@@ -89,13 +75,13 @@ OpenNews()
 	request.AddString("password", "admin");
 	window->PostMessage(&request);
 	BButton* news = static_cast<BButton*>(window->FindView("news"));
-	Pump([&] { return news->IsEnabled(); });
+	RunUntil([&] { return news->IsEnabled(); });
 	window->PostMessage(kMsgToolNews);
 	BWindow* newsWindow = nullptr;
-	Pump([&] { return (newsWindow = WindowTitled("News")) != nullptr; });
+	RunUntil([&] { return (newsWindow = WindowTitled("News")) != nullptr; });
 	BTextView* board = static_cast<BTextView*>(newsWindow->FindView("board"));
 	BListView* outline = static_cast<BListView*>(newsWindow->FindView("outline"));
-	Pump([&] { return board->TextLength() > 0 && outline->CountItems() == 3; });
+	RunUntil([&] { return board->TextLength() > 0 && outline->CountItems() == 3; });
 	return newsWindow;
 }
 
@@ -128,14 +114,14 @@ OpenNewsArticlesScene()
 	BListView* articles = static_cast<BListView*>(window->FindView("articles"));
 	outline->Select(IndexNamed(outline, "Kitchen"));
 	window->Unlock();
-	Pump([&] { return IndexNamed(outline, "Recipes") >= 0; });
+	RunUntil([&] { return IndexNamed(outline, "Recipes") >= 0; });
 	window->Lock();
 	outline->Select(IndexNamed(outline, "Recipes"));
 	window->Unlock();
-	Pump([&] { return articles->CountItems() == 4; });
+	RunUntil([&] { return articles->CountItems() == 4; });
 	window->Lock();
 	articles->Select(1);
 	window->Unlock();
 	BTextView* article = static_cast<BTextView*>(window->FindView("article"));
-	Pump([&] { return article->TextLength() > 0; });
+	RunUntil([&] { return article->TextLength() > 0; });
 }

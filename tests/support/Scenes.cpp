@@ -7,14 +7,10 @@
 
 #include "Scenes.h"
 
-#include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -56,6 +52,7 @@
 #include "TrackerServer.h"
 #include "TrackerWindow.h"
 #include "TransferScenes.h"
+#include "UiTestSupport.h"
 #include "WindowScenes.h"
 
 namespace {
@@ -206,34 +203,10 @@ DemoServer(DemoPeople* people)
 	return server;
 }
 
-// Runs the event loop until the condition holds or two seconds have passed.
-void
-Pump(const std::function<bool()>& condition)
-{
-	QElapsedTimer timer;
-	timer.start();
-	while (!condition() && timer.elapsed() < 2000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-BWindow*
-WindowTitled(const char* title)
-{
-	// A conversation waiting to be seen has its unread count after the title.
-	size_t length = strlen(title);
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		const char* shown = be_app->WindowAt(i)->Title();
-		if (strncmp(shown, title, length) == 0 && (shown[length] == '\0'
-				|| strstr(shown + length, " unread)") != nullptr))
-			return be_app->WindowAt(i);
-	}
-	return nullptr;
-}
-
 std::string
 TranscriptOf(const char* title, const char* view)
 {
-	BWindow* window = WindowTitled(title);
+	BWindow* window = WindowTitled(title, kTitleOrUnread);
 	if (window == nullptr)
 		return std::string();
 	return static_cast<BTextView*>(window->FindView(view))->Text();
@@ -259,7 +232,7 @@ ConnectMainWindow(HotlineServer& server, MainWindow** mainWindow)
 	request.AddString("address", "127.0.0.1");
 	request.AddInt16("port", (int16)server.Port());
 	window->PostMessage(&request);
-	Pump([&] { return OwnSocket(server) != 0
+	RunUntil([&] { return OwnSocket(server) != 0
 		&& TranscriptOf("Chat", "chatview").find("Logged in") != std::string::npos; });
 	*mainWindow = window;
 	return OwnSocket(server);
@@ -268,7 +241,7 @@ ConnectMainWindow(HotlineServer& server, MainWindow** mainWindow)
 void
 WaitForLine(const char* title, const char* view, const char* text)
 {
-	Pump([&] { return TranscriptOf(title, view).find(text) != std::string::npos; });
+	RunUntil([&] { return TranscriptOf(title, view).find(text) != std::string::npos; });
 }
 
 void
@@ -299,8 +272,7 @@ OpenPrivateMessage()
 	MainWindow* window;
 	uint16_t self = ConnectMainWindow(server, &window);
 	server.SimulatedMessage(people.wren, self, "Hi! Did you see the new build?");
-	Pump([] { return WindowTitled("Message — Wren") != nullptr; });
-	BWindow* conversation = WindowTitled("Message — Wren");
+	BWindow* conversation = AwaitWindow("Message — Wren", kTitleOrUnread);
 	if (conversation == nullptr)
 		return;
 	WaitForLine("Message — Wren", "pmchat", "new build");
@@ -324,7 +296,7 @@ OpenLyingServer()
 	request.AddString("address", "127.0.0.1");
 	request.AddInt16("port", (int16)server->Port());
 	window->PostMessage(&request);
-	Pump([] { return server->WaitConnection(10); });
+	RunUntil([] { return server->WaitConnection(10); });
 	std::vector<uint8_t> handshake;
 	WireTransaction login;
 	if (!server->ReadHandshake(&handshake) || !server->AnswerHandshake()
@@ -339,7 +311,7 @@ OpenLyingServer()
 	download.AddString("name", "present.zip");
 	window->PostMessage(&download);
 	WireTransaction get;
-	Pump([&] { return server->WaitForTransaction(202, &get, 10); });
+	RunUntil([&] { return server->WaitForTransaction(202, &get, 10); });
 	server->SendTransaction(WireReply(get.id, 0, {WireInt32(108, 1000)}));
 	WaitForLine("Chat", "chatview", "no transfer");
 	std::vector<uint8_t> huge = {0, 0, 0, 106, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -365,13 +337,11 @@ OpenPrivateMessagesPastTheBound()
 		server.SimulatedMessage(socket, self, "Hello from " + nick + ", first time here!");
 	}
 	WaitForLine("Chat", "chatview", "Hello from Visitor 53");
-	for (int32 i = be_app->CountWindows() - 1; i >= 0; i--) {
-		BWindow* other = be_app->WindowAt(i);
-		if (strncmp(other->Title(), "Message — ", strlen("Message — ")) == 0
-			&& strcmp(other->Title(), "Message — Visitor 1") != 0)
+	for (BWindow* other : WindowsTitled("Message — ", kTitlePrefix)) {
+		if (!TitleIs(other->Title(), "Message — Visitor 1"))
 			other->PostMessage(B_QUIT_REQUESTED);
 	}
-	Pump([] { return WindowTitled("Message — Visitor 2") == nullptr; });
+	RunUntil([] { return WindowTitled("Message — Visitor 2", kTitleOrUnread) == nullptr; });
 }
 
 // A 468 x 60 banner, the classic size.
@@ -431,7 +401,7 @@ OpenStrictServerLogin()
 	MainWindow* window;
 	ConnectMainWindow(server, &window);
 	BannerView* banner = static_cast<BannerView*>(window->FindView("banner"));
-	Pump([&] { return banner->HasBitmap(); });
+	RunUntil([&] { return banner->HasBitmap(); });
 }
 
 // Chat lines in both servers' formats, the nickname padded to 13 columns and as it is: one
@@ -474,7 +444,7 @@ OpenTrackerWindow()
 		address.c_str());
 	window->Show();
 	BListView* list = static_cast<BListView*>(window->FindView("serverlist"));
-	Pump([&] { return list->CountItems() == 5; });
+	RunUntil([&] { return list->CountItems() == 5; });
 	if (window->Lock()) {
 		list->Select(1);
 		window->Unlock();
