@@ -41,7 +41,6 @@ public:
 	// The icon every window of the application shows. The platform takes it from the
 	// executable's resources; files here have none, so the application hands it over.
 	status_t SetIcon(const BBitmap* icon);
-	bool IsLaunching() const { return !fReadyToRunCalled; }
 	// The windows that have not quit, oldest first; GUI thread only.
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;

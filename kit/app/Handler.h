@@ -23,9 +23,6 @@ public:
 	virtual void MessageReceived(BMessage* message);
 
 	BLooper* Looper() const { return fLooper; }
-	// The looper makes itself the next handler of those it takes.
-	void SetNextHandler(BHandler* handler) { fNextHandler = handler; }
-	BHandler* NextHandler() const { return fNextHandler; }
 	const char* Name() const { return fName.String(); }
 	void SetName(const char* name) { fName.SetTo(name); }
 
@@ -43,6 +40,7 @@ private:
 
 	BString fName;
 	BLooper* fLooper;
+	// The looper makes itself the next handler of those it takes.
 	BHandler* fNextHandler;
 	const int32 fToken;
 };

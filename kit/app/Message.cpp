@@ -67,17 +67,6 @@ BMessage::Field::Add(std::string value)
 	more.push_back(std::move(value));
 }
 
-bool
-BMessage::Field::Remove(int32 index)
-{
-	if (more.empty())
-		return false;
-	if (index == 0)
-		first = std::move(more.front());
-	more.erase(more.begin() + (index == 0 ? 0 : index - 1));
-	return true;
-}
-
 BMessage::BMessage()
 	:
 	what(0),
@@ -296,19 +285,6 @@ BMessage::RemoveName(const char* name)
 }
 
 status_t
-BMessage::RemoveData(const char* name, int32 index)
-{
-	Field* field = _FindMutable(name);
-	if (field == nullptr)
-		return B_NAME_NOT_FOUND;
-	if (!field->Has(index))
-		return B_BAD_INDEX;
-	if (!field->Remove(index))
-		return RemoveName(name);
-	return B_OK;
-}
-
-status_t
 BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes, bool,
 	int32)
 {
@@ -376,18 +352,6 @@ BMessage::AddBool(const char* name, bool value)
 }
 
 status_t
-BMessage::AddInt8(const char* name, int8 value)
-{
-	return _AddValue(name, B_INT8_TYPE, value);
-}
-
-status_t
-BMessage::AddUInt8(const char* name, uint8 value)
-{
-	return _AddValue(name, B_UINT8_TYPE, value);
-}
-
-status_t
 BMessage::AddInt16(const char* name, int16 value)
 {
 	return _AddValue(name, B_INT16_TYPE, value);
@@ -418,21 +382,9 @@ BMessage::AddInt64(const char* name, int64 value)
 }
 
 status_t
-BMessage::AddUInt64(const char* name, uint64 value)
-{
-	return _AddValue(name, B_UINT64_TYPE, value);
-}
-
-status_t
 BMessage::AddFloat(const char* name, float value)
 {
 	return _AddValue(name, B_FLOAT_TYPE, value);
-}
-
-status_t
-BMessage::AddDouble(const char* name, double value)
-{
-	return _AddValue(name, B_DOUBLE_TYPE, value);
 }
 
 status_t
@@ -513,16 +465,12 @@ BMessage::FindString(const char* name, BString* string) const
 	{ return _FindValue(n, Code, i, v); }
 
 QF_FIND(Bool, bool, B_BOOL_TYPE)
-QF_FIND(Int8, int8, B_INT8_TYPE)
-QF_FIND(UInt8, uint8, B_UINT8_TYPE)
 QF_FIND(Int16, int16, B_INT16_TYPE)
 QF_FIND(UInt16, uint16, B_UINT16_TYPE)
 QF_FIND(Int32, int32, B_INT32_TYPE)
 QF_FIND(UInt32, uint32, B_UINT32_TYPE)
 QF_FIND(Int64, int64, B_INT64_TYPE)
-QF_FIND(UInt64, uint64, B_UINT64_TYPE)
 QF_FIND(Float, float, B_FLOAT_TYPE)
-QF_FIND(Double, double, B_DOUBLE_TYPE)
 QF_FIND(Pointer, void*, B_POINTER_TYPE)
 
 #undef QF_FIND
@@ -586,21 +534,9 @@ BMessage::HasString(const char* name, int32 index) const
 }
 
 bool
-BMessage::HasBool(const char* name, int32 index) const
-{
-	return HasData(name, B_BOOL_TYPE, index);
-}
-
-bool
 BMessage::HasInt16(const char* name, int32 index) const
 {
 	return HasData(name, B_INT16_TYPE, index);
-}
-
-bool
-BMessage::HasUInt16(const char* name, int32 index) const
-{
-	return HasData(name, B_UINT16_TYPE, index);
 }
 
 bool
@@ -610,21 +546,9 @@ BMessage::HasInt32(const char* name, int32 index) const
 }
 
 bool
-BMessage::HasUInt32(const char* name, int32 index) const
-{
-	return HasData(name, B_UINT32_TYPE, index);
-}
-
-bool
 BMessage::HasInt64(const char* name, int32 index) const
 {
 	return HasData(name, B_INT64_TYPE, index);
-}
-
-bool
-BMessage::HasPointer(const char* name, int32 index) const
-{
-	return HasData(name, B_POINTER_TYPE, index);
 }
 
 bool
@@ -669,11 +593,7 @@ BMessage::ReplaceString(const char* name, const char* string)
 	{ return _ReplaceValue(n, Code, 0, v); }
 
 QF_REPLACE(Bool, bool, B_BOOL_TYPE)
-QF_REPLACE(Int16, int16, B_INT16_TYPE)
-QF_REPLACE(UInt16, uint16, B_UINT16_TYPE)
 QF_REPLACE(Int32, int32, B_INT32_TYPE)
-QF_REPLACE(UInt32, uint32, B_UINT32_TYPE)
-QF_REPLACE(Int64, int64, B_INT64_TYPE)
 
 #undef QF_REPLACE
 
@@ -681,10 +601,4 @@ status_t
 BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
 {
 	return _ReplaceValue(name, B_INT32_TYPE, index, value);
-}
-
-status_t
-BMessage::ReplacePointer(const char* name, const void* pointer)
-{
-	return _ReplaceValue(name, B_POINTER_TYPE, 0, pointer);
 }

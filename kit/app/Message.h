@@ -43,23 +43,18 @@ public:
 	bool IsEmpty() const { return _List().empty(); }
 	status_t MakeEmpty();
 	status_t RemoveName(const char* name);
-	status_t RemoveData(const char* name, int32 index = 0);
 
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
 		bool isFixedSize = true, int32 count = 1);
 	status_t AddString(const char* name, const char* string);
 	status_t AddString(const char* name, const BString& string);
 	status_t AddBool(const char* name, bool value);
-	status_t AddInt8(const char* name, int8 value);
-	status_t AddUInt8(const char* name, uint8 value);
 	status_t AddInt16(const char* name, int16 value);
 	status_t AddUInt16(const char* name, uint16 value);
 	status_t AddInt32(const char* name, int32 value);
 	status_t AddUInt32(const char* name, uint32 value);
 	status_t AddInt64(const char* name, int64 value);
-	status_t AddUInt64(const char* name, uint64 value);
 	status_t AddFloat(const char* name, float value);
-	status_t AddDouble(const char* name, double value);
 	status_t AddPointer(const char* name, const void* pointer);
 	status_t AddRef(const char* name, const entry_ref* ref);
 
@@ -73,10 +68,6 @@ public:
 	status_t FindString(const char* name, int32 index, BString* string) const;
 	status_t FindBool(const char* name, bool* value) const;
 	status_t FindBool(const char* name, int32 index, bool* value) const;
-	status_t FindInt8(const char* name, int8* value) const;
-	status_t FindInt8(const char* name, int32 index, int8* value) const;
-	status_t FindUInt8(const char* name, uint8* value) const;
-	status_t FindUInt8(const char* name, int32 index, uint8* value) const;
 	status_t FindInt16(const char* name, int16* value) const;
 	status_t FindInt16(const char* name, int32 index, int16* value) const;
 	status_t FindUInt16(const char* name, uint16* value) const;
@@ -87,12 +78,8 @@ public:
 	status_t FindUInt32(const char* name, int32 index, uint32* value) const;
 	status_t FindInt64(const char* name, int64* value) const;
 	status_t FindInt64(const char* name, int32 index, int64* value) const;
-	status_t FindUInt64(const char* name, uint64* value) const;
-	status_t FindUInt64(const char* name, int32 index, uint64* value) const;
 	status_t FindFloat(const char* name, float* value) const;
 	status_t FindFloat(const char* name, int32 index, float* value) const;
-	status_t FindDouble(const char* name, double* value) const;
-	status_t FindDouble(const char* name, int32 index, double* value) const;
 	status_t FindPointer(const char* name, void** pointer) const;
 	status_t FindPointer(const char* name, int32 index, void** pointer) const;
 	status_t FindRef(const char* name, entry_ref* ref) const;
@@ -110,13 +97,9 @@ public:
 
 	bool HasData(const char* name, type_code type, int32 index = 0) const;
 	bool HasString(const char* name, int32 index = 0) const;
-	bool HasBool(const char* name, int32 index = 0) const;
 	bool HasInt16(const char* name, int32 index = 0) const;
-	bool HasUInt16(const char* name, int32 index = 0) const;
 	bool HasInt32(const char* name, int32 index = 0) const;
-	bool HasUInt32(const char* name, int32 index = 0) const;
 	bool HasInt64(const char* name, int32 index = 0) const;
-	bool HasPointer(const char* name, int32 index = 0) const;
 	bool HasRef(const char* name, int32 index = 0) const;
 
 	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
@@ -124,13 +107,8 @@ public:
 	status_t ReplaceString(const char* name, const char* string);
 	status_t ReplaceString(const char* name, int32 index, const char* string);
 	status_t ReplaceBool(const char* name, bool value);
-	status_t ReplaceInt16(const char* name, int16 value);
-	status_t ReplaceUInt16(const char* name, uint16 value);
 	status_t ReplaceInt32(const char* name, int32 value);
 	status_t ReplaceInt32(const char* name, int32 index, int32 value);
-	status_t ReplaceUInt32(const char* name, uint32 value);
-	status_t ReplaceInt64(const char* name, int64 value);
-	status_t ReplacePointer(const char* name, const void* pointer);
 
 private:
 	friend class DragSession;
@@ -148,8 +126,6 @@ private:
 		std::string& At(int32 index);
 		const std::string& At(int32 index) const;
 		void Add(std::string value);
-		// False when the field's last value went: the field goes too.
-		bool Remove(int32 index);
 	};
 
 	struct Fields;

@@ -47,30 +47,6 @@ BMessageRunner::InitCheck() const
 }
 
 status_t
-BMessageRunner::SetInterval(bigtime_t interval)
-{
-	if (interval <= 0)
-		return B_BAD_VALUE;
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		fInterval = interval;
-	}
-	fChanged.notify_all();
-	return B_OK;
-}
-
-status_t
-BMessageRunner::SetCount(int32 count)
-{
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		fCount = count;
-	}
-	fChanged.notify_all();
-	return B_OK;
-}
-
-status_t
 BMessageRunner::GetInfo(bigtime_t* interval, int32* count) const
 {
 	std::lock_guard<std::mutex> guard(fLock);

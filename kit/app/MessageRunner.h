@@ -26,8 +26,6 @@ public:
 	BMessageRunner& operator=(const BMessageRunner&) = delete;
 
 	status_t InitCheck() const;
-	status_t SetInterval(bigtime_t interval);
-	status_t SetCount(int32 count);
 	status_t GetInfo(bigtime_t* interval, int32* count) const;
 
 private:

@@ -131,29 +131,6 @@ BBitmap::BytesPerRow() const
 	return (int32)fImage->bytesPerLine();
 }
 
-void
-BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space colorSpace)
-{
-	if (data == nullptr || offset < 0 || length <= 0 || colorSpace != fColorSpace
-		|| fImage->isNull())
-		return;
-	int32 total = BitsLength();
-	if (offset >= total)
-		return;
-	memcpy(fImage->bits() + offset, data, std::min(length, total - offset));
-}
-
-status_t
-BBitmap::ImportBits(const BBitmap* bitmap)
-{
-	if (bitmap == nullptr || !bitmap->IsValid() || !IsValid())
-		return B_BAD_VALUE;
-	if (bitmap->fImage->size() != fImage->size())
-		return B_BAD_VALUE;
-	*fImage = bitmap->fImage->convertToFormat(fImage->format());
-	return B_OK;
-}
-
 const QImage&
 BBitmap::Image() const
 {

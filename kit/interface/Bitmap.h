@@ -43,9 +43,6 @@ public:
 	const void* Bits() const;
 	int32 BitsLength() const;
 	int32 BytesPerRow() const;
-	// Copies length bytes of data in the given colour space into the bitmap, from offset on.
-	void SetBits(const void* data, int32 length, int32 offset, color_space colorSpace);
-	status_t ImportBits(const BBitmap* bitmap);
 
 	// Kit only: the image the bitmap keeps its pixels in.
 	const QImage& Image() const;

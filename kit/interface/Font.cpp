@@ -93,23 +93,6 @@ BFont::_IsSystemFont() const
 	return this == &sPlainFont || this == &sBoldFont || this == &sFixedFont;
 }
 
-status_t
-BFont::SetFamilyAndStyle(const char* family, const char* style)
-{
-	fMetrics.reset();
-	if (family != nullptr)
-		fFamily = family;
-	if (style == nullptr)
-		return B_OK;
-	uint16 face = 0;
-	if (strstr(style, "Bold") != nullptr)
-		face |= B_BOLD_FACE;
-	if (strstr(style, "Italic") != nullptr || strstr(style, "Oblique") != nullptr)
-		face |= B_ITALIC_FACE;
-	fFace = face != 0 ? face : (uint16)B_REGULAR_FACE;
-	return B_OK;
-}
-
 void
 BFont::SetFamilyAndFace(const char* family, uint16 face)
 {

@@ -65,7 +65,6 @@ public:
 	~BFont();
 	BFont& operator=(const BFont& font);
 
-	status_t SetFamilyAndStyle(const char* family, const char* style);
 	void SetFamilyAndFace(const char* family, uint16 face);
 	void GetFamilyAndStyle(font_family* family, font_style* style) const;
 	void SetSize(float size);

@@ -26,8 +26,7 @@ BGroupLayout::BGroupLayout(orientation orientation, float spacing)
 	:
 	BLayout(new QBoxLayout(orientation == B_HORIZONTAL
 		? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)),
-	fOrientation(orientation),
-	fSpacing(spacing)
+	fOrientation(orientation)
 {
 	SetSpacing(spacing);
 }
@@ -41,7 +40,6 @@ BGroupLayout::_Box() const
 void
 BGroupLayout::SetSpacing(float spacing)
 {
-	fSpacing = spacing;
 	_Box()->setSpacing(std::max(0, (int)std::lround(compose_spacing(spacing))));
 }
 

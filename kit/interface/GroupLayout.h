@@ -17,7 +17,6 @@ public:
 	BGroupLayout(orientation orientation, float spacing = B_USE_DEFAULT_SPACING);
 
 	orientation Orientation() const { return fOrientation; }
-	float Spacing() const { return fSpacing; }
 	void SetSpacing(float spacing);
 
 	bool AddView(BView* child) override;
@@ -34,7 +33,6 @@ private:
 	QBoxLayout* _Box() const;
 
 	orientation fOrientation;
-	float fSpacing;
 };
 
 #endif // _GROUP_LAYOUT_H

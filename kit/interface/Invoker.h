@@ -29,7 +29,6 @@ public:
 
 	virtual status_t SetTarget(const BHandler* handler, const BLooper* looper = nullptr);
 	virtual status_t SetTarget(BMessenger messenger);
-	bool IsTargetLocal() const { return true; }
 	BHandler* Target(BLooper** looper = nullptr) const;
 	BMessenger Messenger() const { return fMessenger; }
 

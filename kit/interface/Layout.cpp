@@ -51,15 +51,6 @@ BLayout::AddView(BView* child)
 	return true;
 }
 
-bool
-BLayout::RemoveView(BView* child)
-{
-	if (child == nullptr || child->fParent != fOwner || fOwner == nullptr)
-		return false;
-	fLayout->removeWidget(child->Widget());
-	return fOwner->RemoveChild(child);
-}
-
 void
 BLayout::SetInsets(float left, float top, float right, float bottom)
 {
@@ -76,20 +67,6 @@ void
 BLayout::SetInsets(float insets)
 {
 	SetInsets(insets, insets, insets, insets);
-}
-
-void
-BLayout::GetInsets(float* left, float* top, float* right, float* bottom) const
-{
-	QMargins margins = fLayout->contentsMargins();
-	if (left != nullptr)
-		*left = margins.left();
-	if (top != nullptr)
-		*top = margins.top();
-	if (right != nullptr)
-		*right = margins.right();
-	if (bottom != nullptr)
-		*bottom = margins.bottom();
 }
 
 void

@@ -27,12 +27,10 @@ public:
 	BLayout* Layout() const { return fParent; }
 
 	virtual bool AddView(BView* child);
-	virtual bool RemoveView(BView* child);
 	// Insets are pixels or B_USE_*_INSETS.
 	void SetInsets(float left, float top, float right, float bottom);
 	void SetInsets(float horizontal, float vertical);
 	void SetInsets(float insets);
-	void GetInsets(float* left, float* top, float* right, float* bottom) const;
 	virtual void InvalidateLayout(bool children = false);
 
 	// Kit only: the Qt layout.

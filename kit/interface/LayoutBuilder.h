@@ -61,11 +61,6 @@ public:
 		*layout = fLayout;
 		return *this;
 	}
-	ThisBuilder& GetView(BView** view)
-	{
-		*view = fLayout->Owner();
-		return *this;
-	}
 
 	ThisBuilder& Add(BView* view)
 	{

@@ -10,15 +10,13 @@
 #include <View.h>
 
 
-BListItem::BListItem(uint32 outlineLevel, bool expanded)
+BListItem::BListItem()
 	:
 	fTop(0),
 	fWidth(0),
 	fHeight(0),
-	fOutlineLevel(outlineLevel),
 	fSelected(false),
-	fEnabled(true),
-	fExpanded(expanded)
+	fEnabled(true)
 {
 }
 

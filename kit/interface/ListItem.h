@@ -15,7 +15,7 @@ class BView;
 // by their heights and tells each one whether it is selected.
 class BListItem {
 public:
-	BListItem(uint32 outlineLevel = 0, bool expanded = true);
+	BListItem();
 	virtual ~BListItem() = default;
 
 	BListItem(const BListItem&) = delete;
@@ -33,9 +33,6 @@ public:
 	virtual void SetEnabled(bool enabled) { fEnabled = enabled; }
 	bool IsEnabled() const { return fEnabled; }
 
-	uint32 OutlineLevel() const { return fOutlineLevel; }
-	bool IsExpanded() const { return fExpanded; }
-	void SetExpanded(bool expanded) { fExpanded = expanded; }
 
 	// `frame` is in the owner's coordinates; with `complete` unset the owner has already
 	// filled the row with its view colour.
@@ -53,10 +50,8 @@ private:
 	float fTop;
 	float fWidth;
 	float fHeight;
-	uint32 fOutlineLevel;
 	bool fSelected;
 	bool fEnabled;
-	bool fExpanded;
 };
 
 #endif // _LIST_ITEM_H

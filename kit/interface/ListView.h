@@ -58,8 +58,6 @@ public:
 
 	virtual void SetSelectionMessage(BMessage* message);
 	virtual void SetInvocationMessage(BMessage* message);
-	BMessage* SelectionMessage() const { return fSelectionMessage; }
-	BMessage* InvocationMessage() const { return Message(); }
 
 	void Select(int32 index, bool extend = false);
 	void Select(int32 from, int32 to, bool extend = false);

@@ -54,7 +54,6 @@ public:
 	int32 FindMarkedIndex() const;
 
 	BMenu* Supermenu() const { return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr; }
-	BMenuItem* Superitem() const { return fSuperitem; }
 	menu_layout Layout() const { return fLayout; }
 
 	// Kit only: the window whose menu bar holds this menu, if any.

@@ -36,10 +36,7 @@ public:
 	BPoint LeftTop() const { return BPoint(left, top); }
 	BPoint RightBottom() const { return BPoint(right, bottom); }
 	BPoint LeftBottom() const { return BPoint(left, bottom); }
-	BPoint RightTop() const { return BPoint(right, top); }
 
-	void SetLeftTop(BPoint point) { left = point.x; top = point.y; }
-	void SetRightBottom(BPoint point) { right = point.x; bottom = point.y; }
 
 	bool Contains(BPoint point) const
 	{
@@ -56,26 +53,17 @@ public:
 			&& rect.top <= bottom && rect.bottom >= top;
 	}
 
-	BRect& InsetBy(float dx, float dy)
-	{
-		left += dx; top += dy; right -= dx; bottom -= dy;
-		return *this;
-	}
 	BRect& OffsetBy(float dx, float dy)
 	{
 		left += dx; top += dy; right += dx; bottom += dy;
 		return *this;
 	}
 	BRect& OffsetBy(BPoint delta) { return OffsetBy(delta.x, delta.y); }
-	BRect& OffsetTo(float x, float y) { return OffsetBy(x - left, y - top); }
-	BRect& OffsetTo(BPoint point) { return OffsetTo(point.x, point.y); }
-	BRect InsetByCopy(float dx, float dy) const { BRect copy = *this; return copy.InsetBy(dx, dy); }
 	BRect OffsetByCopy(float dx, float dy) const
 	{
 		BRect copy = *this;
 		return copy.OffsetBy(dx, dy);
 	}
-	BRect OffsetToCopy(float x, float y) const { BRect copy = *this; return copy.OffsetTo(x, y); }
 
 	// Intersection and union.
 	BRect operator&(BRect other) const

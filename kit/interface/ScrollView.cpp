@@ -24,8 +24,7 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 flags, bool hor
 	:
 	BView(name, flags, new QWidget),
 	fTarget(target),
-	fScrollArea(nullptr),
-	fBorder(border)
+	fScrollArea(nullptr)
 {
 	QVBoxLayout* layout = new QVBoxLayout(Widget());
 	layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +50,6 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 flags, bool hor
 void
 BScrollView::SetBorder(border_style border)
 {
-	fBorder = border;
 	if (fScrollArea == nullptr)
 		return;
 	switch (border) {

@@ -20,12 +20,10 @@ public:
 
 	BView* Target() const { return fTarget; }
 	virtual void SetBorder(border_style border);
-	border_style Border() const { return fBorder; }
 
 private:
 	BView* fTarget;
 	QAbstractScrollArea* fScrollArea;
-	border_style fBorder;
 };
 
 #endif // _SCROLL_VIEW_H

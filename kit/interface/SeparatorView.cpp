@@ -43,7 +43,6 @@ BSeparatorView::BSeparatorView(orientation orientation, border_style border)
 BSeparatorView::BSeparatorView(const char* name, orientation orientation, border_style border)
 	:
 	BView(name, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE, NewLine(orientation, border)),
-	fOrientation(orientation),
-	fBorder(border)
+	fOrientation(orientation)
 {
 }

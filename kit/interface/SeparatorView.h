@@ -17,11 +17,9 @@ public:
 		border_style border = B_FANCY_BORDER);
 
 	orientation Orientation() const { return fOrientation; }
-	border_style BorderStyle() const { return fBorder; }
 
 private:
 	orientation fOrientation;
-	border_style fBorder;
 };
 
 #endif // _SEPARATOR_VIEW_H

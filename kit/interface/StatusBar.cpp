@@ -154,13 +154,6 @@ BStatusBar::SetText(const char* text)
 }
 
 void
-BStatusBar::SetTrailingText(const char* text)
-{
-	fTrailingText = text;
-	_UpdateTexts();
-}
-
-void
 BStatusBar::SetMaxValue(float max)
 {
 	fMax = max;

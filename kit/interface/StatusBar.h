@@ -23,10 +23,8 @@ public:
 	virtual void SetBarColor(rgb_color color);
 	rgb_color BarColor() const { return fBarColor; }
 	virtual void SetBarHeight(float height);
-	float BarHeight() const { return fBarHeight; }
 
 	virtual void SetText(const char* text);
-	virtual void SetTrailingText(const char* text);
 	virtual void SetMaxValue(float max);
 
 	// Sets the value and the texts given (null keeps a text).

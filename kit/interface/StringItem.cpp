@@ -18,9 +18,8 @@ const float kTextInset = 4.0f;
 } // namespace
 
 
-BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
+BStringItem::BStringItem(const char* text)
 	:
-	BListItem(outlineLevel, expanded),
 	fText(text),
 	fBaselineOffset(0)
 {

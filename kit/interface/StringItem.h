@@ -11,7 +11,7 @@
 // A row showing one line of text in the list's colours.
 class BStringItem : public BListItem {
 public:
-	BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+	BStringItem(const char* text);
 
 	virtual void SetText(const char* text);
 	const char* Text() const { return fText.String(); }

@@ -126,8 +126,7 @@ BStringView::BStringView(const char* name, const char* text, uint32 flags)
 	:
 	BView(name, flags, NewLabel(text)),
 	fText(text),
-	fAlignment(B_ALIGN_LEFT),
-	fTruncation(kNoTruncation)
+	fAlignment(B_ALIGN_LEFT)
 {
 	static_cast<QLabel*>(Widget())->setAlignment(QtAlignment(fAlignment));
 	BView::SetFont(be_plain_font);
@@ -144,13 +143,6 @@ BStringView::SetText(const char* text)
 }
 
 void
-BStringView::SetAlignment(alignment flag)
-{
-	fAlignment = flag;
-	static_cast<QLabel*>(Widget())->setAlignment(QtAlignment(flag));
-}
-
-void
 BStringView::SetFont(const BFont* font, uint32 mask)
 {
 	BView::SetFont(font, mask);
@@ -160,7 +152,6 @@ BStringView::SetFont(const BFont* font, uint32 mask)
 void
 BStringView::SetTruncation(uint32 truncationMode)
 {
-	fTruncation = truncationMode;
 	static_cast<TruncatingLabel*>(Widget())->SetMode(truncationMode);
 	InvalidateLayout();
 }

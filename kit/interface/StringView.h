@@ -17,11 +17,9 @@ public:
 
 	void SetText(const char* text);
 	const char* Text() const { return fText.String(); }
-	void SetAlignment(alignment flag);
 	alignment Alignment() const { return fAlignment; }
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 	void SetTruncation(uint32 truncationMode);
-	uint32 Truncation() const { return fTruncation; }
 	// What the view shows now, the ellipsis included.
 	BString VisibleText() const;
 
@@ -31,7 +29,6 @@ public:
 private:
 	BString fText;
 	alignment fAlignment;
-	uint32 fTruncation;
 };
 
 #endif // _STRING_VIEW_H

@@ -28,7 +28,6 @@ BTextControl::BTextControl(const char* name, const char* label, const char* init
 	fLabelWidget(new QLabel),
 	fEntry(new QLineEdit),
 	fTextView(nullptr),
-	fModificationMessage(nullptr),
 	fDivider(0),
 	fDividerSet(false)
 {
@@ -47,17 +46,7 @@ BTextControl::BTextControl(const char* name, const char* label, const char* init
 	fTextView->SetText(initialText);
 
 	QObject::connect(fEntry, &QLineEdit::returnPressed, fEntry, [this] { Invoke(); });
-	QObject::connect(fEntry, &QLineEdit::textEdited, fEntry, [this] {
-		if (fModificationMessage != nullptr)
-			Invoke(fModificationMessage);
-	});
 	_LayoutLabel();
-}
-
-
-BTextControl::~BTextControl()
-{
-	delete fModificationMessage;
 }
 
 
@@ -79,14 +68,6 @@ int32
 BTextControl::TextLength() const
 {
 	return fTextView->TextLength();
-}
-
-
-void
-BTextControl::SetModificationMessage(BMessage* message)
-{
-	delete fModificationMessage;
-	fModificationMessage = message;
 }
 
 

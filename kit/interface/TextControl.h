@@ -19,14 +19,11 @@ class BTextControl : public BControl {
 public:
 	BTextControl(const char* name, const char* label, const char* initialText,
 		BMessage* message, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
-	virtual ~BTextControl();
 
 	virtual void SetText(const char* text);
 	const char* Text() const;
 	int32 TextLength() const;
 
-	virtual void SetModificationMessage(BMessage* message);
-	BMessage* ModificationMessage() const { return fModificationMessage; }
 
 	// The x of the entry's left edge: the label column's width.
 	virtual void SetDivider(float position);
@@ -42,7 +39,6 @@ private:
 	QLabel* fLabelWidget;
 	QLineEdit* fEntry;
 	BTextView* fTextView;
-	BMessage* fModificationMessage;
 	float fDivider;
 	bool fDividerSet;
 };

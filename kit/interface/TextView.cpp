@@ -94,7 +94,6 @@ BTextView::BTextView(const char* name, const BFont* initialFont, const rgb_color
 	fChanging(false),
 	fEditable(true),
 	fSelectable(true),
-	fWordWrap(true),
 	fStylable(false),
 	fTypingHidden(false),
 	fMaxBytes(INT32_MAX)
@@ -115,7 +114,6 @@ BTextView::BTextView(const char* name, QLineEdit* entry)
 	fChanging(false),
 	fEditable(true),
 	fSelectable(true),
-	fWordWrap(false),
 	fStylable(false),
 	fTypingHidden(false),
 	fMaxBytes(INT32_MAX)
@@ -282,13 +280,6 @@ BTextView::Select(int32 startOffset, int32 endOffset)
 
 
 void
-BTextView::SelectAll()
-{
-	Select(0, TextLength());
-}
-
-
-void
 BTextView::GetSelection(int32* start, int32* end) const
 {
 	int first;
@@ -426,7 +417,6 @@ BTextView::MakeSelectable(bool selectable)
 void
 BTextView::SetWordWrap(bool wrap)
 {
-	fWordWrap = wrap;
 	if (fEdit == nullptr)
 		return;
 	fEdit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

@@ -67,7 +67,6 @@ public:
 	static void FreeRunArray(text_run_array* array);
 
 	void Select(int32 startOffset, int32 endOffset);
-	void SelectAll();
 	void GetSelection(int32* start, int32* end) const;
 
 	// Styles the selection; a view that is not stylable takes the style for all its text.
@@ -91,7 +90,6 @@ public:
 	bool IsSelectable() const { return fSelectable; }
 	// Lines wrap at word boundaries, and anywhere inside a word wider than the view.
 	void SetWordWrap(bool wrap);
-	bool DoesWordWrap() const { return fWordWrap; }
 	void SetStylable(bool stylable) { fStylable = stylable; }
 	bool IsStylable() const { return fStylable; }
 	// Shows a placeholder for each character typed; only text control entries hide.
@@ -99,7 +97,6 @@ public:
 	bool IsTypingHidden() const { return fTypingHidden; }
 	// Text that would grow past the limit is cut at a character boundary.
 	void SetMaxBytes(int32 max);
-	int32 MaxBytes() const { return fMaxBytes; }
 
 private:
 	friend class BTextControl;
@@ -131,7 +128,6 @@ private:
 	bool fChanging;
 	bool fEditable;
 	bool fSelectable;
-	bool fWordWrap;
 	bool fStylable;
 	bool fTypingHidden;
 	int32 fMaxBytes;

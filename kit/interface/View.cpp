@@ -280,9 +280,6 @@ BView::_Init(QWidget* widget)
 	fLowColor = ui_color(B_DOCUMENT_BACKGROUND_COLOR);
 	fViewColor = fLowColor;
 	fDrawingMode = B_OP_COPY;
-	fSourceAlpha = B_PIXEL_ALPHA;
-	fAlphaFunction = B_ALPHA_OVERLAY;
-	fPenSize = 1;
 	fWidget = widget != nullptr ? widget : new ViewWidget(this);
 	fWidget->setObjectName(QString::fromUtf8(Name()));
 	DragSession::SetView(fWidget, this);
@@ -421,14 +418,6 @@ BView::SetFont(const BFont* font, uint32 mask)
 	}
 	if (!fPlainWidget && !fTopView)
 		fWidget->setFont(fFont.ToQFont());
-}
-
-void
-BView::SetFontSize(float size)
-{
-	BFont font(fFont);
-	font.SetSize(size);
-	SetFont(&font, B_FONT_SIZE);
 }
 
 void
@@ -745,24 +734,6 @@ BView::ResizeBy(float dx, float dy)
 	ResizeTo(fWidget->width() - 1 + dx, fWidget->height() - 1 + dy);
 }
 
-void
-BView::ResizeToPreferred()
-{
-	BSize size = PreferredSize();
-	fWidget->resize(ToPixels(size.width, fWidget->width()),
-		ToPixels(size.height, fWidget->height()));
-}
-
-void
-BView::GetPreferredSize(float* width, float* height)
-{
-	BSize size = PreferredSize();
-	if (width != nullptr)
-		*width = size.width - 1;
-	if (height != nullptr)
-		*height = size.height - 1;
-}
-
 BPoint
 BView::ConvertToScreen(BPoint point) const
 {
@@ -832,14 +803,11 @@ BView::MaxSize()
 BSize
 BView::PreferredSize()
 {
-	BSize size;
 	if (fLayout != nullptr)
-		size = ToBSize(fLayout->QtLayout()->totalSizeHint());
-	else if (!fPlainWidget)
-		size = ToBSize(fWidget->sizeHint().expandedTo(QSize(0, 0)));
-	else
-		size = MinSize();
-	return ComposeSize(fExplicitPreferredSize, size);
+		return ToBSize(fLayout->QtLayout()->totalSizeHint());
+	if (!fPlainWidget)
+		return ToBSize(fWidget->sizeHint().expandedTo(QSize(0, 0)));
+	return MinSize();
 }
 
 void
@@ -853,22 +821,6 @@ void
 BView::SetExplicitMaxSize(BSize size)
 {
 	fExplicitMaxSize = size;
-	InvalidateLayout();
-}
-
-void
-BView::SetExplicitPreferredSize(BSize size)
-{
-	fExplicitPreferredSize = size;
-	InvalidateLayout();
-}
-
-void
-BView::SetExplicitSize(BSize size)
-{
-	fExplicitMinSize = size;
-	fExplicitMaxSize = size;
-	fExplicitPreferredSize = size;
 	InvalidateLayout();
 }
 
@@ -968,22 +920,6 @@ BView::SetViewUIColor(color_which which, float tint)
 }
 
 void
-BView::SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc)
-{
-	fSourceAlpha = srcAlpha;
-	fAlphaFunction = alphaFunc;
-}
-
-void
-BView::GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) const
-{
-	if (srcAlpha != nullptr)
-		*srcAlpha = fSourceAlpha;
-	if (alphaFunc != nullptr)
-		*alphaFunc = fAlphaFunction;
-}
-
-void
 BView::_PaintOn(QPainter* painter, BRect updateRect)
 {
 	if (fViewColor != B_TRANSPARENT_COLOR)
@@ -1004,7 +940,8 @@ BView::_ApplyPen(const pattern& stroke) const
 	bool alpha = fDrawingMode == B_OP_ALPHA;
 	rgb_color color = IsSolid(stroke, 0) || fDrawingMode == B_OP_ERASE ? fLowColor : fHighColor;
 	QPen pen(ToQColor(color, alpha));
-	pen.setWidthF(fPenSize <= 1 ? 0 : fPenSize);
+	// One pixel wide at any scale, as the platform's pen of size 1.
+	pen.setWidthF(0);
 	fPainter->setPen(pen);
 	fPainter->setBrush(Qt::NoBrush);
 	fPainter->setCompositionMode(fDrawingMode == B_OP_INVERT
@@ -1049,30 +986,6 @@ BView::StrokeRect(BRect rect, const pattern& stroke)
 	_ApplyPen(stroke);
 	fPainter->drawRect(QRect((int)std::lround(rect.left), (int)std::lround(rect.top),
 		(int)std::lround(rect.Width()), (int)std::lround(rect.Height())));
-}
-
-void
-BView::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& fill)
-{
-	if (fPainter == nullptr || !rect.IsValid())
-		return;
-	_ApplyBrush(fill);
-	fPainter->setRenderHint(QPainter::Antialiasing, true);
-	fPainter->drawRoundedRect(FillArea(rect), xRadius, yRadius);
-	fPainter->setRenderHint(QPainter::Antialiasing, false);
-	fPainter->setBackgroundMode(Qt::TransparentMode);
-}
-
-void
-BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern& stroke)
-{
-	if (fPainter == nullptr || !rect.IsValid())
-		return;
-	_ApplyPen(stroke);
-	fPainter->setRenderHint(QPainter::Antialiasing, true);
-	fPainter->drawRoundedRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.Width(),
-		rect.Height()), xRadius, yRadius);
-	fPainter->setRenderHint(QPainter::Antialiasing, false);
 }
 
 void

@@ -119,7 +119,6 @@ public:
 	void MoveBy(float dx, float dy);
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dx, float dy);
-	void ResizeToPreferred();
 	// Starts dragging a copy of the message; it is dropped on the view under the pointer when
 	// the button comes up (see DragSession). The rectangle and the reply handler are not used:
 	// the drag shows no picture and is not answered.
@@ -161,16 +160,10 @@ public:
 	virtual BSize PreferredSize();
 	void SetExplicitMinSize(BSize size);
 	void SetExplicitMaxSize(BSize size);
-	void SetExplicitPreferredSize(BSize size);
-	void SetExplicitSize(BSize size);
-	BSize ExplicitMinSize() const { return fExplicitMinSize; }
-	BSize ExplicitMaxSize() const { return fExplicitMaxSize; }
-	BSize ExplicitPreferredSize() const { return fExplicitPreferredSize; }
 	virtual void SetLayout(BLayout* layout);
 	BLayout* GetLayout() const { return fLayout; }
 	// Makes the layout ask the view's sizes again and lay the window out anew.
 	virtual void InvalidateLayout(bool descendants = false);
-	virtual void GetPreferredSize(float* width, float* height);
 
 	// Drawing state.
 	void SetHighColor(rgb_color color);
@@ -181,22 +174,15 @@ public:
 	void SetHighUIColor(color_which which, float tint = B_NO_TINT);
 	void SetLowUIColor(color_which which, float tint = B_NO_TINT);
 	void SetViewUIColor(color_which which, float tint = B_NO_TINT);
-	rgb_color HighColor() const { return fHighColor; }
 	rgb_color LowColor() const { return fLowColor; }
 	rgb_color ViewColor() const { return fViewColor; }
 	void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
-	drawing_mode DrawingMode() const { return fDrawingMode; }
-	void SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc);
-	void GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) const;
-	void SetPenSize(float size) { fPenSize = size; }
-	float PenSize() const { return fPenSize; }
-	void MovePenTo(BPoint point) { fPenLocation = point; }
-	void MovePenTo(float x, float y) { fPenLocation = BPoint(x, y); }
-	void MovePenBy(float x, float y) { fPenLocation += BPoint(x, y); }
+	// B_OP_ALPHA always blends by each pixel's alpha over what is there (B_PIXEL_ALPHA,
+	// B_ALPHA_OVERLAY), the one blending the program asks for.
+	void SetBlendingMode(source_alpha, alpha_function) {}
 	BPoint PenLocation() const { return fPenLocation; }
 
 	void GetFont(BFont* font) const;
-	void SetFontSize(float size);
 	void GetFontHeight(font_height* height) const;
 	float StringWidth(const char* string) const;
 	float StringWidth(const char* string, int32 length) const;
@@ -205,10 +191,6 @@ public:
 	// Drawing; these work inside Draw() (or wherever the kit has given the view a painter).
 	void FillRect(BRect rect, const pattern& pattern = B_SOLID_HIGH);
 	void StrokeRect(BRect rect, const pattern& pattern = B_SOLID_HIGH);
-	void FillRoundRect(BRect rect, float xRadius, float yRadius,
-		const pattern& pattern = B_SOLID_HIGH);
-	void StrokeRoundRect(BRect rect, float xRadius, float yRadius,
-		const pattern& pattern = B_SOLID_HIGH);
 	void FillEllipse(BRect rect, const pattern& pattern = B_SOLID_HIGH);
 	void StrokeEllipse(BRect rect, const pattern& pattern = B_SOLID_HIGH);
 	void FillEllipse(BPoint center, float xRadius, float yRadius,
@@ -226,12 +208,8 @@ public:
 	void DrawBitmap(const BBitmap* bitmap, BPoint where);
 	void DrawBitmap(const BBitmap* bitmap, BRect viewRect);
 	void DrawBitmap(const BBitmap* bitmap, BRect bitmapRect, BRect viewRect);
-	void DrawBitmapAsync(const BBitmap* bitmap, BPoint where) { DrawBitmap(bitmap, where); }
-	void DrawBitmapAsync(const BBitmap* bitmap, BRect viewRect) { DrawBitmap(bitmap, viewRect); }
 	void Invalidate();
 	void Invalidate(BRect rect);
-	void Sync() const {}
-	void Flush() const {}
 
 	// Kit only: the Qt widget of the view, and the painter the drawing calls use (set by the
 	// kit around Draw(); a list view sets it around each row's DrawItem()).
@@ -264,7 +242,6 @@ private:
 	void _CallAllAttached();
 	void _CallAllDetached();
 	void _MakeTopView(BWindow* window);
-	bool _IsPlainView() const { return fPlainWidget; }
 	void _ApplyPen(const pattern& pattern) const;
 	void _ApplyBrush(const pattern& pattern) const;
 	void _DrawText(const char* string, int32 length, BPoint location);
@@ -281,15 +258,11 @@ private:
 	BLayout* fLayout;
 	BSize fExplicitMinSize;
 	BSize fExplicitMaxSize;
-	BSize fExplicitPreferredSize;
 	rgb_color fHighColor;
 	rgb_color fLowColor;
 	rgb_color fViewColor;
 	BFont fFont;
 	drawing_mode fDrawingMode;
-	source_alpha fSourceAlpha;
-	alpha_function fAlphaFunction;
-	float fPenSize;
 	BPoint fPenLocation;
 };
 

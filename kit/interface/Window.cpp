@@ -889,16 +889,6 @@ BWindow::CenterOnScreen()
 }
 
 void
-BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
-{
-	auto pixels = [](float value) {
-		return (int)std::clamp(std::lround(value) + 1L, 0L, (long)QWIDGETSIZE_MAX);
-	};
-	fWidget->setMinimumSize(pixels(minWidth), pixels(minHeight));
-	fWidget->setMaximumSize(pixels(maxWidth), pixels(maxHeight));
-}
-
-void
 BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
 	float* maxHeight) const
 {

@@ -141,7 +141,6 @@ public:
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dx, float dy);
 	void CenterOnScreen();
-	void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
 	void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
 		float* maxHeight) const;
 
@@ -150,7 +149,6 @@ public:
 	window_look Look() const { return fLook; }
 	window_feel Feel() const { return fFeel; }
 	window_type Type() const;
-	uint32 Workspaces() const { return B_CURRENT_WORKSPACE; }
 
 	// Kit only: the window's top-level Qt widget.
 	QWidget* Widget() const;

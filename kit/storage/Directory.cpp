@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <File.h>
 #include <Path.h>
 
 namespace {
@@ -157,33 +156,6 @@ BDirectory::Contains(const BEntry* entry, int32 nodeFlags) const
 		&& Contains(entry->_Path().c_str(), nodeFlags);
 }
 
-status_t
-BDirectory::GetEntry(BEntry* entry) const
-{
-	if (entry == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	return entry->SetTo(fPath.c_str());
-}
-
-status_t
-BDirectory::FindEntry(const char* path, BEntry* entry, bool traverse) const
-{
-	if (entry == nullptr || path == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	status_t status = entry->SetTo(_Resolve(path).c_str(), traverse);
-	if (status != B_OK)
-		return status;
-	if (!entry->Exists()) {
-		entry->Unset();
-		return B_ENTRY_NOT_FOUND;
-	}
-	return B_OK;
-}
-
 void
 BDirectory::_ReadEntries()
 {
@@ -213,18 +185,6 @@ BDirectory::GetNextEntry(BEntry* entry, bool traverse)
 	if (fNextEntry >= fEntries.size())
 		return B_ENTRY_NOT_FOUND;
 	return entry->SetTo(_Resolve(fEntries[fNextEntry++].c_str()).c_str(), traverse);
-}
-
-status_t
-BDirectory::GetNextRef(entry_ref* ref)
-{
-	if (ref == nullptr)
-		return B_BAD_VALUE;
-	BEntry entry;
-	status_t status = GetNextEntry(&entry);
-	if (status != B_OK)
-		return status;
-	return entry.GetRef(ref);
 }
 
 status_t
@@ -258,21 +218,6 @@ BDirectory::CreateDirectory(const char* path, BDirectory* directory)
 	if (mkdir(full.c_str(), 0755) != 0)
 		return status_for_errno(errno);
 	return directory != nullptr ? directory->SetTo(full.c_str()) : B_OK;
-}
-
-status_t
-BDirectory::CreateFile(const char* path, BFile* file, bool failIfExists)
-{
-	if (path == nullptr || path[0] == '\0')
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	uint32 mode = B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE;
-	if (failIfExists)
-		mode |= B_FAIL_IF_EXISTS;
-	BFile local;
-	BFile* target = file != nullptr ? file : &local;
-	return target->SetTo(_Resolve(path).c_str(), mode);
 }
 
 status_t

@@ -11,7 +11,6 @@
 #include <Entry.h>
 #include <StorageDefs.h>
 
-class BFile;
 
 // A folder. GetNextEntry() walks its entries in the order the file system lists them,
 // without "." and "..", until it returns B_ENTRY_NOT_FOUND; Rewind() starts over.
@@ -33,17 +32,12 @@ public:
 
 	bool Contains(const char* path, int32 nodeFlags = B_ANY_NODE) const;
 	bool Contains(const BEntry* entry, int32 nodeFlags = B_ANY_NODE) const;
-	status_t GetEntry(BEntry* entry) const;
-	status_t FindEntry(const char* path, BEntry* entry, bool traverse = false) const;
 	status_t GetNextEntry(BEntry* entry, bool traverse = false);
-	status_t GetNextRef(entry_ref* ref);
 	status_t Rewind();
 	int32 CountEntries() const;
-	bool IsRootDirectory() const { return fPath == "/"; }
 
 	// Creates one folder (a path relative to this folder, or absolute); the parent must exist.
 	status_t CreateDirectory(const char* path, BDirectory* directory);
-	status_t CreateFile(const char* path, BFile* file, bool failIfExists = false);
 
 	// Kit only: the folder's absolute path.
 	const std::string& _Path() const { return fPath; }

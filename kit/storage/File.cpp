@@ -113,18 +113,6 @@ BFile::Unset()
 	fStatus = B_NO_INIT;
 }
 
-bool
-BFile::IsReadable() const
-{
-	return fStatus == B_OK && (fMode & O_ACCMODE) != O_WRONLY;
-}
-
-bool
-BFile::IsWritable() const
-{
-	return fStatus == B_OK && (fMode & O_ACCMODE) != O_RDONLY;
-}
-
 ssize_t
 BFile::Read(void* buffer, size_t size)
 {

@@ -34,8 +34,6 @@ public:
 	void Unset();
 	status_t InitCheck() const { return fStatus; }
 
-	bool IsReadable() const;
-	bool IsWritable() const;
 
 	ssize_t Read(void* buffer, size_t size) override;
 	ssize_t Write(const void* buffer, size_t size) override;

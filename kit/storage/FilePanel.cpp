@@ -129,26 +129,6 @@ BFilePanel::SetPanelDirectory(const entry_ref* ref)
 		SetPanelDirectory(ref->path.c_str());
 }
 
-void
-BFilePanel::GetPanelDirectory(entry_ref* ref) const
-{
-	if (ref != nullptr)
-		ref->path = fDialog->directory().absolutePath().toUtf8().constData();
-}
-
-void
-BFilePanel::SetSaveText(const char* text)
-{
-	if (text != nullptr)
-		fDialog->selectFile(QString::fromUtf8(text));
-}
-
-void
-BFilePanel::SetHideWhenDone(bool hideWhenDone)
-{
-	fHideWhenDone = hideWhenDone;
-}
-
 // The path completer's list is a window of its own: a path typed and taken with Enter
 // leaves it open after the dialog has gone, where it would take the next click.
 void

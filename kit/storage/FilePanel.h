@@ -47,13 +47,8 @@ public:
 	void SetMessage(BMessage* message);
 	void SetPanelDirectory(const char* path);
 	void SetPanelDirectory(const entry_ref* ref);
-	void GetPanelDirectory(entry_ref* ref) const;
-	void SetSaveText(const char* text);
 	// The platform sets the title through the panel's window, which is not a BWindow here.
 	void SetTitle(const char* title);
-	file_panel_mode PanelMode() const { return fMode; }
-	void SetHideWhenDone(bool hideWhenDone);
-	bool HidesWhenDone() const { return fHideWhenDone; }
 
 	// Kit only: the Qt dialog.
 	QFileDialog* Dialog() const { return fDialog; }

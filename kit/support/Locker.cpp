@@ -4,7 +4,6 @@
  */
 #include <Locker.h>
 
-#include <chrono>
 
 BLocker::BLocker(const char*)
 	:
@@ -20,18 +19,6 @@ BLocker::Lock()
 	fOwner = find_thread(nullptr);
 	fCount++;
 	return true;
-}
-
-status_t
-BLocker::LockWithTimeout(bigtime_t timeout)
-{
-	if (timeout == B_INFINITE_TIMEOUT)
-		return Lock() ? B_OK : B_ERROR;
-	if (!fMutex.try_lock_for(std::chrono::microseconds(timeout)))
-		return B_TIMED_OUT;
-	fOwner = find_thread(nullptr);
-	fCount++;
-	return B_OK;
 }
 
 void

@@ -16,14 +16,12 @@ public:
 	BLocker(const char* name = nullptr);
 
 	bool Lock();
-	status_t LockWithTimeout(bigtime_t timeout);
 	void Unlock();
 	bool IsLocked() const;
 	thread_id LockingThread() const { return fOwner.load(); }
-	int32 CountLocks() const { return fCount; }
 
 private:
-	std::recursive_timed_mutex fMutex;
+	std::recursive_mutex fMutex;
 	std::atomic<thread_id> fOwner;
 	int32 fCount;
 };

@@ -20,10 +20,6 @@ public:
 	off_t Position() const override { return fPosition; }
 	status_t GetSize(off_t* size) const override;
 
-	// The whole block, for readers that want it at once.
-	const void* Buffer() const { return fData; }
-	size_t BufferLength() const { return fLength; }
-
 private:
 	char* fData;
 	size_t fLength;

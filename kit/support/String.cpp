@@ -137,16 +137,6 @@ BString::ReplaceAll(const char* replaceThis, const char* withThis)
 }
 
 BString&
-BString::ToLower()
-{
-	for (char& c : fData) {
-		if (c >= 'A' && c <= 'Z')
-			c = (char)(c - 'A' + 'a');
-	}
-	return *this;
-}
-
-BString&
 BString::Trim()
 {
 	const char* blanks = " \t\r\n";
@@ -181,33 +171,6 @@ int32
 BString::FindLast(char c) const
 {
 	return found(fData.rfind(c));
-}
-
-BString&
-BString::CopyInto(BString& into, int32 fromOffset, int32 length) const
-{
-	if (fromOffset < 0 || length < 0 || (size_t)fromOffset > fData.size()) {
-		into.fData.clear();
-		return into;
-	}
-	into.fData = fData.substr((size_t)fromOffset, (size_t)length);
-	return into;
-}
-
-bool
-BString::EndsWith(const char* suffix) const
-{
-	if (suffix == nullptr)
-		return false;
-	size_t length = strlen(suffix);
-	return length <= fData.size()
-		&& fData.compare(fData.size() - length, length, suffix) == 0;
-}
-
-int
-BString::ICompare(const char* string) const
-{
-	return strcasecmp(fData.c_str(), string != nullptr ? string : "");
 }
 
 BString&

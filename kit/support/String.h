@@ -36,16 +36,12 @@ public:
 	BString& Truncate(int32 newLength);
 	BString& Remove(int32 from, int32 length);
 	BString& ReplaceAll(const char* replaceThis, const char* withThis);
-	BString& ToLower();
 	BString& Trim();
 
 	int32 FindFirst(const char* string) const;
 	int32 FindFirst(char c) const;
 	int32 FindLast(const char* string) const;
 	int32 FindLast(char c) const;
-	BString& CopyInto(BString& into, int32 fromOffset, int32 length) const;
-	bool EndsWith(const char* suffix) const;
-	int ICompare(const char* string) const;
 
 	BString& operator+=(const char* string) { return Append(string); }
 	BString& operator+=(const BString& string);

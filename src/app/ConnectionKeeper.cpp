@@ -75,13 +75,6 @@ ConnectionKeeper::Heard(const char* text, const char* nick, bool serverMessage)
 }
 
 
-void
-ConnectionKeeper::ServerSpoke()
-{
-	fSpoke = true;
-}
-
-
 bool
 ConnectionKeeper::Lost()
 {

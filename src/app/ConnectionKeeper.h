@@ -45,7 +45,6 @@ public:
 	// A chat line, or a server message: one telling of the user's own kick or ban counts as
 	// the server's word.
 	void Heard(const char* text, const char* nick, bool serverMessage);
-	void ServerSpoke();
 	// The connection ended without the user's asking; true when a reconnect will come.
 	bool Lost();
 	// The user ended it, or started another: nothing more comes of this one.

@@ -57,9 +57,6 @@ public:
 	// The user disconnected or connects anew: every room and invitation window closes.
 	void CloseAll();
 
-	// Invitation windows shown at once; more invitations are lines in the transcript.
-	static constexpr int32 kMaxInvitationWindows = RoomBook::kMaxOpenInvitations;
-
 private:
 	struct OpenRoom {
 		// 0 until the server names the room.

@@ -27,7 +27,6 @@ public:
 	uint32 Depth() const { return fDepth; }
 	const char* Title() const { return fTitle.String(); }
 	const char* Poster() const { return fPoster.String(); }
-	time_t Date() const { return fDate; }
 
 	// The date as the window shows it, in local time; "" for none.
 	static BString FormatDate(time_t date);

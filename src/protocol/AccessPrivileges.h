@@ -106,7 +106,6 @@ public:
 	// A 354 was taken that tells the account's rights.
 	bool IsBelieved() const { return fKnown && !fEverything; }
 	bool IsKnown() const { return fKnown; }
-	bool ClaimsEverything() const { return fEverything; }
 	const uint8* Bits() const { return fBits; }
 
 	void AddTo(BMessage* message) const;

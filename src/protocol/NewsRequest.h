@@ -42,12 +42,9 @@ enum NewsField : uint16 {
 	kFieldNewsTitle = 328,
 	kFieldNewsPoster = 329,
 	kFieldNewsDate = 330,
-	kFieldNewsPrevious = 331,
-	kFieldNewsNext = 332,
 	kFieldNewsText = 333,
 	kFieldNewsFlags = 334,
 	kFieldNewsParent = 335,
-	kFieldNewsFirstChild = 336,
 	kFieldNewsDeleteReplies = 337
 };
 

@@ -28,6 +28,7 @@
 #include "MainWindow.h"
 #include "MessageWindow.h"
 #include "OptionsWindow.h"
+#include "RoomBook.h"
 #include "RoomWindow.h"
 #include "RoomsController.h"
 #include "UiTestSupport.h"
@@ -406,13 +407,13 @@ TEST_P(RoomFlow, FloodOfInvitationsOpensAFewWindows)
 	ASSERT_TRUE(fServer.SimulatedChat(fWren, "after the flood"));
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("after the flood"); }, 20000));
 	EXPECT_EQ(CountWindowsTitled(kInvitationTitle, kTitlePrefix),
-		RoomsController::kMaxInvitationWindows);
+		RoomBook::kMaxOpenInvitations);
 	size_t lines = 0;
 	std::string transcript = Public();
 	for (size_t at = transcript.find("invites you to a private chat"); at != std::string::npos;
 			at = transcript.find("invites you to a private chat", at + 1))
 		lines++;
-	EXPECT_EQ(lines, (size_t)(kInvitations - RoomsController::kMaxInvitationWindows));
+	EXPECT_EQ(lines, (size_t)(kInvitations - RoomBook::kMaxOpenInvitations));
 
 	// The windows still answer: one is declined, and the others stay.
 	BWindow* invitation = WindowTitled(kInvitationTitle, kTitlePrefix);
@@ -421,7 +422,7 @@ TEST_P(RoomFlow, FloodOfInvitationsOpensAFewWindows)
 	ASSERT_TRUE(ServerReceived(kDecline));
 	EXPECT_TRUE(RunUntil([] {
 		return CountWindowsTitled(kInvitationTitle, kTitlePrefix)
-			== RoomsController::kMaxInvitationWindows - 1; }));
+			== RoomBook::kMaxOpenInvitations - 1; }));
 }
 
 

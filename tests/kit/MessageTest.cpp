@@ -100,7 +100,6 @@ TEST(MessageTest, ChangingOneOfSharedCopiesLeavesTheOthersAsTheyWere)
 		{"add a value", [](BMessage& m) { m.AddString("text", "third"); }},
 		{"add a field", [](BMessage& m) { m.AddInt32("new", 7); }},
 		{"replace", [](BMessage& m) { m.ReplaceString("text", 0, "other"); }},
-		{"remove a value", [](BMessage& m) { m.RemoveData("text", 1); }},
 		{"remove a field", [](BMessage& m) { m.RemoveName("count"); }},
 		{"make empty", [](BMessage& m) { m.MakeEmpty(); }},
 		{"assign", [](BMessage& m) { m = BMessage('none'); }}};

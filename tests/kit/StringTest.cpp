@@ -17,11 +17,6 @@ TEST(StringTest, BoundedConstructionStopsAtLengthOrTerminator)
 
 TEST(StringTest, EditingOperations)
 {
-	BString path("Files/Uploads/readme.txt");
-	BString leaf;
-	path.CopyInto(leaf, path.FindLast('/') + 1, path.Length());
-	EXPECT_STREQ(leaf.String(), "readme.txt");
-
 	BString text("a\rb\rc");
 	text.ReplaceAll("\r", "\n");
 	EXPECT_STREQ(text.String(), "a\nb\nc");
@@ -33,8 +28,6 @@ TEST(StringTest, EditingOperations)
 	BString built;
 	built << "port " << (int32)-1 << ' ' << (uint32)5501;
 	EXPECT_STREQ(built.String(), "port -1 5501");
-	EXPECT_TRUE(leaf.EndsWith(".txt"));
-	EXPECT_EQ(leaf.ICompare("README.TXT"), 0);
 	EXPECT_STREQ(BString("  x y \n").Trim().String(), "x y");
 	EXPECT_STREQ(BString("abc").Truncate(1).String(), "a");
 }

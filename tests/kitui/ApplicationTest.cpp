@@ -64,7 +64,6 @@ TEST(ApplicationLifeTest, RunDeliversReadyToRunFirstAndEndsOnQuit)
 {
 	TestApplication* application = new TestApplication();
 	EXPECT_EQ(B_OK, application->InitCheck());
-	EXPECT_TRUE(application->IsLaunching());
 	application->PostMessage(B_ABOUT_REQUESTED);
 	EXPECT_EQ("", sEvents);
 

@@ -57,7 +57,6 @@ TEST(FontTest, AFontMeasuresAnewAfterEveryChange)
 		{"size", [](BFont& f) { f.SetSize(f.Size() * 2); }},
 		{"face", [](BFont& f) { f.SetFace(B_BOLD_FACE); }},
 		{"family and face", [](BFont& f) { f.SetFamilyAndFace(nullptr, B_BOLD_FACE); }},
-		{"family and style", [](BFont& f) { f.SetFamilyAndStyle(nullptr, "Bold"); }},
 		{"assignment", [&bigger](BFont& f) { f = bigger; }}};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.change);

@@ -17,15 +17,14 @@
 namespace {
 
 enum {
-	kEntered = 'tent',
-	kModified = 'tmod'
+	kEntered = 'tent'
 };
 
 class TextControlTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		fWindow = new RecordingWindow({kEntered, kModified});
+		fWindow = new RecordingWindow({kEntered});
 		fControl = new BTextControl("input", "Password:", "", new BMessage(kEntered));
 		fBare = new BTextControl("bare", nullptr, "start", nullptr);
 		BLayoutBuilder::Group<>(fWindow, B_VERTICAL, 0)
@@ -72,18 +71,6 @@ TEST_F(TextControlTest, HiddenTypingShowsPlaceholdersAndKeepsTheText)
 	QString shown = Entry(fControl)->displayText();
 	EXPECT_EQ(shown.size(), 6);
 	EXPECT_FALSE(shown.contains('s'));
-}
-
-TEST_F(TextControlTest, TypingSendsTheModificationMessageAndSetTextDoesNot)
-{
-	fControl->SetModificationMessage(new BMessage(kModified));
-	TypeText(fControl, "ab");
-	fControl->SetText("replaced");
-	ASSERT_TRUE(RunUntil([this] { return fWindow->Count(kModified) == 2; }));
-	ProcessEvents();
-	EXPECT_EQ(fWindow->Count(kModified), 2);
-	EXPECT_EQ(std::string(fControl->Text()), "replaced");
-	EXPECT_EQ(fWindow->Count(kEntered), 0);
 }
 
 TEST_F(TextControlTest, TheDividerPlacesTheEntry)
