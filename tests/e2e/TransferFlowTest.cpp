@@ -720,6 +720,31 @@ TEST_F(TransferFlow, FolderAsksForAFewFilesAtATime)
 }
 
 
+// A connection that ends under a folder's download ends the folder too, saying what was not
+// done; Resume has nothing to ask with until a new connection.
+TEST_F(TransferFlow, FolderEndsWithItsConnection)
+{
+	std::string folder = fPrefix + "Cut";
+	for (int i = 0; i < 5; i++)
+		fServer.Files().AddFile(folder, "file " + std::to_string(i), Contents(100, i));
+	fServer.HoldDownloadReplies(true);
+	DownloadFolder(folder);
+	ASSERT_TRUE(RunUntil([&] { return fServer.HeldDownloadReplies() == 3; }));
+	ASSERT_EQ(1u, fServer.Users().size());
+	fServer.DropClient(fServer.Users()[0].socket);
+	std::string reason = "3 files failed (the connection ended before the server answered); "
+		"2 not done";
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder download failed: " + folder
+		+ " (0 of 5 files whole; " + reason + ") ***\n"); })) << Transcript();
+	EXPECT_EQ("Failed: 0 of 5 files, " + reason, std::string(Row(folder)->StateText()));
+	Press(folder, "resume");
+	EXPECT_TRUE(RunUntil([&] { return std::string(Row(folder)->StateText())
+		== "Failed: 0 of 5 files, not connected to the server"; }));
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
+}
+
+
 // Files past the bound are not fetched, and the user is told how many.
 TEST_F(TransferFlow, FolderSaysWhatItLeavesOut)
 {
