@@ -299,7 +299,7 @@ FileListWindow::_FolderShown()
 	fFileList->SetFolder(fPath);
 	BString title;
 	title.SetToFormat("Upload to %s", fPath.IsRoot() ? "the server's root folder"
-		: fTitlePath.Joined().String());
+		: _ShownTitlePath().String());
 	fFilePanel->SetTitle(title.String());
 }
 

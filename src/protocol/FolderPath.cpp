@@ -44,19 +44,6 @@ FolderPath::Contains(const FolderPath& other) const
 }
 
 
-BString
-FolderPath::Joined() const
-{
-	BString joined;
-	for (const std::string& name : fNames) {
-		if (&name != &fNames.front())
-			joined << "/";
-		joined.Append(name.data(), (int32)name.size());
-	}
-	return joined;
-}
-
-
 void
 FolderPath::AddTo(BMessage* message, const char* field) const
 {

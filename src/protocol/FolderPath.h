@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <String.h>
 #include <SupportDefs.h>
 
 class BMessage;
@@ -32,9 +31,6 @@ public:
 	FolderPath Parent() const;
 	// Whether other is this folder or lies somewhere below it.
 	bool Contains(const FolderPath& other) const;
-	// The names with "/" between them, for a person to read when the names are readable
-	// already; never to be taken apart again.
-	BString Joined() const;
 
 	// One B_RAW_TYPE entry of the field per name; the root adds nothing.
 	void AddTo(BMessage* message, const char* field) const;

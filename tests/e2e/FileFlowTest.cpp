@@ -533,12 +533,15 @@ TEST_F(FileFlow, EmptyFoldersShowNone)
 	fServer.Files().AddFolder("Docs/Empty");
 	fServer.SetMissingFolderEmpty(true);
 	LogIn();
-	for (const FolderPath& path : {FolderPath({"Docs", "Empty"}), FolderPath({"Nowhere"})}) {
+	const std::pair<FolderPath, std::string> folders[] = {
+		{FolderPath({"Docs", "Empty"}), "Files — Docs/Empty (0)"},
+		{FolderPath({"Nowhere"}), "Files — Nowhere (0)"}};
+	for (const auto& [path, title] : folders) {
 		BMessage open(FileListWindow::kMsgOpenFolder);
 		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
-		BWindow* window = AwaitWindow((BString("Files — ") << path.Joined() << " (0)").String());
-		ASSERT_NE(nullptr, window) << path.Joined().String();
+		BWindow* window = AwaitWindow(title);
+		ASSERT_NE(nullptr, window) << title;
 		EXPECT_EQ(0, List(window)->CountItems());
 	}
 }
@@ -582,13 +585,15 @@ TEST_F(FileFlow, NewFolderWindowsOpenBesideTheLast)
 {
 	LogIn();
 	std::vector<BRect> frames;
-	for (const FolderPath& path : {FolderPath({"Docs"}), FolderPath({"Docs", "Old"})}) {
+	const std::pair<FolderPath, std::string> folders[] = {
+		{FolderPath({"Docs"}), "Files — Docs (2)"},
+		{FolderPath({"Docs", "Old"}), "Files — Docs/Old (1)"}};
+	for (const auto& [path, title] : folders) {
 		BMessage open(FileListWindow::kMsgOpenFolder);
 		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
-		BWindow* window = AwaitWindow((BString("Files — ") << path.Joined() << " ("
-			<< (path.CountNames() == 1 ? "2" : "1") << ")").String());
-		ASSERT_NE(nullptr, window) << path.Joined().String();
+		BWindow* window = AwaitWindow(title);
+		ASSERT_NE(nullptr, window) << title;
 		frames.push_back(window->Frame());
 	}
 	EXPECT_NE(frames[0].LeftTop(), frames[1].LeftTop());

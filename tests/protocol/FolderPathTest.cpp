@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include <Message.h>
@@ -30,11 +31,8 @@ TEST(FolderPathTest, AFolderContainsItselfAndWhatIsBelowItByWholeNames)
 		{FolderPath({"a", "b"}), FolderPath({"a/b"}), false},
 		{FolderPath({"a", "b"}), FolderPath({"a"}), false},
 	};
-	for (const auto& test : cases) {
-		SCOPED_TRACE(std::string(test.outer.Joined().String()) + " and "
-			+ test.inner.Joined().String());
-		EXPECT_EQ(test.outer.Contains(test.inner), test.contains);
-	}
+	for (size_t i = 0; i < std::size(cases); i++)
+		EXPECT_EQ(cases[i].outer.Contains(cases[i].inner), cases[i].contains) << i;
 	EXPECT_EQ(FolderPath({"a/b", "c"}).Parent(), FolderPath({"a/b"}));
 	EXPECT_EQ(FolderPath().Parent(), FolderPath());
 	EXPECT_EQ(FolderPath({"a/b"}).Leaf(), "a/b");
