@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <Application.h>
 #include <Button.h>
@@ -479,6 +480,12 @@ BWindow::_DoShow()
 		active->activateWindow();
 	if (avoidFocus && !fMinimized)
 		static_cast<WindowWidget*>(fWidget)->RaiseWhenExposed();
+	// A platform without a window server to wait for has the window on screen at once: it is
+	// drawn now, as a window server draws a window as it appears, not at some later turn of
+	// the event loop. Elsewhere the first paint follows the server's first expose.
+	QWindow* handle = fWidget->windowHandle();
+	if (handle != nullptr && handle->isExposed())
+		fWidget->repaint();
 	Run();
 }
 
