@@ -1331,7 +1331,9 @@ MainWindow::_RelistUploadFolder(BMessage* message)
 	if (id == 0 || upload == fPendingUploads.end())
 		return;
 	FolderPath folder = upload->folder;
-	fPendingUploads.erase(upload);
+	// A folder's upload may be resumed and end again.
+	if (!message->GetBool("folder", false))
+		fPendingUploads.erase(upload);
 	if (message->GetBool("success", false) && _IsConnected()
 		&& fChildWindows.HasFileWindow(folder))
 		fClient->RequestFileList(folder);

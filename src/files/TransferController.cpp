@@ -1190,6 +1190,7 @@ TransferController::_EndFolder(int32 id)
 	BMessage ended(kMsgUploadEnded);
 	ended.AddInt32("id", id);
 	ended.AddBool("success", folder.whole > 0);
+	ended.AddBool("folder", true);
 	fMainWindow.SendMessage(&ended);
 }
 

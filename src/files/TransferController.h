@@ -36,7 +36,8 @@ public:
 		// To the main window: a banner's bytes ("data", B_RAW_TYPE) of the connection that
 		// still runs.
 		kMsgShowBanner = 'xcbn',
-		// To the main window: an upload ended ("id", "success").
+		// To the main window: an upload ended ("id", "success", and "folder" for a
+		// folder's, which may be resumed and end again).
 		kMsgUploadEnded = 'xcue'
 	};
 
