@@ -779,6 +779,36 @@ TEST_P(FolderFlow, NestedFolderGoesUpWhole)
 }
 
 
+// A guest the server does not let make folders is told so in the folder's last line, in the
+// server's words, and nothing of the folder is sent.
+TEST_P(FolderFlow, AFolderTheServerWillNotMakeSaysWhy)
+{
+	fServer.SetStrictAgreed(GetParam());
+	fServer.FileManagement().SetForm(GetParam() ? FileManager::kFormA : FileManager::kFormB);
+	std::string tree = fPrefix + "Refused";
+	fUploadSource = fs::temp_directory_path() / (tree + std::to_string(getpid()));
+	fs::create_directories(fUploadSource / tree / "Sub");
+	std::ofstream(fUploadSource / tree / "Sub" / "a.txt") << "a";
+	LogIn();
+	BWindow* root = OpenRoot(3);
+	ASSERT_NE(nullptr, root);
+
+	BMessage chosen(FileListWindow::kMsgUploadFile);
+	entry_ref ref((fUploadSource / tree).c_str());
+	chosen.AddRef("refs", &ref);
+	root->PostMessage(&chosen);
+	std::string start = "*** Folder upload failed: " + tree + " (the server did not make "
+		+ tree + " (";
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas(start); })) << Transcript();
+	std::string said = Transcript().substr(Transcript().find(start) + start.size());
+	said = said.substr(0, said.find(")) ***\n"));
+	EXPECT_FALSE(said.empty());
+	EXPECT_NE(std::string::npos, said.find(GetParam() ? "rejected" : "not allowed")) << said;
+	EXPECT_EQ(0u, fServer.CompletedUploads());
+	EXPECT_EQ(0u, fServer.Files().Snapshot().count(tree + "/"));
+}
+
+
 // Names that would leave their folder are only ever leaves inside it.
 TEST_P(FolderFlow, HostileNamesStayInsideTheFolder)
 {
