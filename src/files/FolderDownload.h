@@ -24,6 +24,7 @@ class TransferController;
 // folders past kMaxFolders are left out, and the folder's row and last line say so.
 class FolderDownload {
 public:
+	// A server that lists without end is not followed further than this.
 	static const int32 kMaxFolders = 1000;
 	static const int32 kMaxFiles = 10000;
 

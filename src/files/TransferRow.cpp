@@ -303,7 +303,7 @@ TransferRow::BuildMenu() const
 	} commands[] = {
 		{"Stop", kMsgStop, IsRunning()},
 		{"Resume", kMsgResume, _MayResume()},
-		{"Retry", kMsgRetry, fState == kFailed},
+		{"Retry", kMsgRetry, fState == kFailed && (!IsFolder() || _MayResume())},
 		{"Show in Folder", kMsgShow, !fUpload && fState == kComplete && hasFile},
 		{"Remove from List", kMsgRemove, !IsRunning()}
 	};

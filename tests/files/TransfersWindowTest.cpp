@@ -235,6 +235,8 @@ TEST_F(TransfersWindowTest, FolderRowsTellTheirFilesAndResumeWhatIsLeft)
 		EXPECT_EQ(c.show, Visible(id, "show"));
 		std::unique_ptr<BPopUpMenu> menu(fWindow->RowFor(id)->BuildMenu());
 		EXPECT_EQ(c.resume, menu->FindItem("Resume")->IsEnabled());
+		EXPECT_EQ(c.state == TransferRow::kFailed && c.resume,
+			menu->FindItem("Retry")->IsEnabled());
 	}
 }
 
