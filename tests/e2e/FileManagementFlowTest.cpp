@@ -35,6 +35,7 @@
 #include "FileColumnHeader.h"
 #include "FileItem.h"
 #include "FileListWindow.h"
+#include "HotlineProtocol.h"
 #include "HotlineServer.h"
 #include "MainWindow.h"
 #include "UiTestSupport.h"
@@ -157,11 +158,11 @@ protected:
 		Mouse(target, QEvent::MouseButtonRelease, where, Qt::NoButton);
 	}
 
-	BWindow* OpenDocs()
+	BWindow* OpenDocs(int32 rows = 1)
 	{
 		QPointF docs = RowPoint(fFolder, "Docs");
 		DoubleClickAt(List(), BPoint(docs.x(), docs.y()));
-		BWindow* window = AwaitWindow("Files — Docs (1)");
+		BWindow* window = AwaitWindow("Files — Docs (" + std::to_string(rows) + ")");
 		if (window != nullptr) {
 			// Side by side on the screen, which is 800 pixels wide offscreen.
 			fFolder->MoveTo(10, 20);
@@ -320,6 +321,28 @@ TEST_P(FileManagementFlow, RowsMoveByDragToAnotherWindowAFolderRowAndTheUpButton
 	Tree expected = {{"c.jpg", std::string(3000, 'c')}, {"Docs/", ""},
 		{"Docs/a.txt", "aaa"}, {"Docs/b.txt", "bbbb"}, {"readme.txt", "Read me."}};
 	EXPECT_EQ(fServer.Files().Snapshot(), expected);
+}
+
+
+// Nothing is asked to move into the folder it is in, nor a folder into itself or into a
+// folder below it; only the last drop here, into Docs, sends a move.
+TEST_P(FileManagementFlow, NothingMovesIntoWhereItIsOrIntoItself)
+{
+	fServer.Files().AddFolder("Docs/Inner");
+	BWindow* docs = OpenDocs(2);
+	ASSERT_NE(nullptr, docs);
+	QWidget* docsList = docs->FindView("filelist")->Widget();
+	QPointF docsEnd(40, docsList->height() - 10);
+	DragRow(fFolder, "Docs", List()->Widget(), RowPoint(fFolder, "Docs"));
+	DragRow(fFolder, "Docs", docsList, docsEnd);
+	DragRow(fFolder, "Docs", docsList, RowPoint(docs, "Inner"));
+	DragRow(fFolder, "b.txt", List()->Widget(), RowPoint(fFolder, "c.jpg"));
+	DragRow(fFolder, "a.txt", docsList, docsEnd);
+	ASSERT_TRUE(AwaitWindow("Files — Docs (3)") != nullptr) << Status();
+	int moves = 0;
+	for (const HotlineServer::Received& received : fServer.ReceivedTransactions())
+		moves += received.transaction.type == kCmdMoveFile;
+	EXPECT_EQ(moves, 1);
 }
 
 
