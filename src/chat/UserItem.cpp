@@ -14,7 +14,7 @@
 #include "ReadableColor.h"
 #include "RowBackground.h"
 #include "ServerName.h"
-#include "UserListWindow.h"
+#include "UserIconSource.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ const rgb_color kAdminRed = {200, 0, 0, 255};
 
 
 UserItem::UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
-	UserListWindow* owner)
+	UserIconSource* icons)
 	:
 	BStringItem(nick),
 	fSocket(socket),
 	fIcon(icon),
 	fColor(color),
-	fOwner(owner)
+	fIcons(icons)
 {
 }
 
@@ -87,7 +87,7 @@ UserItem::DrawItem(BView* owner, BRect frame, bool complete)
 
 	float x = frame.left + kIconLeft;
 	float top = frame.top + (frame.Height() - kIconSize) / 2;
-	BBitmap* icon = fOwner != nullptr ? fOwner->IconForID(fIcon) : nullptr;
+	BBitmap* icon = fIcons != nullptr ? fIcons->IconForID(fIcon) : nullptr;
 	if (icon != nullptr) {
 		owner->SetDrawingMode(B_OP_ALPHA);
 		owner->SetBlendingMode(B_PIXEL_ALPHA, B_ALPHA_OVERLAY);

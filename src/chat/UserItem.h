@@ -10,13 +10,13 @@
 #include <StringItem.h>
 #include <SupportDefs.h>
 
-class UserListWindow;
+class UserIconSource;
 
 // One user online: the icon (or a dot coloured by the flags word), then the nickname.
 class UserItem : public BStringItem {
 public:
 	UserItem(uint16 socket, uint16 icon, uint16 color, const char* nick,
-		UserListWindow* owner);
+		UserIconSource* icons);
 
 	uint16 Socket() const { return fSocket; }
 	uint16 Icon() const { return fIcon; }
@@ -43,7 +43,7 @@ private:
 	uint16 fIcon;
 	uint16 fColor;
 	BString fRawNick;
-	UserListWindow* fOwner;
+	UserIconSource* fIcons;
 };
 
 #endif // USER_ITEM_H

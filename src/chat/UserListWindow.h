@@ -12,6 +12,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "UserIconSource.h"
+
 class BBitmap;
 class BList;
 class BListView;
@@ -23,7 +25,7 @@ class UserListView;
 
 // The users online on the current server, fed by the main window. Closing it only
 // minimises it.
-class UserListWindow : public BWindow {
+class UserListWindow : public BWindow, public UserIconSource {
 public:
 	enum {
 		kMsgUserInvoked = 'uinv',
@@ -44,8 +46,9 @@ public:
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
-	// The picture for an icon id, or null; it stays owned by the window.
-	BBitmap* IconForID(uint16 id);
+	// Each picture loaded once and kept, up to kMaxCachedIcons of them; a missing one is
+	// looked for once.
+	BBitmap* IconForID(uint16 id) override;
 
 private:
 	struct IconEntry {
