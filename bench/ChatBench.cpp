@@ -42,7 +42,7 @@ const std::string kUnbrokenQuarter = std::string(16250, 'w') + "\n";
 BMessage
 AppendMessage(const char* line = kLine)
 {
-	BMessage message(ChatWindow::kMsgAppendChat);
+	BMessage message(kMsgAppendChat);
 	message.AddString("text", line);
 	message.AddInt32("color", (int32)0x000000FF);
 	return message;

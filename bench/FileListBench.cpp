@@ -34,7 +34,7 @@ ProgramRound()
 			FolderPath(), "");
 		window->Show();
 		bench::Settle();
-		BMessage listing(FileListWindow::kMsgFileEntry);
+		BMessage listing(kMsgFileEntry);
 		for (int i = 0; i < kEntries; i++) {
 			listing.AddString("name", Name(i).toUtf8().constData());
 			listing.AddString("type", i % 10 == 0 ? "fldr" : "TEXT");

@@ -124,7 +124,7 @@ DownloadRound(bool folder)
 		bench::Settle();
 
 		fs::path downloads = fs::path(home) / "Downloads" / "Quillfen";
-		BMessage download(FileListWindow::kMsgDownloadFile);
+		BMessage download(kMsgDownloadFile);
 		download.AddString("path", "");
 		download.AddString("name", folder ? kFolder : kWhole);
 		download.AddInt64("size", folder ? 0 : (int64)(kFileSize * kFiles));

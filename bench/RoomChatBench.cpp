@@ -36,11 +36,11 @@ ProgramRound()
 		RoomWindow* window = new RoomWindow(BRect(100, 180, 650, 550), nullptr, 1, "Alice",
 			"");
 		window->Show();
-		BMessage entered(RoomWindow::kMsgRoomEntered);
+		BMessage entered(kMsgRoomEntered);
 		entered.AddString("subject", "Weekend plans");
 		window->PostMessage(&entered);
 		bench::Settle();
-		BMessage line(RoomWindow::kMsgRoomLine);
+		BMessage line(kMsgRoomLine);
 		line.AddString("text", kLine);
 		double cpu = bench::CpuMs();
 		double start = bench::NowMs();

@@ -49,7 +49,7 @@ void
 UpdateAll(TransfersWindow* window, int step)
 {
 	for (int i = 0; i < kRows; i++) {
-		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		BMessage update(kMsgUpdateTransfer);
 		update.AddInt32("id", i + 1);
 		update.AddInt32("state", TransferRow::kMoving);
 		update.AddInt64("done", kTotal / 100 * (step + 1) + i * 1000);
@@ -67,7 +67,7 @@ ProgramRound()
 			"");
 		window->Show();
 		for (int i = 0; i < kRows; i++) {
-			BMessage add(TransfersWindow::kMsgAddTransfer);
+			BMessage add(kMsgAddTransfer);
 			add.AddInt32("id", i + 1);
 			add.AddBool("upload", false);
 			add.AddString("name", Name(i).toUtf8().constData());

@@ -44,7 +44,7 @@ ProgramRound()
 		double cpu = bench::CpuMs();
 		std::thread feeder([window] {
 			for (int i = 0; i < kUsers; i++) {
-				BMessage user(UserListWindow::kMsgAddUser);
+				BMessage user(kMsgAddUser);
 				user.AddUInt16("socket", (uint16)(i + 1));
 				user.AddUInt16("icon", 128);
 				user.AddUInt16("color", (uint16)(i % 4));

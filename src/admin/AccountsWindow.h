@@ -21,6 +21,7 @@
 
 #include "AccessPrivileges.h"
 #include "HotlineAccount.h"
+#include "WindowMessages.h"
 
 class BButton;
 class BCheckBox;
@@ -31,18 +32,6 @@ class BTextControl;
 
 class AccountsWindow : public BWindow {
 public:
-	enum {
-		// To the main window. Read and delete carry "login"; create and modify the
-		// account's fields (HotlineAccount::AddTo) and "newpassword" when one was typed.
-		kMsgListAccounts = 'aclt',
-		kMsgReadAccount = 'acrd',
-		kMsgCreateAccount = 'accr',
-		kMsgModifyAccount = 'acmd',
-		kMsgDeleteAccount = 'acdl',
-		// To the main window when the window closes.
-		kMsgAccountsClosed = 'accl'
-	};
-
 	AccountsWindow(BRect frame, BLooper* target);
 	virtual ~AccountsWindow();
 

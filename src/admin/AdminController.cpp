@@ -38,16 +38,16 @@ bool
 AdminController::Handle(BMessage* message, HotlineSession* session)
 {
 	switch (message->what) {
-		case UserListWindow::kMsgUserGetInfo:
+		case kMsgUserGetInfo:
 			if (session != nullptr)
 				session->GetUserInfo(message->GetUInt16("socket", 0));
 			return true;
 		case kHLUserInfo:
 			_ShowUserInfo(message);
 			return true;
-		case UserListWindow::kMsgUserDisconnect:
-		case UserListWindow::kMsgUserBan:
-			_AskDisconnect(message, message->what == UserListWindow::kMsgUserBan);
+		case kMsgUserDisconnect:
+		case kMsgUserBan:
+			_AskDisconnect(message, message->what == kMsgUserBan);
 			return true;
 		case kMsgDisconnectAnswer:
 			_Disconnect(message, session);
@@ -56,21 +56,21 @@ AdminController::Handle(BMessage* message, HotlineSession* session)
 			(new BroadcastWindow(WindowPlacement::Below(BRect(200, 200, 560, 280),
 				fMainWindow), fMainWindow))->Show();
 			return true;
-		case BroadcastWindow::kMsgSendBroadcast:
+		case kMsgSendBroadcast:
 			if (session != nullptr)
 				session->Broadcast(message->GetString("text", ""));
 			return true;
 		case kMsgShowAccounts:
 			_ShowAccounts();
 			return true;
-		case AccountsWindow::kMsgListAccounts:
-		case AccountsWindow::kMsgReadAccount:
-		case AccountsWindow::kMsgCreateAccount:
-		case AccountsWindow::kMsgModifyAccount:
-		case AccountsWindow::kMsgDeleteAccount:
+		case kMsgListAccounts:
+		case kMsgReadAccount:
+		case kMsgCreateAccount:
+		case kMsgModifyAccount:
+		case kMsgDeleteAccount:
 			_AccountRequest(message, session);
 			return true;
-		case AccountsWindow::kMsgAccountsClosed:
+		case kMsgAccountsClosed:
 			fAccountsWindow = BMessenger();
 			fAccountRequests.clear();
 			return true;
@@ -171,19 +171,19 @@ AdminController::_AccountRequest(BMessage* message, HotlineSession* session)
 	message->FindString("newpassword", &password);
 	uint32 number = 0;
 	switch (message->what) {
-		case AccountsWindow::kMsgListAccounts:
+		case kMsgListAccounts:
 			number = session->ListAccounts();
 			break;
-		case AccountsWindow::kMsgReadAccount:
+		case kMsgReadAccount:
 			number = session->ReadAccount(login);
 			break;
-		case AccountsWindow::kMsgCreateAccount:
+		case kMsgCreateAccount:
 			number = session->CreateAccount(account, password);
 			break;
-		case AccountsWindow::kMsgModifyAccount:
+		case kMsgModifyAccount:
 			number = session->ModifyAccount(account, password);
 			break;
-		case AccountsWindow::kMsgDeleteAccount:
+		case kMsgDeleteAccount:
 			number = session->DeleteAccount(login);
 			break;
 	}

@@ -18,6 +18,7 @@
 #include <Messenger.h>
 
 #include "AccessPrivileges.h"
+#include "WindowMessages.h"
 
 class AccountsWindow;
 class BMessage;
@@ -26,12 +27,6 @@ class HotlineSession;
 
 class AdminController {
 public:
-	enum {
-		// The main window's menu items.
-		kMsgShowBroadcast = 'adbc',
-		kMsgShowAccounts = 'adac'
-	};
-
 	explicit AdminController(BWindow* mainWindow);
 
 	// True when the message was for this controller. The session is null while there is no

@@ -8,17 +8,14 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "WindowMessages.h"
+
 class BLooper;
 class BTextControl;
 
 // Asks for a message to every user on the server; Send hands it to the target and closes.
 class BroadcastWindow : public BWindow {
 public:
-	enum {
-		// To the target: "text".
-		kMsgSendBroadcast = 'bcsd'
-	};
-
 	BroadcastWindow(BRect frame, BLooper* target);
 
 	void MessageReceived(BMessage* message) override;

@@ -19,16 +19,12 @@
 #include <Messenger.h>
 #include <OS.h>
 
+#include "WindowMessages.h"
+
 class BMessageRunner;
 
 class ConnectionKeeper {
 public:
-	enum {
-		kMsgKeepAlive = 'ckka',
-		// Carries the connect message's fields, as kMsgStartConnect does.
-		kMsgReconnect = 'ckrc'
-	};
-
 	static const bigtime_t kKeepAliveInterval = 180000000;
 	static const bigtime_t kReconnectDelay = 3000000;
 

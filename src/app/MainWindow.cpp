@@ -160,10 +160,10 @@ MainWindow::MessageReceived(BMessage* message)
 			fTranscript.Disconnected();
 			break;
 		case kMsgToolReconnect:
-		case ConnectionKeeper::kMsgReconnect:
+		case kMsgReconnect:
 			_Reconnect(message);
 			break;
-		case ConnectionKeeper::kMsgKeepAlive:
+		case kMsgKeepAlive:
 			if (_IsConnected())
 				fClient->KeepAlive();
 			break;
@@ -186,7 +186,7 @@ MainWindow::MessageReceived(BMessage* message)
 			window->Show();
 			break;
 		}
-		case OptionsWindow::kMsgOptionsSave:
+		case kMsgOptionsSave:
 			_ApplyOptions(message);
 			break;
 		case kMsgToolAbout:
@@ -209,7 +209,7 @@ MainWindow::MessageReceived(BMessage* message)
 					_IsConnected() ? fServerName.String() : nullptr, _CurrentPort(), this))
 				_Connect(message);
 			break;
-		case ReplaceConnectionPrompt::kMsgAnswer:
+		case kMsgReplaceAnswer:
 		{
 			BMessage request;
 			if (ReplaceConnectionPrompt::Answered(message, &request) != B_OK)
@@ -233,26 +233,26 @@ MainWindow::MessageReceived(BMessage* message)
 			if (!fFolderDownload.Route(message))
 				_RouteFileList(message);
 			break;
-		case FileListWindow::kMsgOpenFolder:
+		case kMsgOpenFolder:
 		{
 			FolderPath path = FolderPath::From(*message, "path");
 			if (!path.IsRoot())
 				_OpenFileList(path, FolderPath::From(*message, "title"));
 			break;
 		}
-		case FileListWindow::kMsgFolderChanged:
+		case kMsgFolderChanged:
 			_HandleFolderChanged(message);
 			break;
-		case FileListWindow::kMsgFileWinClosed:
+		case kMsgFileWinClosed:
 			_HandleFileWindowClosed(message);
 			break;
-		case FileListWindow::kMsgDownloadFile:
+		case kMsgDownloadFile:
 			_HandleDownloadFile(message);
 			break;
-		case FileListWindow::kMsgUploadFile:
+		case kMsgUploadFile:
 			_HandleUploadFile(message);
 			break;
-		case FileListWindow::kMsgFileCommand:
+		case kMsgFileCommand:
 			if (_IsConnected()) {
 				fFileCommands.Send(fClient.get(), message,
 					fChildWindows.FileWindowMessenger(message->GetPointer("window")));
@@ -276,26 +276,26 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLBannerReady:
 			fTransferController.StartBanner(message);
 			break;
-		case TransferController::kMsgUploadEnded:
+		case kMsgUploadEnded:
 			_RelistUploadFolder(message);
 			break;
-		case TransferController::kMsgShowBanner:
+		case kMsgShowBanner:
 			_ShowBanner(message);
 			break;
-		case ChatWindow::kMsgSendChat:
+		case kMsgSendChat:
 		{
 			const char* text = message->GetString("text", "");
 			if (_IsConnected() && text[0] != '\0')
 				fRooms.SendPublicChat(text);
 			break;
 		}
-		case AgreementWindow::kMsgAcceptAgreement:
+		case kMsgAcceptAgreement:
 			fTranscript.AgreementAccepted();
 			if (_IsConnected())
 				fClient->SendAgreed(fNickname.String(), fIconID);
 			_RevealChat();
 			break;
-		case AgreementWindow::kMsgDeclineAgreement:
+		case kMsgDeclineAgreement:
 			fTranscript.AgreementDeclined();
 			_Disconnect();
 			break;
@@ -321,13 +321,13 @@ MainWindow::MessageReceived(BMessage* message)
 		case kHLMsgReceived:
 			_HandleMessageReceived(message);
 			break;
-		case MessageWindow::kMsgOpenPM:
+		case kMsgOpenPM:
 			_HandleOpenPM(message);
 			break;
-		case MessageWindow::kMsgPMSend:
+		case kMsgPMSend:
 			_HandlePMSend(message);
 			break;
-		case MessageWindow::kMsgPMWinClosed:
+		case kMsgPMWinClosed:
 			_HandlePMWindowClosed(message);
 			break;
 		case kHLUserChanged:
@@ -358,7 +358,7 @@ MainWindow::MessageReceived(BMessage* message)
 			if (_IsConnected())
 				fNews.Open(this, fPrivileges);
 			break;
-		case NewsWindow::kMsgNewsAsk:
+		case kMsgNewsAsk:
 			fNews.Ask(message, _IsConnected() ? fClient.get() : nullptr);
 			break;
 		case kHLNewsBoard:
@@ -405,7 +405,7 @@ MainWindow::MessageReceived(BMessage* message)
 				fListedWindows[index].Activate();
 			break;
 		}
-		case ExitPrompt::kMsgAnswer:
+		case kMsgQuitAnswer:
 			if (fExitPrompt.Answered(message))
 				PostMessage(B_QUIT_REQUESTED);
 			break;
@@ -461,9 +461,9 @@ MainWindow::_InitMenu()
 	server->AddItem(fReconnectItem);
 	server->AddSeparatorItem();
 	fBroadcastItem = new BMenuItem("Broadcast…",
-		new BMessage(AdminController::kMsgShowBroadcast));
+		new BMessage(kMsgShowBroadcast));
 	server->AddItem(fBroadcastItem);
-	fAccountsItem = new BMenuItem("Accounts…", new BMessage(AdminController::kMsgShowAccounts));
+	fAccountsItem = new BMenuItem("Accounts…", new BMessage(kMsgShowAccounts));
 	server->AddItem(fAccountsItem);
 	server->AddSeparatorItem();
 	fEncodingMenu = _BuildEncodingMenu();
@@ -635,7 +635,7 @@ MainWindow::_ShowCompanionWindows()
 void
 MainWindow::_ChatEnable(bool enabled)
 {
-	BMessage message(ChatWindow::kMsgEnableChat);
+	BMessage message(kMsgEnableChat);
 	message.AddBool("enabled", enabled && fPrivileges.May(AccessPrivileges::kSendChat));
 	fChatWindow->PostMessage(&message);
 }
@@ -662,7 +662,7 @@ MainWindow::_RevealUsers()
 void
 MainWindow::_UsersClear()
 {
-	fUserListWindow->PostMessage(UserListWindow::kMsgRemoveAll);
+	fUserListWindow->PostMessage(kMsgRemoveAll);
 }
 
 
@@ -814,7 +814,7 @@ MainWindow::_Disconnect()
 	fFileCommands.Forget();
 	fFolderDownload.Forget();
 	fFolderUpload.Forget();
-	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
+	fAgreementWindow.SendMessage(kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	_SetConnectionButtons(false);
 	_ChatEnable(false);
@@ -1037,7 +1037,7 @@ MainWindow::_HandleConnectionLost()
 {
 	fTranscript.ConnectionLost();
 	_EndRequests(fClient.get());
-	BMessage ended(MessageWindow::kMsgConversationEnded);
+	BMessage ended(kMsgConversationEnded);
 	ended.AddString("why", "The connection has ended");
 	fChildWindows.SendToMessageWindows(&ended);
 	// A server that refuses a login may just close, without a reply.
@@ -1051,7 +1051,7 @@ MainWindow::_HandleConnectionLost()
 	fAdmin.ConnectionEnded();
 	fLoginPending = false;
 	// A modal agreement would keep every other window from the user.
-	fAgreementWindow.SendMessage(AgreementWindow::kMsgWithdrawAgreement);
+	fAgreementWindow.SendMessage(kMsgWithdrawAgreement);
 	fTransferController.ConnectionEnded();
 	fRooms.ConnectionLost();
 	_ChatEnable(false);
@@ -1078,7 +1078,7 @@ MainWindow::_HandleMessageReceived(BMessage* message)
 	if (fRefuseMessages)
 		return;
 
-	BMessage received(MessageWindow::kMsgPMReceived);
+	BMessage received(kMsgPMReceived);
 	received.AddString("nick", nick);
 	received.AddString("text", text);
 	if (_FindOrCreatePM(socket, nick, false).SendMessage(&received) != B_OK)
@@ -1110,7 +1110,7 @@ MainWindow::_HandlePMSend(BMessage* message)
 		return;
 	}
 	// Typed before the window heard that its conversation was over.
-	BMessage notSent(MessageWindow::kMsgNotSent);
+	BMessage notSent(kMsgNotSent);
 	notSent.AddString("why", _IsConnected() ? "the user has left" : "the connection has ended");
 	fChildWindows.MessageWindowMessenger(window).SendMessage(&notSent);
 }
@@ -1134,7 +1134,7 @@ MainWindow::_HandleUserChanged(BMessage* message)
 		conversation->Unlock();
 	}
 
-	BMessage user(UserListWindow::kMsgAddUser);
+	BMessage user(kMsgAddUser);
 	user.AddUInt16("socket", socket);
 	user.AddUInt16("icon", message->GetUInt16("icon", 0));
 	user.AddUInt16("color", message->GetUInt16("color", 0));
@@ -1151,14 +1151,14 @@ void
 MainWindow::_HandleUserLeft(BMessage* message)
 {
 	uint16 socket = message->GetUInt16("socket", 0);
-	BMessage user(UserListWindow::kMsgRemoveUser);
+	BMessage user(kMsgRemoveUser);
 	user.AddUInt16("socket", socket);
 	fUserListWindow->PostMessage(&user);
 
 	MessageWindow* conversation = fChildWindows.LockMessageWindow(socket);
 	if (conversation == nullptr)
 		return;
-	BMessage ended(MessageWindow::kMsgConversationEnded);
+	BMessage ended(kMsgConversationEnded);
 	ended.AddString("why", BString(conversation->Nick()) << " left");
 	conversation->Unlock();
 	fChildWindows.DepartMessageWindow(socket).SendMessage(&ended);
@@ -1223,7 +1223,7 @@ void
 MainWindow::_RouteFileList(BMessage* message)
 {
 	BMessage entries(*message);
-	entries.what = FileListWindow::kMsgFileEntry;
+	entries.what = kMsgFileEntry;
 	fChildWindows.SendToFileWindows(FolderPath::From(*message, "path"), &entries);
 }
 

@@ -29,12 +29,12 @@
 #include "FileCommandRouter.h"
 #include "FolderDownload.h"
 #include "FolderUpload.h"
-#include "MainCommands.h"
 #include "NewsDesk.h"
 #include "RoomsController.h"
 #include "SingleWindow.h"
 #include "Transcript.h"
 #include "TransferController.h"
+#include "WindowMessages.h"
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
 

@@ -36,7 +36,7 @@ ReplaceConnectionPrompt::Allows(const BMessage* request, const char* current,
 	alert->SetShortcut(kCancelButton, B_ESCAPE);
 	// The answer is the request itself under another code, "which" added.
 	BMessage* answer = new BMessage(*request);
-	answer->what = kMsgAnswer;
+	answer->what = kMsgReplaceAnswer;
 	alert->Go(new BInvoker(answer, target));
 	return false;
 }

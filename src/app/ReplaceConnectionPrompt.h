@@ -8,17 +8,15 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include "WindowMessages.h"
+
 class BHandler;
 class BMessage;
 
 // A connection request while connected asks first, in an alert with Cancel and Connect; the
-// answer comes to the window as kMsgAnswer, a copy of the request.
+// answer comes to the window as kMsgReplaceAnswer, a copy of the request.
 class ReplaceConnectionPrompt {
 public:
-	enum {
-		kMsgAnswer = 'rcan'
-	};
-
 	// True when the request goes ahead now: current is null (not connected) or the user has
 	// agreed to this request. Otherwise the alert asks and the answer goes to target; it names
 	// the new server with its port where that differs from currentPort.

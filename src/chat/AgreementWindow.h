@@ -8,6 +8,8 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "WindowMessages.h"
+
 class BLooper;
 class BTextView;
 
@@ -15,13 +17,6 @@ class BTextView;
 // answer, accept or decline, to its target.
 class AgreementWindow : public BWindow {
 public:
-	enum {
-		kMsgAcceptAgreement = 'agac',
-		kMsgDeclineAgreement = 'agdc',
-		// Sent to the window when its connection has ended: it closes without an answer.
-		kMsgWithdrawAgreement = 'agwd'
-	};
-
 	AgreementWindow(BRect frame, BLooper* target, const char* text);
 
 	void MessageReceived(BMessage* message) override;

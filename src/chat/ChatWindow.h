@@ -15,6 +15,7 @@
 
 #include "InputHistory.h"
 #include "UnreadTitle.h"
+#include "WindowMessages.h"
 
 class BLooper;
 class BScrollView;
@@ -30,12 +31,6 @@ public:
 	// Appends queued together go in together up to this many bytes, so that one insertion
 	// stays short; the rest follow in the next.
 	static constexpr int32 kMaxBatchBytes = 256 * 1024;
-
-	enum {
-		kMsgSendChat = 'snch',
-		kMsgAppendChat = 'apch',
-		kMsgEnableChat = 'ench'
-	};
 
 	ChatWindow(BRect frame, BLooper* target);
 

@@ -9,6 +9,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "WindowMessages.h"
+
 class BLooper;
 
 // An invitation into a private chat room: "NICK invites you to a private chat.", with Join
@@ -16,13 +18,6 @@ class BLooper;
 // the inviter's "nick".
 class InvitationWindow : public BWindow {
 public:
-	enum {
-		kMsgJoinRoom = 'ivjn',
-		kMsgDeclineRoom = 'ivdc',
-		// From the controller: the invitation is void; the window goes without an answer.
-		kMsgWithdrawInvitation = 'ivwd'
-	};
-
 	InvitationWindow(BRect frame, BLooper* target, uint32 room, const char* nick);
 
 	void MessageReceived(BMessage* message) override;

@@ -264,7 +264,7 @@ MessageWindow::_End(const char* format, const char* why)
 void
 MessageWindow::_InviteToRoom()
 {
-	BMessage invite(RoomsController::kMsgInviteToRoom);
+	BMessage invite(kMsgInviteToRoom);
 	invite.AddUInt16("socket", fSocket);
 	invite.AddString("nick", fNick);
 	fTarget.SendMessage(&invite);
@@ -274,7 +274,7 @@ MessageWindow::_InviteToRoom()
 void
 MessageWindow::_GetInfo()
 {
-	BMessage info(UserListWindow::kMsgUserGetInfo);
+	BMessage info(kMsgUserGetInfo);
 	info.AddUInt16("socket", fSocket);
 	info.AddString("nick", fNick);
 	fTarget.SendMessage(&info);

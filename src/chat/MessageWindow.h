@@ -12,6 +12,7 @@
 
 #include "InputHistory.h"
 #include "UnreadTitle.h"
+#include "WindowMessages.h"
 
 class BButton;
 class BLooper;
@@ -24,16 +25,7 @@ class MessageWindow : public BWindow {
 public:
 	enum {
 		kMsgInvitePressed = 'pmiv',
-		kMsgPMSend = 'pmsd',
-		kMsgPMReceived = 'pmrv',
-		kMsgPMWinClosed = 'pmcl',
-		kMsgOpenPM = 'oppm',
-		kMsgPMGetInfo = 'pmgi',
-		// To the window: the conversation is over ("why": "NICK left", "the connection has
-		// ended"); it says so and takes no more lines.
-		kMsgConversationEnded = 'pmen',
-		// To the window: the line it sent did not go ("why").
-		kMsgNotSent = 'pmns'
+		kMsgPMGetInfo = 'pmgi'
 	};
 
 	MessageWindow(BRect frame, BLooper* target, uint16 socket, const char* nick);

@@ -13,6 +13,7 @@
 #include "AccessPrivileges.h"
 #include "InputHistory.h"
 #include "UnreadTitle.h"
+#include "WindowMessages.h"
 
 class BButton;
 class BListView;
@@ -28,26 +29,6 @@ class RoomMemberItem;
 // it the server confirmed, and closing it leaves the room.
 class RoomWindow : public BWindow {
 public:
-	enum {
-		// To the target, each with "key" int32.
-		kMsgRoomSay = 'rmsy',			// "text"
-		kMsgRoomSetSubject = 'rmss',	// "subject"
-		// Asks for the users who may be invited, as kMsgRoomInviteChoices.
-		kMsgRoomInviteMenu = 'rmim',
-		kMsgRoomInviteUser = 'rmiu',	// "socket"
-		kMsgRoomClosed = 'rmcl',
-		// From the controller.
-		kMsgRoomEntered = 'rmen',		// "subject"; per member "socket", "icon", "nick"
-		kMsgRoomMemberJoined = 'rmmj',	// "socket", "icon", "nick"
-		kMsgRoomMemberLeft = 'rmml',	// "socket"
-		kMsgRoomSubject = 'rmsb',		// "subject"
-		kMsgRoomLine = 'rmln',			// "text", a chat line as the server sent it
-		kMsgRoomNotice = 'rmnt',		// "text", an event of the room, without its frame
-		kMsgRoomInviteChoices = 'rmic',	// per user "socket", "nick"
-		// The connection has ended, and the room with it.
-		kMsgRoomEnded = 'rmed'
-	};
-
 	RoomWindow(BRect frame, BLooper* target, int32 key, const char* name,
 		const char* assetsPath);
 	virtual ~RoomWindow();

@@ -79,10 +79,10 @@ RoomsController::MessageReceived(BMessage* message)
 		case kHLChatInvitation:
 			_Invitation(message);
 			return true;
-		case InvitationWindow::kMsgJoinRoom:
+		case kMsgJoinRoom:
 			_Join(message);
 			return true;
-		case InvitationWindow::kMsgDeclineRoom:
+		case kMsgDeclineRoom:
 			_Decline(message);
 			return true;
 		case kHLChatCreated:
@@ -90,27 +90,27 @@ RoomsController::MessageReceived(BMessage* message)
 			_Confirmed(message);
 			return true;
 		case kHLChatMemberJoined:
-			_ToRoom(message, RoomWindow::kMsgRoomMemberJoined);
+			_ToRoom(message, kMsgRoomMemberJoined);
 			return true;
 		case kHLChatMemberLeft:
-			_ToRoom(message, RoomWindow::kMsgRoomMemberLeft);
+			_ToRoom(message, kMsgRoomMemberLeft);
 			return true;
 		case kHLChatSubject:
-			_ToRoom(message, RoomWindow::kMsgRoomSubject);
+			_ToRoom(message, kMsgRoomSubject);
 			return true;
-		case RoomWindow::kMsgRoomSay:
+		case kMsgRoomSay:
 			_Say(message);
 			return true;
-		case RoomWindow::kMsgRoomSetSubject:
+		case kMsgRoomSetSubject:
 			_SetSubject(message);
 			return true;
-		case RoomWindow::kMsgRoomInviteMenu:
+		case kMsgRoomInviteMenu:
 			_InviteChoices(message);
 			return true;
-		case RoomWindow::kMsgRoomInviteUser:
+		case kMsgRoomInviteUser:
 			_InviteUser(message);
 			return true;
-		case RoomWindow::kMsgRoomClosed:
+		case kMsgRoomClosed:
 			_RoomClosed(message);
 			return true;
 		default:
@@ -143,7 +143,7 @@ RoomsController::RoomLine(BMessage* message)
 		return false;
 	OpenRoom* room = _FindByRoom(chatRef);
 	if (room != nullptr && fBook.IsIn(chatRef)) {
-		BMessage line(RoomWindow::kMsgRoomLine);
+		BMessage line(kMsgRoomLine);
 		line.AddString("text", message->GetString("text", ""));
 		room->window.SendMessage(&line);
 	}
@@ -209,7 +209,7 @@ RoomsController::UserLeft(BMessage* message)
 		auto found = fInvitations.find(room);
 		if (found == fInvitations.end())
 			continue;
-		found->second.SendMessage(InvitationWindow::kMsgWithdrawInvitation);
+		found->second.SendMessage(kMsgWithdrawInvitation);
 		fInvitations.erase(found);
 	}
 }
@@ -220,12 +220,12 @@ RoomsController::ConnectionLost()
 {
 	fSession = nullptr;
 	for (auto& [key, room] : fRooms) {
-		room.window.SendMessage(RoomWindow::kMsgRoomEnded);
+		room.window.SendMessage(kMsgRoomEnded);
 		room.room = 0;
 		room.request = 0;
 	}
 	for (auto& [room, window] : fInvitations)
-		window.SendMessage(InvitationWindow::kMsgWithdrawInvitation);
+		window.SendMessage(kMsgWithdrawInvitation);
 	fInvitations.clear();
 	fBook.Clear();
 	fUsers.Clear();
@@ -359,7 +359,7 @@ RoomsController::_Confirmed(BMessage* message)
 		return;
 	}
 	BMessage entered(*message);
-	entered.what = RoomWindow::kMsgRoomEntered;
+	entered.what = kMsgRoomEntered;
 	if (message->what == kHLChatCreated)
 		entered.AddString("subject", "");
 	open->window.SendMessage(&entered);
@@ -420,7 +420,7 @@ RoomsController::_InviteChoices(BMessage* message)
 	OpenRoom* open = _FindByKey(message->GetInt32("key", 0));
 	if (open == nullptr)
 		return;
-	BMessage choices(RoomWindow::kMsgRoomInviteChoices);
+	BMessage choices(kMsgRoomInviteChoices);
 	int32 count = 0;
 	for (const auto& [socket, nick] : fUsers.Users()) {
 		if (count++ == kMaxInviteChoices)
@@ -494,7 +494,7 @@ RoomsController::_OpenRoomWindow(const char* name, uint32 room, uint32 request)
 void
 RoomsController::_Notice(const OpenRoom& room, const char* text) const
 {
-	BMessage notice(RoomWindow::kMsgRoomNotice);
+	BMessage notice(kMsgRoomNotice);
 	notice.AddString("text", text);
 	room.window.SendMessage(&notice);
 }

@@ -14,6 +14,7 @@
 #include "AccessPrivileges.h"
 #include "OnlineUsers.h"
 #include "RoomBook.h"
+#include "WindowMessages.h"
 #include "WindowPlacement.h"
 
 class BMessage;
@@ -27,11 +28,6 @@ class Transcript;
 // in, an invitation still open, a user who is online). Called on the main window's thread.
 class RoomsController {
 public:
-	enum {
-		// "socket" uint16, "nick": from Users Online or a conversation.
-		kMsgInviteToRoom = 'rmnw'
-	};
-
 	RoomsController(const Transcript& transcript, BWindow* mainWindow,
 		const char* assetsPath);
 

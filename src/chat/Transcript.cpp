@@ -46,7 +46,7 @@ Transcript::SetTarget(const BMessenger& chatWindow)
 void
 Transcript::Append(const char* text, rgb_color color, bool incoming) const
 {
-	BMessage message(ChatWindow::kMsgAppendChat);
+	BMessage message(kMsgAppendChat);
 	message.AddString("text", text);
 	message.AddInt32("color", ChatWindow::PackColor(color));
 	if (incoming)

@@ -50,12 +50,12 @@ UserListView::BuildMenu() const
 		uint32 what;
 		AccessPrivileges::Bit bit;
 	} commands[] = {
-		{"Get Info", UserListWindow::kMsgUserGetInfo, AccessPrivileges::kGetUserInfo},
-		{"Disconnect…", UserListWindow::kMsgUserDisconnect, AccessPrivileges::kDisconnectUsers},
-		{"Ban…", UserListWindow::kMsgUserBan, AccessPrivileges::kDisconnectUsers}
+		{"Get Info", kMsgUserGetInfo, AccessPrivileges::kGetUserInfo},
+		{"Disconnect…", kMsgUserDisconnect, AccessPrivileges::kDisconnectUsers},
+		{"Ban…", kMsgUserBan, AccessPrivileges::kDisconnectUsers}
 	};
 	for (const auto& command : commands) {
-		if (command.what == UserListWindow::kMsgUserDisconnect)
+		if (command.what == kMsgUserDisconnect)
 			menu->AddSeparatorItem();
 		BMenuItem* item = new BMenuItem(command.label, new BMessage(command.what));
 		item->SetEnabled(fPrivileges.May(command.bit));

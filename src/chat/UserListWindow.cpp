@@ -86,10 +86,10 @@ UserListWindow::MessageReceived(BMessage* message)
 			_UpdateTitleAfterBatch();
 			break;
 		case kMsgUserInvoked:
-			_UserInvoked(MessageWindow::kMsgOpenPM);
+			_UserInvoked(kMsgOpenPM);
 			break;
 		case UserListView::kMsgInviteToChat:
-			_UserInvoked(RoomsController::kMsgInviteToRoom);
+			_UserInvoked(kMsgInviteToRoom);
 			break;
 		case kMsgUserGetInfo:
 		case kMsgUserDisconnect:

@@ -13,6 +13,7 @@
 #include <Window.h>
 
 #include "UserIconSource.h"
+#include "WindowMessages.h"
 
 class BBitmap;
 class BList;
@@ -28,14 +29,7 @@ class UserListView;
 class UserListWindow : public BWindow, public UserIconSource {
 public:
 	enum {
-		kMsgUserInvoked = 'uinv',
-		kMsgAddUser = 'uadd',
-		kMsgRemoveUser = 'urdl',
-		kMsgRemoveAll = 'ural',
-		// From the users' menu, and to the main window with the user's "socket" and "nick".
-		kMsgUserGetInfo = 'ugin',
-		kMsgUserDisconnect = 'udis',
-		kMsgUserBan = 'uban'
+		kMsgUserInvoked = 'uinv'
 	};
 
 	static const int32 kMaxCachedIcons = 256;

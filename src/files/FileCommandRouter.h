@@ -13,7 +13,7 @@
 class BMessage;
 class HotlineSession;
 
-// Sends the file requests a folder window asks for (FileListWindow::kMsgFileCommand) and
+// Sends the file requests a folder window asks for (kMsgFileCommand) and
 // hands each answer back to the window that asked, by the request's number. A change that
 // was done has the folders it touched listed again, so that every window showing them
 // follows.

@@ -11,6 +11,7 @@
 #include <Window.h>
 
 #include "FolderPath.h"
+#include "WindowMessages.h"
 
 class BButton;
 class BGroupView;
@@ -25,7 +26,6 @@ class BTextControl;
 class FileInfoWindow : public BWindow {
 public:
 	enum {
-		kMsgSaveInfo = 'fisv',
 		kMsgSaveButton = 'fisb'
 	};
 

@@ -217,7 +217,7 @@ FileListWindow::MessageReceived(BMessage* message)
 		case kMsgSortColumn:
 			_SortBy(message->GetInt32("column", FileColumnHeader::kColumnNone));
 			break;
-		case FileInfoWindow::kMsgSaveInfo:
+		case kMsgSaveInfo:
 			_SaveInfo(message);
 			break;
 		case kHLFileInfo:

@@ -20,6 +20,7 @@
 #include "AccessPrivileges.h"
 #include "FileListView.h"
 #include "FolderPath.h"
+#include "WindowMessages.h"
 
 class BBitmap;
 class BButton;
@@ -34,22 +35,12 @@ class FileItem;
 class FileListWindow : public BWindow {
 public:
 	enum {
-		kMsgFileEntry = 'flen',
 		kMsgFileClear = 'flcl',
-		kMsgOpenFolder = 'flof',
 		kMsgFileInvoked = 'flin',
-		kMsgFileWinClosed = 'fwcl',
-		kMsgDownloadFile = 'fldl',
 		kMsgDownloadBtn = FileListView::kMsgDownload,
 		kMsgUploadBtn = 'flub',
 		// The parent-folder button, Backspace and Alt+Up.
 		kMsgParentFolder = 'flpa',
-		// To the main window: the window now shows "path"; "window" (pointer).
-		kMsgFolderChanged = 'flch',
-		// From the file panel to the window, and from the window to the
-		// main window: "path", "name", "localpath", "size", and "folder" (bool)
-		// for a folder to upload with all it holds.
-		kMsgUploadFile = 'flup',
 		kMsgInfoBtn = FileListView::kMsgInfo,
 		kMsgNewFolderBtn = 'flnb',
 		kMsgNewFolderNamed = 'flnn',
@@ -58,15 +49,7 @@ public:
 		kMsgMakeAlias = FileListView::kMsgAlias,
 		kMsgSelectAll = 'flsa',
 		kMsgSelectionChanged = 'flsc',
-		kMsgSortColumn = 'flso',
-		// To the main window: a file request, "command" (the transaction
-		// type), "path" and "name" (the server's bytes), "newname", "comment"
-		// and "destination" where the request has them; "window" (pointer).
-		// Every "path", "destination" and "title" of these messages is a
-		// FolderPath, in the form of FolderPath::AddTo().
-		// Its answer comes back as the notification: kHLFileInfo,
-		// kHLFileChanged, kHLTaskError or kHLNoAnswer.
-		kMsgFileCommand = 'flcm'
+		kMsgSortColumn = 'flso'
 	};
 
 	// The path is the server's names, as requests and listings carry them; the

@@ -135,7 +135,7 @@ TransferController::MessageReceived(BMessage* message)
 		case TransfersWindow::kMsgClearFinished:
 			_ClearFinished();
 			break;
-		case TransfersWindow::kMsgShowFailed:
+		case kMsgShowFailed:
 			fTranscript.ShowFolderFailed(message->GetString("folder", ""));
 			break;
 		default:
@@ -458,7 +458,7 @@ TransferController::_Progress(BMessage* progress)
 	Entry& entry = found->second;
 	bool moving = progress->GetBool("moving", false);
 	entry.localPath = progress->GetString("localpath", entry.localPath.String());
-	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", id);
 	update.AddInt64("done", progress->GetInt64("done", 0));
 	update.AddInt64("total", progress->GetInt64("total", 0));
@@ -505,7 +505,7 @@ TransferController::_Done(BMessage* report)
 	if (download && total > 0)
 		entry.dataSize = (uint32)total;
 
-	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", id);
 	update.AddInt64("done", report->GetInt64("done", 0));
 	update.AddInt64("total", total);
@@ -628,7 +628,7 @@ TransferController::_Retry(BMessage* message)
 	off_t size = 0;
 	if (BEntry(entry.localPath.String()).GetSize(&size) != B_OK)
 		size = 0;
-	BMessage upload(FileListWindow::kMsgUploadFile);
+	BMessage upload(kMsgUploadFile);
 	entry.folder.AddTo(&upload, "path");
 	upload.AddString("name", entry.name);
 	upload.AddString("localpath", entry.localPath);
@@ -660,7 +660,7 @@ TransferController::_Forget(int32 id)
 		fFolders.erase(folder);
 	}
 	fEntries.erase(id);
-	BMessage remove(TransfersWindow::kMsgRemoveTransfer);
+	BMessage remove(kMsgRemoveTransfer);
 	remove.AddInt32("id", id);
 	_SendToWindow(&remove);
 }
@@ -813,7 +813,7 @@ TransferController::_AddRow(bool upload, const char* name, uint64 total, int32 f
 	_DropOldEntries();
 	int32 id = fNextId++;
 	fEntries[id].upload = upload;
-	BMessage add(TransfersWindow::kMsgAddTransfer);
+	BMessage add(kMsgAddTransfer);
 	add.AddInt32("id", id);
 	add.AddBool("upload", upload);
 	add.AddString("name", name);
@@ -829,7 +829,7 @@ TransferController::_AddRow(bool upload, const char* name, uint64 total, int32 f
 void
 TransferController::_UpdateRow(int32 id, int32 state, const char* reason, int32 position)
 {
-	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", id);
 	update.AddInt32("state", state);
 	if (reason != nullptr)
@@ -845,7 +845,7 @@ void
 TransferController::_SendToWindow(BMessage* message)
 {
 	auto found = fEntries.find(message->GetInt32("id", 0));
-	if (message->what == TransfersWindow::kMsgUpdateTransfer && found != fEntries.end()
+	if (message->what == kMsgUpdateTransfer && found != fEntries.end()
 		&& found->second.group != 0) {
 		_FileUpdate(found->second, message);
 		return;
@@ -1063,7 +1063,7 @@ TransferController::_UpdateFolderRow(int32 id)
 		state = whole ? TransferRow::kComplete : TransferRow::kFailed;
 	else if (folder.moved)
 		state = TransferRow::kMoving;
-	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", id);
 	update.AddInt32("state", state);
 	if (state == TransferRow::kFailed)
@@ -1231,7 +1231,7 @@ TransferController::_ResumeFolder(int32 id)
 	if ((!folder.stopped && !folder.ended) || folder.whole == (int32)folder.files.size())
 		return;
 	if (fClient == nullptr) {
-		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		BMessage update(kMsgUpdateTransfer);
 		update.AddInt32("id", id);
 		update.AddInt32("state", TransferRow::kFailed);
 		update.AddString("reason", "not connected to the server");

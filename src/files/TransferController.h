@@ -17,6 +17,7 @@
 
 #include "FileTransfer.h"
 #include "FolderPath.h"
+#include "WindowMessages.h"
 
 class BMessage;
 class HotlineClient;
@@ -32,15 +33,6 @@ class TransfersWindow;
 // transfers window post to it directly, and nothing here waits for a worker's thread.
 class TransferController : public BHandler {
 public:
-	enum {
-		// To the main window: a banner's bytes ("data", B_RAW_TYPE) of the connection that
-		// still runs.
-		kMsgShowBanner = 'xcbn',
-		// To the main window: an upload ended ("id", "success", and "folder" for a
-		// folder's, which may be resumed and end again).
-		kMsgUploadEnded = 'xcue'
-	};
-
 	// The files of a folder that move at once; the rest wait their turn. Each file costs a
 	// request and a new connection before its first byte, which a second and a third file
 	// under way hide; servers let a user have only a few downloads at once and queue the

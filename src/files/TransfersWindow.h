@@ -11,6 +11,7 @@
 #include <Window.h>
 
 #include "TransferRow.h"
+#include "WindowMessages.h"
 
 class BBitmap;
 class BGroupView;
@@ -23,21 +24,9 @@ class BGroupView;
 class TransfersWindow : public BWindow {
 public:
 	enum {
-		// "id" (int32), "upload" (bool), "name" (string), "total" (int64), and for a
-		// folder's row "files" (int32, its files so far).
-		kMsgAddTransfer = 'xfad',
-		// "id", and any of: "state" (int32, a TransferRow::State), "position"
-		// (int32), "reason" (string), "done" and "total" (int64), "localpath"
-		// and "name" (string); of a folder "filesdone" and "files" (int32) and
-		// "current" (string, the file moving now).
-		kMsgUpdateTransfer = 'xfup',
-		// "id": the row goes.
-		kMsgRemoveTransfer = 'xfrm',
 		// To the target: "id".
 		kMsgStopTransfer = TransferRow::kMsgStop,
 		kMsgResumeTransfer = TransferRow::kMsgResume,
-		// To the target: Show in Folder found nothing to open "folder" (string) with.
-		kMsgShowFailed = 'xfsf',
 		kMsgRetryTransfer = TransferRow::kMsgRetry,
 		kMsgRemoveFromList = TransferRow::kMsgRemove,
 		kMsgClearFinished = TransferRow::kMsgClearFinished

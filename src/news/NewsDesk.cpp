@@ -51,7 +51,7 @@ void
 NewsDesk::ConnectionEnded()
 {
 	fTokens.clear();
-	fMessenger.SendMessage(NewsWindow::kMsgNewsGone);
+	fMessenger.SendMessage(kMsgNewsGone);
 	fMessenger = BMessenger();
 	fWindow = nullptr;
 }

@@ -23,6 +23,7 @@
 #include "AccessPrivileges.h"
 #include "NewsPath.h"
 #include "UnreadTitle.h"
+#include "WindowMessages.h"
 
 class BButton;
 class BListView;
@@ -33,15 +34,6 @@ class NewsOutlineItem;
 
 class NewsWindow : public BWindow {
 public:
-	enum {
-		// To the controller: "command" (the request's transaction type), "token", "path"
-		// (B_RAW_TYPE, one per name), and as the command needs "id", "parent", "title",
-		// "text", "name".
-		kMsgNewsAsk = 'nwak',
-		// From the controller: the connection is going; the window quits.
-		kMsgNewsGone = 'nwgo'
-	};
-
 	NewsWindow(BRect frame, const BMessenger& controller);
 	virtual ~NewsWindow();
 

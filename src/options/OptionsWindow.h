@@ -9,6 +9,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "WindowMessages.h"
+
 class BCheckBox;
 class BLooper;
 class BScrollView;
@@ -27,8 +29,7 @@ public:
 	// "refusechat" (bool) and "autoreply" (string, empty for none).
 	enum {
 		kMsgIconSelected = 'icsl',
-		kMsgShowCurrentIcon = 'icsh',
-		kMsgOptionsSave = 'opsa'
+		kMsgShowCurrentIcon = 'icsh'
 	};
 
 	// The protocol carries at most this many bytes of a nickname.

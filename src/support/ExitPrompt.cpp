@@ -41,7 +41,7 @@ ExitPrompt::Allows(int32 transfers, bool connected, BHandler* target)
 	alert->SetShortcut(kCancelButton, B_ESCAPE);
 	fAlert = BMessenger(alert);
 	fAlertWindow = alert;
-	alert->Go(new BInvoker(new BMessage(kMsgAnswer), target));
+	alert->Go(new BInvoker(new BMessage(kMsgQuitAnswer), target));
 	return false;
 }
 

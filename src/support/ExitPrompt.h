@@ -9,18 +9,16 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include "WindowMessages.h"
+
 class BAlert;
 class BHandler;
 class BMessage;
 
 // Quitting while connected or while transfers run asks first, in an alert with Cancel and
-// Quit; the answer comes to the window as kMsgAnswer.
+// Quit; the answer comes to the window as kMsgQuitAnswer.
 class ExitPrompt {
 public:
-	enum {
-		kMsgAnswer = 'qans'
-	};
-
 	ExitPrompt();
 
 	// True when nothing would be lost, or the user already chose Quit. Otherwise the alert

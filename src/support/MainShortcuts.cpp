@@ -10,7 +10,7 @@
 #include <Messenger.h>
 #include <Window.h>
 
-#include "MainCommands.h"
+#include "WindowMessages.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "WindowMessages.h"
+
 class BLooper;
 class BMenuField;
 class BStringView;
@@ -17,10 +19,6 @@ class BTextControl;
 // "address" string, "port" int16 (the 16 bits of the unsigned port), "login" string,
 // "password" string, "encoding" int32 (a TextEncoding::Choice; Automatic when missing);
 // "typed" bool, true when the user typed it in the connect window.
-enum {
-	kMsgStartConnect = 'HLGO'
-};
-
 // Asks for a server address, port, login, password and text encoding and hands them to the
 // main window. It starts with the address, port and login of the last request typed in it
 // ("last", a kMsgStartConnect), never the password; a port that is not one is refused here.

@@ -193,7 +193,7 @@ TEST_P(AdminFlow, GuestPrivilegesGreyOutWhatAGuestMayNotDo)
 	EXPECT_EQ(enabled, menu["Ban…"]);
 	if (!enabled)
 		return;
-	fWindow->PostMessage(AdminController::kMsgShowBroadcast);
+	fWindow->PostMessage(kMsgShowBroadcast);
 	BWindow* broadcast = AwaitWindow("Broadcast", kTitlePrefix);
 	ASSERT_NE(nullptr, broadcast);
 	TypeText(broadcast->FindView("broadcasttext"), "Hello all");
@@ -209,7 +209,7 @@ TEST_P(AdminFlow, UserInfoIsShown)
 {
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return UserMenu("Wren")["Get Info"]; }));
-	UserCommand("Wren", UserListWindow::kMsgUserGetInfo);
+	UserCommand("Wren", kMsgUserGetInfo);
 	BWindow* info = AwaitWindow("User Info — Wren", kTitlePrefix);
 	ASSERT_NE(nullptr, info);
 	std::string text = static_cast<BTextView*>(info->FindView("infotext"))->Text();
@@ -228,7 +228,7 @@ TEST_P(AdminFlow, AdministratorKicksAndBans)
 	LogIn("adm", "pw");
 	RawClient kicked;
 	LogInOther(&kicked, "gst");
-	UserCommand("gst", UserListWindow::kMsgUserDisconnect);
+	UserCommand("gst", kMsgUserDisconnect);
 	BAlert* question = dynamic_cast<BAlert*>(AwaitWindow("Disconnect", kTitlePrefix));
 	ASSERT_NE(nullptr, question);
 	EXPECT_NE(nullptr, strstr(question->Text(), "gst"));
@@ -238,7 +238,7 @@ TEST_P(AdminFlow, AdministratorKicksAndBans)
 
 	RawClient banned;
 	LogInOther(&banned, "pest");
-	UserCommand("pest", UserListWindow::kMsgUserBan);
+	UserCommand("pest", kMsgUserBan);
 	Confirm("Ban");
 	EXPECT_TRUE(RunUntil([&] { return banned.WaitClosed(0); }));
 	RawClient again;
@@ -258,7 +258,7 @@ TEST_P(AdminFlow, AdministratorBroadcasts)
 {
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Broadcast…")->IsEnabled(); }));
-	fWindow->PostMessage(AdminController::kMsgShowBroadcast);
+	fWindow->PostMessage(kMsgShowBroadcast);
 	BWindow* broadcast = AwaitWindow("Broadcast", kTitlePrefix);
 	ASSERT_NE(nullptr, broadcast);
 	TypeText(broadcast->FindView("broadcasttext"), "Closing at noon");
@@ -275,7 +275,7 @@ TEST_P(AdminFlow, AccountsAreCreatedEditedAndDeleted)
 {
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Accounts…")->IsEnabled(); }));
-	fWindow->PostMessage(AdminController::kMsgShowAccounts);
+	fWindow->PostMessage(kMsgShowAccounts);
 	BWindow* accounts = AwaitWindow("Accounts", kTitlePrefix);
 	ASSERT_NE(nullptr, accounts);
 	auto status = [&] {
@@ -332,7 +332,7 @@ TEST_P(AdminFlow, AnAccountIsOpenedByItsLogin)
 	fServer.Accounts().Add(AccountBook::Account {"moss", "pw", "Moss the Gardener", kGuestB});
 	LogIn("adm", "pw");
 	ASSERT_TRUE(RunUntil([&] { return MenuItem("Accounts…")->IsEnabled(); }));
-	fWindow->PostMessage(AdminController::kMsgShowAccounts);
+	fWindow->PostMessage(kMsgShowAccounts);
 	BWindow* accounts = AwaitWindow("Accounts", kTitlePrefix);
 	ASSERT_NE(nullptr, accounts);
 	BListView* list = static_cast<BListView*>(accounts->FindView("accountlist"));
@@ -414,7 +414,7 @@ TEST_P(AdminFlow, ALostConnectionComesBackOnceAndAKickedOneDoesNot)
 TEST_P(AdminFlow, RefusedMessagesAreNotShown)
 {
 	LogIn();
-	BMessage options(OptionsWindow::kMsgOptionsSave);
+	BMessage options(kMsgOptionsSave);
 	options.AddString("nick", "HaikuUser");
 	options.AddString("tracker", "");
 	options.AddBool("refusemessages", true);

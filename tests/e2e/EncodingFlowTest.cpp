@@ -111,7 +111,7 @@ protected:
 	std::string LogIn(int32 encoding, const char* nick = nullptr)
 	{
 		if (nick != nullptr) {
-			BMessage options(OptionsWindow::kMsgOptionsSave);
+			BMessage options(kMsgOptionsSave);
 			options.AddString("nick", nick);
 			fWindow->PostMessage(&options);
 		}
@@ -180,7 +180,7 @@ protected:
 
 	void Type(const std::string& text)
 	{
-		BMessage chat(ChatWindow::kMsgSendChat);
+		BMessage chat(kMsgSendChat);
 		chat.AddString("text", text.c_str());
 		fWindow->PostMessage(&chat);
 	}
@@ -291,7 +291,7 @@ TEST_F(EncodingFlow, AutomaticShowsEveryKindOfTextAndAnswersInMacRoman)
 	ExpectShown("*** Server message ***\nMaintenance \xC3\xA0 22h\n");
 
 	// A missing file's refusal, in the server's words.
-	BMessage download(FileListWindow::kMsgDownloadFile);
+	BMessage download(kMsgDownloadFile);
 	download.AddString("name", "absent.txt");
 	fWindow->PostMessage(&download);
 	ExpectShown("*** Error: Fichier absent, d\xC3\xA9sol\xC3\xA9. ***\n");
@@ -370,7 +370,7 @@ TEST_F(EncodingFlow, PinnedShiftJisReadsAndWritesJapanese)
 TEST_F(EncodingFlow, UploadsAreNamedInTheServersEncoding)
 {
 	LogIn(TextEncoding::kMacRoman);
-	BMessage open(FileListWindow::kMsgOpenFolder);
+	BMessage open(kMsgOpenFolder);
 	FolderPath({"Men\x9F"}).AddTo(&open, "path");
 	FolderPath({"Men\xC3\xBC"}).AddTo(&open, "title");
 	fWindow->PostMessage(&open);
@@ -381,7 +381,7 @@ TEST_F(EncodingFlow, UploadsAreNamedInTheServersEncoding)
 	fs::path source = fs::temp_directory_path() / std::to_string(getpid()) / leaf;
 	fs::create_directories(source.parent_path());
 	std::ofstream(source, std::ios::binary) << "Un \xC3\xA9t\xC3\xA9 chaud.\n";
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref(source.c_str());
 	chosen.AddRef("refs", &ref);
 	folder->PostMessage(&chosen);

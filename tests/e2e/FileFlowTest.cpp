@@ -292,7 +292,7 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	fUploadSource = fs::temp_directory_path() / (fPrefix + std::to_string(getpid()) + ".bin");
 	std::string upload = BinaryContents(20000).substr(7);
 	std::ofstream(fUploadSource, std::ios::binary) << upload;
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref(fUploadSource.c_str());
 	chosen.AddRef("refs", &ref);
 	docs->PostMessage(&chosen);
@@ -343,7 +343,7 @@ TEST_F(FileFlow, ASlashInANameStaysInThatName)
 
 	fUploadSource = fs::temp_directory_path() / (fPrefix + std::to_string(getpid()) + ".txt");
 	std::ofstream(fUploadSource) << "uploaded";
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref(fUploadSource.c_str());
 	chosen.AddRef("refs", &ref);
 	window->PostMessage(&chosen);
@@ -450,7 +450,7 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 	EXPECT_FALSE(Downloaded("photo.JPG"));
 
 	// An upload of a file that cannot be read.
-	BMessage upload(FileListWindow::kMsgUploadFile);
+	BMessage upload(kMsgUploadFile);
 	upload.AddString("name", "gone.txt");
 	upload.AddString("localpath", "/nonexistent/qf-e2e/gone.txt");
 	upload.AddInt64("size", 10);
@@ -459,7 +459,7 @@ TEST_F(FileFlow, BrokenTransfersSayTheyFailed)
 
 	// A file too large for the protocol's 32-bit sizes is refused before any request.
 	ASSERT_TRUE(fServer.WaitReceived(203, 0));
-	BMessage huge(FileListWindow::kMsgUploadFile);
+	BMessage huge(kMsgUploadFile);
 	huge.AddString("name", "huge.iso");
 	huge.AddString("localpath", "/nonexistent/qf-e2e/huge.iso");
 	huge.AddInt64("size", 5LL << 30);
@@ -537,7 +537,7 @@ TEST_F(FileFlow, EmptyFoldersShowNone)
 		{FolderPath({"Docs", "Empty"}), "Files — Docs/Empty (0)"},
 		{FolderPath({"Nowhere"}), "Files — Nowhere (0)"}};
 	for (const auto& [path, title] : folders) {
-		BMessage open(FileListWindow::kMsgOpenFolder);
+		BMessage open(kMsgOpenFolder);
 		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
 		BWindow* window = AwaitWindow(title);
@@ -589,7 +589,7 @@ TEST_F(FileFlow, NewFolderWindowsOpenBesideTheLast)
 		{FolderPath({"Docs"}), "Files — Docs (2)"},
 		{FolderPath({"Docs", "Old"}), "Files — Docs/Old (1)"}};
 	for (const auto& [path, title] : folders) {
-		BMessage open(FileListWindow::kMsgOpenFolder);
+		BMessage open(kMsgOpenFolder);
 		path.AddTo(&open, "path");
 		fWindow->PostMessage(&open);
 		BWindow* window = AwaitWindow(title);
@@ -606,7 +606,7 @@ TEST_F(FileFlow, ListingsReachEveryWindowOfTheirFolderAndDisconnectClosesThem)
 {
 	LogIn();
 	ASSERT_NE(nullptr, OpenRoot(3));
-	BMessage open(FileListWindow::kMsgOpenFolder);
+	BMessage open(kMsgOpenFolder);
 	FolderPath({"Docs"}).AddTo(&open, "path");
 	fWindow->PostMessage(&open);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
@@ -638,12 +638,12 @@ TEST_F(FileFlow, EveryWindowThatComesToAnOpenFolderIsFilled)
 {
 	LogIn();
 	ASSERT_NE(nullptr, OpenRoot(3));
-	BMessage openOld(FileListWindow::kMsgOpenFolder);
+	BMessage openOld(kMsgOpenFolder);
 	FolderPath({"Docs", "Old"}).AddTo(&openOld, "path");
 	fWindow->PostMessage(&openOld);
 	BWindow* old = AwaitWindow("Files — Docs/Old (1)");
 	ASSERT_NE(nullptr, old);
-	BMessage openDocs(FileListWindow::kMsgOpenFolder);
+	BMessage openDocs(kMsgOpenFolder);
 	FolderPath({"Docs"}).AddTo(&openDocs, "path");
 	fWindow->PostMessage(&openDocs);
 	ASSERT_NE(nullptr, AwaitWindow("Files — Docs (2)"));
@@ -758,7 +758,7 @@ TEST_P(FolderFlow, NestedFolderGoesUpWhole)
 	BWindow* root = OpenRoot(3);
 	ASSERT_NE(nullptr, root);
 
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref(local.c_str());
 	chosen.AddRef("refs", &ref);
 	root->PostMessage(&chosen);
@@ -793,7 +793,7 @@ TEST_P(FolderFlow, AFolderTheServerWillNotMakeSaysWhy)
 	BWindow* root = OpenRoot(3);
 	ASSERT_NE(nullptr, root);
 
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref((fUploadSource / tree).c_str());
 	chosen.AddRef("refs", &ref);
 	root->PostMessage(&chosen);

@@ -42,7 +42,7 @@ protected:
 		fWindow->Show();
 		ASSERT_TRUE(AwaitCompanionWindows());
 		ASSERT_TRUE(RunUntil([] { return LastWindowTitled("Chat", kTitlePrefix) != nullptr; }));
-		BMessage options(OptionsWindow::kMsgOptionsSave);
+		BMessage options(kMsgOptionsSave);
 		options.AddString("tracker", fTrackerTitle.substr(strlen("Tracker — ")).c_str());
 		fWindow->PostMessage(&options);
 	}
@@ -64,7 +64,7 @@ protected:
 		return {
 			{"Files", [](MainWindow* main) { main->PostMessage(kMsgToolFiles); }},
 			{"Message", [](MainWindow* main) {
-				BMessage open(MessageWindow::kMsgOpenPM);
+				BMessage open(kMsgOpenPM);
 				open.AddUInt16("socket", 7);
 				open.AddString("nick", "Wren");
 				main->PostMessage(&open);

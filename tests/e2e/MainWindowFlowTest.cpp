@@ -226,7 +226,7 @@ protected:
 	// As the users window asks for it.
 	void OpenConversationWithWren()
 	{
-		BMessage open(MessageWindow::kMsgOpenPM);
+		BMessage open(kMsgOpenPM);
 		open.AddUInt16("socket", fWren);
 		open.AddString("nick", "Wren");
 		fWindow->PostMessage(&open);
@@ -270,7 +270,7 @@ TEST_F(MainWindowFlow, StartsNotConnectedWithChatAndUsersMinimized)
 TEST_F(MainWindowFlow, NotificationsWithoutFieldsTakeDefaults)
 {
 	fWindow->PostMessage(kHLServerInfo);
-	BMessage noSocket(MessageWindow::kMsgOpenPM);
+	BMessage noSocket(kMsgOpenPM);
 	noSocket.AddString("nick", "Nobody");
 	fWindow->PostMessage(&noSocket);
 	fWindow->PostMessage(kHLConnectFailed);
@@ -413,7 +413,7 @@ TEST_F(MainWindowFlow, AConversationEndsWithItsUserAndANewUserOfTheSocketGetsANe
 		alphaInput->SetText("meant for Alpha");
 		alphaWindow->Unlock();
 	}
-	alphaWindow->PostMessage(MessageWindow::kMsgPMSend);
+	alphaWindow->PostMessage(kMsgPMSend);
 	ASSERT_TRUE(RunUntil([&] {
 		return std::string(alphaLines->Text()).find("*** Not sent: the user has left ***\n")
 			!= std::string::npos;
@@ -435,7 +435,7 @@ TEST_F(MainWindowFlow, ALineTypedAfterTheConnectionEndedIsNotSent)
 	ASSERT_TRUE(fServer.DropClient(OwnSocket()));
 	ExpectLine("*** Connection lost ***\n", kRed);
 	// As the window sends a line typed before it heard that the connection ended.
-	BMessage late(MessageWindow::kMsgPMSend);
+	BMessage late(kMsgPMSend);
 	late.AddUInt16("socket", fWren);
 	late.AddString("text", "still there?");
 	late.AddPointer("window", pm);
@@ -847,7 +847,7 @@ TEST_F(MainWindowFlow, ConversationTitleFollowsARename)
 	ASSERT_TRUE(RunUntil([&] { return SocketOf("unnamed") != 0; }));
 	visitor.SendAgreed("Visitor", 140);
 	ASSERT_TRUE(RunUntil([&] { return UserListed("Visitor"); }));
-	BMessage open(MessageWindow::kMsgOpenPM);
+	BMessage open(kMsgOpenPM);
 	open.AddUInt16("socket", SocketOf("Visitor"));
 	open.AddString("nick", "Visitor");
 	fWindow->PostMessage(&open);
@@ -866,7 +866,7 @@ TEST_F(MainWindowFlow, NewConversationWindowsOpenBesideTheLast)
 	LogIn();
 	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
 	OpenConversationWithWren();
-	BMessage open(MessageWindow::kMsgOpenPM);
+	BMessage open(kMsgOpenPM);
 	open.AddUInt16("socket", moss);
 	open.AddString("nick", "Moss");
 	fWindow->PostMessage(&open);

@@ -109,7 +109,7 @@ protected:
 	// What the client sent before a chat line sent now: the server reads in order.
 	std::vector<WireTransaction> SentBeforeChat()
 	{
-		BMessage chat(ChatWindow::kMsgSendChat);
+		BMessage chat(kMsgSendChat);
 		chat.AddString("text", "barrier");
 		fWindow->PostMessage(&chat);
 		EXPECT_TRUE(RunUntil([&] { return fServer.WaitReceived(kCommandChat, 0); }));
@@ -202,13 +202,13 @@ TEST_F(OptionsFlow, UnchangedNicknameAndIconSendNothing)
 {
 	LogIn("HaikuUser");
 	for (const char* tracker : {"", "other.tracker"}) {
-		BMessage same(OptionsWindow::kMsgOptionsSave);
+		BMessage same(kMsgOptionsSave);
 		same.AddString("nick", "HaikuUser");
 		same.AddString("tracker", tracker);
 		same.AddUInt16("icon", 137);
 		fWindow->PostMessage(&same);
 	}
-	BMessage emptyNick(OptionsWindow::kMsgOptionsSave);
+	BMessage emptyNick(kMsgOptionsSave);
 	emptyNick.AddString("nick", "");
 	fWindow->PostMessage(&emptyNick);
 
@@ -225,7 +225,7 @@ TEST_F(OptionsFlow, UnchangedNicknameAndIconSendNothing)
 TEST_F(OptionsFlow, AnOverlongNicknameIsCleanedAndCut)
 {
 	LogIn("HaikuUser");
-	BMessage options(OptionsWindow::kMsgOptionsSave);
+	BMessage options(kMsgOptionsSave);
 	options.AddString("nick", ("\tLong\r\n" + std::string(100, 'x')).c_str());
 	fWindow->PostMessage(&options);
 

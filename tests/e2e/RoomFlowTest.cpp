@@ -186,7 +186,7 @@ protected:
 // and ours to the server with the room's 4-byte id.
 TEST_P(RoomFlow, InviteFromTheUsersWindowAndTalkApartFromThePublicChat)
 {
-	BMessage invite(RoomsController::kMsgInviteToRoom);
+	BMessage invite(kMsgInviteToRoom);
 	invite.AddUInt16("socket", fWren);
 	invite.AddString("nick", "Wren");
 	fWindow->PostMessage(&invite);
@@ -230,7 +230,7 @@ TEST_P(RoomFlow, InviteFromTheUsersWindowAndTalkApartFromThePublicChat)
 // window's menu does, and the room says whom it invited.
 TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 {
-	BMessage open(MessageWindow::kMsgOpenPM);
+	BMessage open(kMsgOpenPM);
 	open.AddUInt16("socket", fWren);
 	open.AddString("nick", "Wren");
 	fWindow->PostMessage(&open);
@@ -254,7 +254,7 @@ TEST_P(RoomFlow, ConversationButtonInvitesIntoANewRoom)
 TEST_P(RoomFlow, RefusedRoomSaysWhy)
 {
 	fServer.Rooms().SetCreateRefused(true);
-	BMessage invite(RoomsController::kMsgInviteToRoom);
+	BMessage invite(kMsgInviteToRoom);
 	invite.AddUInt16("socket", fWren);
 	invite.AddString("nick", "Wren");
 	fWindow->PostMessage(&invite);
@@ -325,7 +325,7 @@ TEST_P(RoomFlow, MembersComeAndGoAndClosingLeaves)
 	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss joined ***"); }));
 	// As the Invite… menu sends it: Moss is online, and is invited into this room.
-	BMessage invite(RoomWindow::kMsgRoomInviteUser);
+	BMessage invite(kMsgRoomInviteUser);
 	invite.AddInt32("key", static_cast<RoomWindow*>(room)->Key());
 	invite.AddUInt16("socket", moss);
 	fWindow->PostMessage(&invite);
@@ -384,7 +384,7 @@ TEST_P(RoomFlow, DeclineAndAnInvitationThatWentWithItsInviter)
 	ASSERT_TRUE(RunUntil([&] { return PublicHas("*** Moss left ***"); }));
 
 	// Inviting a user who has gone sends nothing.
-	BMessage invite(RoomsController::kMsgInviteToRoom);
+	BMessage invite(kMsgInviteToRoom);
 	invite.AddUInt16("socket", moss);
 	invite.AddString("nick", "Moss");
 	fWindow->PostMessage(&invite);
@@ -434,7 +434,7 @@ TEST_P(RoomFlow, PublicChatTellsWhoCameAndWentAndSendsActions)
 	EXPECT_FALSE(PublicHas("*** HaikuUser joined ***"));
 	uint16 moss = fServer.AddSimulatedUser("Moss", 140);
 	ExpectPublicLine("*** Moss joined ***\n", kDarkGreen);
-	BMessage options(OptionsWindow::kMsgOptionsSave);
+	BMessage options(kMsgOptionsSave);
 	options.AddString("nick", "Quill");
 	fWindow->PostMessage(&options);
 	ExpectPublicLine("*** HaikuUser is now known as Quill ***\n", kDarkGreen);

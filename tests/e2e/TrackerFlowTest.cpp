@@ -77,7 +77,7 @@ protected:
 TEST_F(TrackerFlow, DoubleClickOnAListedServerConnectsTheMainWindow)
 {
 	std::string address = "127.0.0.1:" + std::to_string(fTracker.Port());
-	BMessage options(OptionsWindow::kMsgOptionsSave);
+	BMessage options(kMsgOptionsSave);
 	options.AddString("tracker", address.c_str());
 	fWindow->PostMessage(&options);
 

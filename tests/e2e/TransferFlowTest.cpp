@@ -145,7 +145,7 @@ protected:
 	// As the folder window asks for a download or an upload.
 	void Download(int i)
 	{
-		BMessage download(FileListWindow::kMsgDownloadFile);
+		BMessage download(kMsgDownloadFile);
 		download.AddString("name", Name(i).c_str());
 		fWindow->PostMessage(&download);
 	}
@@ -155,7 +155,7 @@ protected:
 		fs::path source = fs::temp_directory_path() / (name + "." + std::to_string(getpid()));
 		std::ofstream(source, std::ios::binary) << contents;
 		fSources.push_back(source);
-		BMessage upload(FileListWindow::kMsgUploadFile);
+		BMessage upload(kMsgUploadFile);
 		FolderPath({"Uploads"}).AddTo(&upload, "path");
 		upload.AddString("name", name.c_str());
 		upload.AddString("localpath", source.c_str());
@@ -165,7 +165,7 @@ protected:
 
 	void DownloadFolder(const std::string& name)
 	{
-		BMessage download(FileListWindow::kMsgDownloadFile);
+		BMessage download(kMsgDownloadFile);
 		download.AddString("name", name.c_str());
 		download.AddBool("folder", true);
 		fWindow->PostMessage(&download);
@@ -190,7 +190,7 @@ protected:
 	// Everything the client sent before now has reached the server.
 	void RoundTrip()
 	{
-		BMessage chat(ChatWindow::kMsgSendChat);
+		BMessage chat(kMsgSendChat);
 		chat.AddString("text", "round trip");
 		fWindow->PostMessage(&chat);
 		ASSERT_TRUE(RunUntil([&] { return fServer.WaitReceived(kCmdSendChat, 0); }));
@@ -661,7 +661,7 @@ TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
 		return found;
 	};
 	SetBehaviour(kUploadRate);
-	BMessage upload(FileListWindow::kMsgUploadFile);
+	BMessage upload(kMsgUploadFile);
 	FolderPath({"Uploads"}).AddTo(&upload, "path");
 	upload.AddString("name", folder.c_str());
 	upload.AddString("localpath", local.c_str());

@@ -67,7 +67,7 @@ protected:
 
 	void Fill(std::initializer_list<Entry> entries)
 	{
-		BMessage listing(FileListWindow::kMsgFileEntry);
+		BMessage listing(kMsgFileEntry);
 		fWindow->Path().AddTo(&listing, "path");
 		for (const Entry& entry : entries) {
 			listing.AddString("name", entry.name);
@@ -195,9 +195,9 @@ TEST_F(FileListWindowTest, InvokingAFolderOpensItsSubPath)
 		Settle(fWindow);
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(2u, sent.size());
-		EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+		EXPECT_EQ((uint32)kMsgOpenFolder, sent[0].what);
 		EXPECT_EQ(path.Child("Sub"), FolderPath::From(sent[0], "path"));
-		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
+		EXPECT_EQ((uint32)kMsgDownloadFile, sent[1].what);
 		EXPECT_EQ(path, FolderPath::From(sent[1], "path"));
 		EXPECT_STREQ("c.txt", sent[1].GetString("name", ""));
 		CloseWindow(fMessenger, fWindow);
@@ -217,7 +217,7 @@ TEST_F(FileListWindowTest, KeysGoToTheListFromTheStart)
 	Settle(fWindow);
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+	EXPECT_EQ((uint32)kMsgOpenFolder, sent[0].what);
 	EXPECT_EQ(FolderPath({"Docs", "Sub"}), FolderPath::From(sent[0], "path"));
 
 	CloseWindow(fMessenger, fWindow);
@@ -240,7 +240,7 @@ TEST_F(FileListWindowTest, ReturnThenDownQuicklyDownloadsTheRowReturnWasPressedO
 	Settle(fWindow);
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
+	EXPECT_EQ((uint32)kMsgDownloadFile, sent[0].what);
 	EXPECT_STREQ("b.txt", sent[0].GetString("name", ""));
 	EXPECT_EQ(1500, sent[0].GetInt64("size", 0));
 	EXPECT_EQ(2, List()->CurrentSelection());
@@ -275,7 +275,7 @@ TEST_F(FileListWindowTest, ParentFolderInTheSameWindow)
 		EXPECT_EQ(0, List()->CountItems());
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(1u, sent.size());
-		EXPECT_EQ((uint32)FileListWindow::kMsgFolderChanged, sent[0].what);
+		EXPECT_EQ((uint32)kMsgFolderChanged, sent[0].what);
 		EXPECT_EQ(FolderPath({"Docs"}), FolderPath::From(sent[0], "path"));
 		EXPECT_EQ(fWindow, sent[0].GetPointer("window", nullptr));
 
@@ -344,7 +344,7 @@ TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 {
 	Open(FolderPath({"Caf\x8E"}), QF_TEST_ASSETS_DIR, FolderPath({"Caf\xC3\xA9"}));
 	EXPECT_STREQ("Files — Caf\xC3\xA9", fWindow->Title());
-	BMessage listing(FileListWindow::kMsgFileEntry);
+	BMessage listing(kMsgFileEntry);
 	fWindow->Path().AddTo(&listing, "path");
 	const char* names[][3] = {{"Men\xC3\xBC", "Men\x9F", "fldr"},
 		{"\xEF\xBF\xBD.txt", "\xFF.txt", "TEXT"}};
@@ -368,10 +368,10 @@ TEST_F(FileListWindowTest, RequestsCarryTheServersOwnBytesForAName)
 	}
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(2u, sent.size());
-	EXPECT_EQ((uint32)FileListWindow::kMsgOpenFolder, sent[0].what);
+	EXPECT_EQ((uint32)kMsgOpenFolder, sent[0].what);
 	EXPECT_EQ(FolderPath({"Caf\x8E", "Men\x9F"}), FolderPath::From(sent[0], "path"));
 	EXPECT_EQ(FolderPath({"Caf\xC3\xA9", "Men\xC3\xBC"}), FolderPath::From(sent[0], "title"));
-	EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[1].what);
+	EXPECT_EQ((uint32)kMsgDownloadFile, sent[1].what);
 	EXPECT_EQ(FolderPath({"Caf\x8E"}), FolderPath::From(sent[1], "path"));
 	EXPECT_STREQ("\xFF.txt", sent[1].GetString("rawname", ""));
 	EXPECT_STREQ("\xEF\xBF\xBD.txt", sent[1].GetString("name", ""));
@@ -394,7 +394,7 @@ TEST_F(FileListWindowTest, DownloadButtonSaysWhetherItIsAFolder)
 		Settle(fWindow);
 		std::vector<BMessage> sent = fTarget.Take();
 		ASSERT_EQ(1u, sent.size());
-		EXPECT_EQ((uint32)FileListWindow::kMsgDownloadFile, sent[0].what);
+		EXPECT_EQ((uint32)kMsgDownloadFile, sent[0].what);
 		EXPECT_EQ(FolderPath({"Docs"}), FolderPath::From(sent[0], "path"));
 		EXPECT_STREQ(name, sent[0].GetString("name", ""));
 		EXPECT_EQ(index == 0, sent[0].GetBool("folder", index != 0)) << name;
@@ -407,11 +407,11 @@ TEST_F(FileListWindowTest, PanelChoiceBecomesAnUploadRequest)
 	Open(FolderPath());
 	fs::path file = fs::temp_directory_path() / ("notes-" + std::to_string(getpid()) + ".txt");
 	std::ofstream(file) << std::string(5000, 'n');
-	BMessage chosen(FileListWindow::kMsgUploadFile);
+	BMessage chosen(kMsgUploadFile);
 	entry_ref ref(file.c_str());
 	chosen.AddRef("refs", &ref);
 	fWindow->PostMessage(&chosen);
-	fWindow->PostMessage(FileListWindow::kMsgUploadFile);
+	fWindow->PostMessage(kMsgUploadFile);
 	Settle(fWindow);
 	fs::remove(file);
 
@@ -432,7 +432,7 @@ TEST_F(FileListWindowTest, ClosingTellsTheTarget)
 	ProcessEvents();
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)FileListWindow::kMsgFileWinClosed, sent[0].what);
+	EXPECT_EQ((uint32)kMsgFileWinClosed, sent[0].what);
 	EXPECT_EQ(window, sent[0].GetPointer("window"));
 	fWindow = nullptr;
 }

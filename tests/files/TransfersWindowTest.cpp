@@ -55,7 +55,7 @@ protected:
 
 	void Add(int32 id, bool upload, const char* name, int64 total = 1000)
 	{
-		BMessage add(TransfersWindow::kMsgAddTransfer);
+		BMessage add(kMsgAddTransfer);
 		add.AddInt32("id", id);
 		add.AddBool("upload", upload);
 		add.AddString("name", name);
@@ -66,7 +66,7 @@ protected:
 	void Update(int32 id, TransferRow::State state, const char* localPath = nullptr,
 		int32 position = 0, const char* reason = nullptr)
 	{
-		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		BMessage update(kMsgUpdateTransfer);
 		update.AddInt32("id", id);
 		update.AddInt32("state", state);
 		update.AddInt32("position", position);
@@ -212,13 +212,13 @@ TEST_F(TransfersWindowTest, FolderRowsTellTheirFilesAndResumeWhatIsLeft)
 	int32 id = 10;
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.text);
-		BMessage add(TransfersWindow::kMsgAddTransfer);
+		BMessage add(kMsgAddTransfer);
 		add.AddInt32("id", ++id);
 		add.AddBool("upload", c.upload);
 		add.AddString("name", "Photos");
 		add.AddInt32("files", 0);
 		fMessenger.SendMessage(&add);
-		BMessage update(TransfersWindow::kMsgUpdateTransfer);
+		BMessage update(kMsgUpdateTransfer);
 		update.AddInt32("id", id);
 		update.AddInt32("state", c.state);
 		if (c.reason != nullptr)
@@ -293,7 +293,7 @@ TEST_F(TransfersWindowTest, ShowWithoutAFileManagerSaysSo)
 		return !sent.empty();
 	}));
 	ASSERT_EQ(1u, sent.size());
-	EXPECT_EQ((uint32)TransfersWindow::kMsgShowFailed, sent[0].what);
+	EXPECT_EQ((uint32)kMsgShowFailed, sent[0].what);
 	EXPECT_STREQ(folder.c_str(), sent[0].GetString("folder", ""));
 	fs::remove_all(folder);
 }

@@ -164,7 +164,7 @@ TEST_F(MessageSenders, ThousandsOfSendersOpenABoundedNumberOfWindowsAndTakeNoFoc
 	}
 
 	// The bound is on what messages open: the user can still open a conversation.
-	BMessage open(MessageWindow::kMsgOpenPM);
+	BMessage open(kMsgOpenPM);
 	open.AddUInt16("socket", kSenders);
 	open.AddString("nick", SenderNick(kSenders).c_str());
 	fWindow->PostMessage(&open);

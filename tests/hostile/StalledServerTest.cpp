@@ -32,7 +32,7 @@ TEST(StalledServer, SendingIntoAServerThatStopsReadingNeverFreezes)
 	std::string text(kLineSize, 'w');
 	bigtime_t slowest = 0;
 	for (int i = 0; i < kLines; i++) {
-		BMessage chat(ChatWindow::kMsgSendChat);
+		BMessage chat(kMsgSendChat);
 		chat.AddString("text", text.c_str());
 		session.Window()->PostMessage(&chat);
 		if (i % 50 == 49)

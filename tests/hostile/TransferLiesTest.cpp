@@ -155,7 +155,7 @@ protected:
 	std::string Download(const std::string& name, const Bytes& object, uint32 announced)
 	{
 		size_t ended = _Ended();
-		BMessage request(FileListWindow::kMsgDownloadFile);
+		BMessage request(kMsgDownloadFile);
 			request.AddString("name", name.c_str());
 		fSession.Window()->PostMessage(&request);
 		WireTransaction get;
@@ -303,7 +303,7 @@ TEST_F(TransferLies, RepliesWithoutATransferAreTold)
 	for (size_t i = 0; i < replies.size(); i++) {
 		std::string name = fPrefix + "refused" + std::to_string(i);
 		size_t errors = Occurrences(fSession.Transcript(), "*** Error: ");
-		BMessage request(FileListWindow::kMsgDownloadFile);
+		BMessage request(kMsgDownloadFile);
 			request.AddString("name", name.c_str());
 		fSession.Window()->PostMessage(&request);
 		WireTransaction get;

@@ -101,7 +101,7 @@ void
 OpenAccountsScene()
 {
 	MainWindow* window = LoggedIn(AccountBook::kFormB, "admin");
-	window->PostMessage(AdminController::kMsgShowAccounts);
+	window->PostMessage(kMsgShowAccounts);
 	RunUntil([] { return WindowTitled("Accounts", kTitlePrefix) != nullptr; });
 	BWindow* accounts = WindowTitled("Accounts", kTitlePrefix);
 	if (accounts == nullptr)
@@ -125,7 +125,7 @@ OpenUserInfoScene()
 	BListView* list = static_cast<BListView*>(users->FindView("userlist"));
 	list->Select(Row(list, "Wren"));
 	users->Unlock();
-	users->PostMessage(UserListWindow::kMsgUserGetInfo);
+	users->PostMessage(kMsgUserGetInfo);
 	RunUntil([] { return WindowTitled("User Info", kTitlePrefix) != nullptr; });
 }
 

@@ -78,7 +78,7 @@ OpenFilesScene()
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
 	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
-	BMessage open(FileListWindow::kMsgOpenFolder);
+	BMessage open(kMsgOpenFolder);
 	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	RunUntil([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
@@ -104,7 +104,7 @@ OpenPlacedWindowsScene()
 	MainWindow* window = LoggedInWindow();
 	window->PostMessage(kMsgToolFiles);
 	RunUntil([] { return WindowTitled("Files (7)") != nullptr; });
-	BMessage open(FileListWindow::kMsgOpenFolder);
+	BMessage open(kMsgOpenFolder);
 	FolderPath({"Pictures"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	RunUntil([] { return WindowTitled("Files — Pictures (3)") != nullptr; });
@@ -115,7 +115,7 @@ void
 OpenSameFolderScene()
 {
 	MainWindow* window = LoggedInWindow();
-	BMessage open(FileListWindow::kMsgOpenFolder);
+	BMessage open(kMsgOpenFolder);
 	FolderPath({"Recipes"}).AddTo(&open, "path");
 	window->PostMessage(&open);
 	RunUntil([] { return CountWindowsTitled("Files — Recipes (3)") == 1; });

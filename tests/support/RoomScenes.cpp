@@ -102,7 +102,7 @@ OpenRoomScene()
 	uint32_t room = Invited(server, people);
 	BWindow* invitation = WindowTitled("Private Chat Invitation", kTitlePrefix);
 	if (invitation != nullptr)
-		invitation->PostMessage(InvitationWindow::kMsgJoinRoom);
+		invitation->PostMessage(kMsgJoinRoom);
 	Pump([&] { return server.Rooms().MembersOf(room).size() == 2; });
 	server.Rooms().SimulatedJoin(people.moss, room);
 	Pump([] { return Shows(kRoomTitle, "roomchat", "Moss joined"); });

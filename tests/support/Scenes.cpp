@@ -254,7 +254,7 @@ OpenChatConversation()
 	server.SimulatedChat(people.wren, "Hello everyone!");
 	server.SimulatedChat(people.tamsin, "The kettle is on, who wants tea?");
 	WaitForLine("Chat", "chatview", "kettle");
-	BMessage chat(ChatWindow::kMsgSendChat);
+	BMessage chat(kMsgSendChat);
 	chat.AddString("text", "Me, please. Milk, no sugar.");
 	window->PostMessage(&chat);
 	WaitForLine("Chat", "chatview", "no sugar");
@@ -278,7 +278,7 @@ OpenPrivateMessage()
 	WaitForLine("Message — Wren", "pmchat", "new build");
 	static_cast<BTextControl*>(conversation->FindView("pminput"))->SetText(
 		"Yes, it connected at once.");
-	conversation->PostMessage(MessageWindow::kMsgPMSend);
+	conversation->PostMessage(kMsgPMSend);
 	WaitForLine("Message — Wren", "pmchat", "at once");
 	server.SimulatedMessage(people.wren, self, "Great, see you in the chat.");
 	WaitForLine("Message — Wren", "pmchat", "see you");
@@ -307,7 +307,7 @@ OpenLyingServer()
 	WaitForLine("Chat", "chatview", "Logged in");
 	server->SendTransaction(WireRequest(106,
 		{WireText(101, "\r         Liar:  A present for you: present.zip")}));
-	BMessage download(FileListWindow::kMsgDownloadFile);
+	BMessage download(kMsgDownloadFile);
 	download.AddString("name", "present.zip");
 	window->PostMessage(&download);
 	WireTransaction get;

@@ -142,7 +142,7 @@ RemoveEarlierFolders(const std::filesystem::path& downloads, const std::string& 
 void
 AskForDownload(MainWindow* window, const char* name)
 {
-	BMessage download(FileListWindow::kMsgDownloadFile);
+	BMessage download(kMsgDownloadFile);
 	download.AddString("name", name);
 	window->PostMessage(&download);
 }
@@ -151,7 +151,7 @@ AskForDownload(MainWindow* window, const char* name)
 void
 AskForFolder(MainWindow* window, const char* name)
 {
-	BMessage download(FileListWindow::kMsgDownloadFile);
+	BMessage download(kMsgDownloadFile);
 	download.AddString("name", name);
 	download.AddBool("folder", true);
 	window->PostMessage(&download);
@@ -161,7 +161,7 @@ AskForFolder(MainWindow* window, const char* name)
 void
 Update(TransfersWindow* window, const Shown& shown, int64 done)
 {
-	BMessage update(TransfersWindow::kMsgUpdateTransfer);
+	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", shown.id);
 	update.AddInt64("done", done);
 	update.AddInt64("total", shown.total);
@@ -192,7 +192,7 @@ OpenTransfersScene()
 	TransfersWindow* window = new TransfersWindow(BRect(80, 80, 600, 620), BMessenger(),
 		folder.Path());
 	for (const Shown& shown : kShown) {
-		BMessage add(TransfersWindow::kMsgAddTransfer);
+		BMessage add(kMsgAddTransfer);
 		add.AddInt32("id", shown.id);
 		add.AddBool("upload", shown.upload);
 		add.AddString("name", shown.name);

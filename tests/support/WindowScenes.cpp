@@ -43,7 +43,7 @@ SceneTarget()
 void
 AppendLine(BWindow* chat, const char* text, uint8 red, uint8 green, uint8 blue)
 {
-	BMessage append(ChatWindow::kMsgAppendChat);
+	BMessage append(kMsgAppendChat);
 	append.AddString("text", text);
 	append.AddInt32("color", ChatWindow::PackColor(make_color(red, green, blue)));
 	chat->PostMessage(&append);
@@ -68,7 +68,7 @@ OpenChatScene()
 	AppendLine(chat, "\n*** Broadcast: The server restarts at midnight ***\n", 200, 100, 0);
 	AppendLine(chat, "*** Error: You are not allowed to delete files ***\n", 200, 0, 0);
 	AppendLine(chat, "HaikuUser: thanks for the heads-up\n", 0, 0, 0);
-	BMessage enable(ChatWindow::kMsgEnableChat);
+	BMessage enable(kMsgEnableChat);
 	enable.AddBool("enabled", true);
 	chat->PostMessage(&enable);
 }
@@ -87,7 +87,7 @@ OpenChatLongLinesScene()
 		unbroken += "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 	AppendLine(chat, (unbroken + "\n").c_str(), 0, 0, 0);
 	AppendLine(chat, "Bj\xC3\xB8rn: it wraps, at least\n", 0, 0, 0);
-	BMessage enable(ChatWindow::kMsgEnableChat);
+	BMessage enable(kMsgEnableChat);
 	enable.AddBool("enabled", true);
 	chat->PostMessage(&enable);
 }
@@ -159,7 +159,7 @@ OpenUserListScene()
 	if (!window->Lock())
 		return;
 	for (const User& user : users) {
-		BMessage add(UserListWindow::kMsgAddUser);
+		BMessage add(kMsgAddUser);
 		add.AddUInt16("socket", user.socket);
 		add.AddUInt16("icon", user.icon);
 		add.AddUInt16("color", user.color);
@@ -204,7 +204,7 @@ OpenMessageUnreadScene()
 	other->Show();
 	other->Activate();
 	for (const char* text : {"are you there?", "the demo has a new banner"}) {
-		BMessage received(MessageWindow::kMsgPMReceived);
+		BMessage received(kMsgPMReceived);
 		received.AddString("nick", "Ann");
 		received.AddString("text", text);
 		window->PostMessage(&received);

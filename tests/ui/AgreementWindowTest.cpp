@@ -161,12 +161,12 @@ TEST_P(AgreementAnswerTest, TargetHearsExactlyOneAnswer)
 			PressKey(text, Qt::Key_Escape);
 			break;
 		case kAcceptTwice:
-			fWindow->PostMessage(AgreementWindow::kMsgAcceptAgreement);
-			fWindow->PostMessage(AgreementWindow::kMsgAcceptAgreement);
+			fWindow->PostMessage(kMsgAcceptAgreement);
+			fWindow->PostMessage(kMsgAcceptAgreement);
 			break;
 		case kAcceptThenDecline:
-			fWindow->PostMessage(AgreementWindow::kMsgAcceptAgreement);
-			fWindow->PostMessage(AgreementWindow::kMsgDeclineAgreement);
+			fWindow->PostMessage(kMsgAcceptAgreement);
+			fWindow->PostMessage(kMsgDeclineAgreement);
 			fWindow->PostMessage(B_QUIT_REQUESTED);
 			break;
 	}
@@ -179,12 +179,12 @@ TEST_P(AgreementAnswerTest, TargetHearsExactlyOneAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, AgreementAnswerTest, ::testing::Values(
-	AnswerCase{kClickAccept, AgreementWindow::kMsgAcceptAgreement},
-	AnswerCase{kPressEnter, AgreementWindow::kMsgAcceptAgreement},
-	AnswerCase{kClickDecline, AgreementWindow::kMsgDeclineAgreement},
-	AnswerCase{kCloseBox, AgreementWindow::kMsgDeclineAgreement},
-	AnswerCase{kEscape, AgreementWindow::kMsgDeclineAgreement},
-	AnswerCase{kAcceptTwice, AgreementWindow::kMsgAcceptAgreement},
-	AnswerCase{kAcceptThenDecline, AgreementWindow::kMsgAcceptAgreement}));
+	AnswerCase{kClickAccept, kMsgAcceptAgreement},
+	AnswerCase{kPressEnter, kMsgAcceptAgreement},
+	AnswerCase{kClickDecline, kMsgDeclineAgreement},
+	AnswerCase{kCloseBox, kMsgDeclineAgreement},
+	AnswerCase{kEscape, kMsgDeclineAgreement},
+	AnswerCase{kAcceptTwice, kMsgAcceptAgreement},
+	AnswerCase{kAcceptThenDecline, kMsgAcceptAgreement}));
 
 } // namespace

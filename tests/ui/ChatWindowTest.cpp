@@ -42,7 +42,7 @@ protected:
 
 	void Append(const char* text, rgb_color color, bool incoming = false)
 	{
-		BMessage append(ChatWindow::kMsgAppendChat);
+		BMessage append(kMsgAppendChat);
 		append.AddString("text", text);
 		append.AddInt32("color", (int32)Pack(color));
 		if (incoming)
@@ -52,7 +52,7 @@ protected:
 
 	void Enable(bool enabled)
 	{
-		BMessage enable(ChatWindow::kMsgEnableChat);
+		BMessage enable(kMsgEnableChat);
 		enable.AddBool("enabled", enabled);
 		Post(enable);
 	}
@@ -95,7 +95,7 @@ TEST_F(ChatWindowTest, EnableMessageSwitchesTheInputAndFocusesIt)
 	EXPECT_FALSE(Input()->IsEnabled());
 
 	Enable(true);
-	Post(BMessage(ChatWindow::kMsgEnableChat));
+	Post(BMessage(kMsgEnableChat));
 	EXPECT_FALSE(Input()->IsEnabled()) << "a missing \"enabled\" reads as false";
 }
 
@@ -108,7 +108,7 @@ TEST_F(ChatWindowTest, EnterSendsTheTypedLineAndEmptiesTheInput)
 
 	std::vector<BMessage> sent = fTarget->Take();
 	ASSERT_EQ(sent.size(), 1u);
-	EXPECT_EQ(sent[0].what, (uint32)ChatWindow::kMsgSendChat);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgSendChat);
 	EXPECT_STREQ(sent[0].GetString("text", ""), "hello there");
 	EXPECT_STREQ(Input()->Text(), "");
 	EXPECT_EQ(Transcript()->TextLength(), 0) << "the line shows only when the server echoes it";
@@ -182,7 +182,7 @@ TEST_F(ChatWindowTest, LinesKeepTheirOwnColoursInTheTranscript)
 TEST_F(ChatWindowTest, AppendWithoutTextChangesNothing)
 {
 	Append("kept\n", kBlack);
-	BMessage empty(ChatWindow::kMsgAppendChat);
+	BMessage empty(kMsgAppendChat);
 	empty.AddInt32("color", (int32)Pack(kRed));
 	Post(empty);
 
@@ -192,7 +192,7 @@ TEST_F(ChatWindowTest, AppendWithoutTextChangesNothing)
 
 TEST_F(ChatWindowTest, AppendWithoutColourIsBlack)
 {
-	BMessage append(ChatWindow::kMsgAppendChat);
+	BMessage append(kMsgAppendChat);
 	append.AddString("text", "plain\n");
 	Post(append);
 
@@ -280,7 +280,7 @@ TEST_F(ChatBatchTest, AppendsQueuedTogetherGoInAtOnceEachWithItsColour)
 	const Line before[] = {{"one\n", kBlack}, {nullptr, kRed}, {"zwei \xC3\xBC\n", green}};
 	const Line after[] = {{"three\n", kRed}, {"four\n", kBlack}};
 	auto post = [&](const Line& line) {
-		BMessage append(ChatWindow::kMsgAppendChat);
+		BMessage append(kMsgAppendChat);
 		if (line.text != nullptr)
 			append.AddString("text", line.text);
 		append.AddInt32("color", (int32)Pack(line.color));
@@ -288,7 +288,7 @@ TEST_F(ChatBatchTest, AppendsQueuedTogetherGoInAtOnceEachWithItsColour)
 	};
 	for (const Line& line : before)
 		post(line);
-	BMessage enable(ChatWindow::kMsgEnableChat);
+	BMessage enable(kMsgEnableChat);
 	enable.AddBool("enabled", true);
 	fWindow->PostMessage(&enable);
 	for (const Line& line : after)

@@ -71,7 +71,7 @@ const GoneTargetCase kCases[] = {
 	{"chat",
 		[](BLooper* target) { return new ChatWindow(BRect(100, 180, 650, 550), target); },
 		[](BWindow* window) {
-			BMessage enable(ChatWindow::kMsgEnableChat);
+			BMessage enable(kMsgEnableChat);
 			enable.AddBool("enabled", true);
 			window->PostMessage(&enable);
 			Settle(window);
@@ -85,7 +85,7 @@ const GoneTargetCase kCases[] = {
 	{"users",
 		[](BLooper* target) { return new UserListWindow(BRect(660, 180, 880, 550), target); },
 		[](BWindow* window) {
-			BMessage add(UserListWindow::kMsgAddUser);
+			BMessage add(kMsgAddUser);
 			add.AddUInt16("socket", 20);
 			add.AddString("nick", "Bob");
 			window->PostMessage(&add);

@@ -32,7 +32,7 @@ protected:
 
 	void Receive(const char* nick, const char* text)
 	{
-		BMessage received(MessageWindow::kMsgPMReceived);
+		BMessage received(kMsgPMReceived);
 		if (nick != nullptr)
 			received.AddString("nick", nick);
 		if (text != nullptr)
@@ -126,7 +126,7 @@ TEST_F(MessageWindowTest, OwnLineIsShownWithABlueYouAndPostedToTheTarget)
 
 	std::vector<BMessage> sent = fTarget->Take();
 	ASSERT_EQ(sent.size(), 1u);
-	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgPMSend);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgPMSend);
 	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 7);
 	EXPECT_STREQ(sent[0].GetString("text", ""), "hi");
 
@@ -214,7 +214,7 @@ TEST_F(MessageWindowTest, ClosingPostsTheClosingNoticeOnce)
 
 	std::vector<BMessage> sent = fTarget->Take();
 	ASSERT_EQ(sent.size(), 1u);
-	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgPMWinClosed);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgPMWinClosed);
 	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 7);
 }
 
@@ -241,7 +241,7 @@ TEST_F(MessageWindowTest, InputFollowsTheRightToSendMessages)
 // the input, Invite and Get Info stay disabled whatever rights come afterwards.
 TEST_F(MessageWindowTest, AnEndedConversationOffersNothingForItsId)
 {
-	const uint32 ends[] = {MessageWindow::kMsgConversationEnded, MessageWindow::kMsgNotSent};
+	const uint32 ends[] = {kMsgConversationEnded, kMsgNotSent};
 	const uint8 everything[8] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
 	for (uint32 end : ends) {
 		CloseWindow(fMessenger, fWindow);

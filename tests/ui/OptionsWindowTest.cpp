@@ -206,7 +206,7 @@ TEST_F(OptionsWindowTest, ChoosingARowAndSavingSendsTheSettings)
 	ASSERT_TRUE(Gone());
 	std::vector<BMessage> sent = fTarget.Take();
 	ASSERT_EQ(sent.size(), 1u);
-	EXPECT_EQ(sent[0].what, (uint32)OptionsWindow::kMsgOptionsSave);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgOptionsSave);
 	EXPECT_STREQ(sent[0].GetString("nick", "?"), " Robin ") << "sent untrimmed";
 	EXPECT_STREQ(sent[0].GetString("tracker", "?"), "new.tracker:5499");
 	EXPECT_EQ(sent[0].GetUInt16("icon", 0), 129);

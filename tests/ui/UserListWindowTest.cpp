@@ -55,7 +55,7 @@ protected:
 
 	void Add(uint16 socket, uint16 icon, uint16 color, const char* nick)
 	{
-		BMessage add(UserListWindow::kMsgAddUser);
+		BMessage add(kMsgAddUser);
 		add.AddUInt16("socket", socket);
 		add.AddUInt16("icon", icon);
 		add.AddUInt16("color", color);
@@ -65,7 +65,7 @@ protected:
 
 	void Remove(uint16 socket)
 	{
-		BMessage remove(UserListWindow::kMsgRemoveUser);
+		BMessage remove(kMsgRemoveUser);
 		remove.AddUInt16("socket", socket);
 		Post(remove);
 	}
@@ -135,10 +135,10 @@ TEST_F(UserListWindowTest, UsersQueuedTogetherJoinAtOnceWithOneTitle)
 		fWindow->PostMessage(&message);
 	};
 	for (uint16 socket = 1; socket <= 50; socket++)
-		queue(UserListWindow::kMsgAddUser, socket, ("user " + std::to_string(socket)).c_str());
-	queue(UserListWindow::kMsgAddUser, 7, "renamed");
-	queue(UserListWindow::kMsgRemoveUser, 3, nullptr);
-	queue(UserListWindow::kMsgAddUser, 51, "last");
+		queue(kMsgAddUser, socket, ("user " + std::to_string(socket)).c_str());
+	queue(kMsgAddUser, 7, "renamed");
+	queue(kMsgRemoveUser, 3, nullptr);
+	queue(kMsgAddUser, 51, "last");
 	Settle(fWindow);
 
 	ASSERT_EQ(List()->CountItems(), 50);
@@ -185,7 +185,7 @@ TEST_F(UserListWindowTest, RemovingTakesOnlyThatRow)
 	EXPECT_STREQ(Row(0)->Text(), "Ann");
 	EXPECT_STREQ(Row(1)->Text(), "Cy");
 
-	Post(BMessage(UserListWindow::kMsgRemoveAll));
+	Post(BMessage(kMsgRemoveAll));
 	EXPECT_EQ(List()->CountItems(), 0);
 	EXPECT_STREQ(fWindow->Title(), "Users Online (0)");
 	EXPECT_STREQ(CountLine(), "0 users online");
@@ -202,7 +202,7 @@ TEST_F(UserListWindowTest, RemovingTakesOnlyThatRow)
 
 TEST_F(UserListWindowTest, MissingFieldsTakeTheirDefaults)
 {
-	Post(BMessage(UserListWindow::kMsgAddUser));
+	Post(BMessage(kMsgAddUser));
 
 	ASSERT_EQ(List()->CountItems(), 1);
 	EXPECT_EQ(Row(0)->Socket(), 0);
@@ -210,7 +210,7 @@ TEST_F(UserListWindowTest, MissingFieldsTakeTheirDefaults)
 	EXPECT_EQ(Row(0)->Color(), 0);
 	EXPECT_STREQ(Row(0)->Text(), "???");
 
-	Post(BMessage(UserListWindow::kMsgRemoveUser));
+	Post(BMessage(kMsgRemoveUser));
 	EXPECT_EQ(List()->CountItems(), 0) << "a missing socket is socket 0";
 }
 
@@ -236,7 +236,7 @@ TEST_P(UserInvokeTest, InvokingARowAsksForAPrivateMessage)
 
 	std::vector<BMessage> sent = fTarget->Take();
 	ASSERT_EQ(sent.size(), 1u);
-	EXPECT_EQ(sent[0].what, (uint32)MessageWindow::kMsgOpenPM);
+	EXPECT_EQ(sent[0].what, (uint32)kMsgOpenPM);
 	EXPECT_EQ(sent[0].GetUInt16("socket", 0), 20);
 	EXPECT_STREQ(sent[0].GetString("nick", ""), "Bobby");
 }
@@ -289,8 +289,8 @@ TEST_F(UserListWindowTest, ContextMenuSendsAPrivateMessage)
 		const char* label;
 		uint32 what;
 	} commands[] = {
-		{"Send Private Message", MessageWindow::kMsgOpenPM},
-		{"Invite to Private Chat", RoomsController::kMsgInviteToRoom},
+		{"Send Private Message", kMsgOpenPM},
+		{"Invite to Private Chat", kMsgInviteToRoom},
 	};
 	for (int i = 0; i < 2; i++) {
 		SCOPED_TRACE(commands[i].label);
@@ -361,8 +361,8 @@ TEST_F(UserListWindowTest, UserCommandsNameTheSelectedUser)
 	Add(10, 128, 0, "Ann");
 	Add(11, 129, 0, "Bob");
 	List()->Select(1);
-	for (uint32 command : {UserListWindow::kMsgUserGetInfo, UserListWindow::kMsgUserDisconnect,
-			UserListWindow::kMsgUserBan}) {
+	for (uint32 command : {kMsgUserGetInfo, kMsgUserDisconnect,
+			kMsgUserBan}) {
 		Post(BMessage(command));
 		std::vector<BMessage> sent = fTarget->Take();
 		ASSERT_EQ(1u, sent.size());
