@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +20,21 @@ namespace {
 // The bar counts in steps this fine, whatever MaxValue() is.
 const int kBarSteps = 10000;
 const float kDefaultBarHeight = 16;
+
+
+// A dark palette's base is as dark as the window around the bar, and the empty part of the bar
+// would not show: there the groove is lifted a quarter of the way towards the text's colour.
+void
+LiftGroove(QPalette* palette)
+{
+	const QColor window = palette->color(QPalette::Window);
+	if (window.lightness() >= 128)
+		return;
+	const QColor text = palette->color(QPalette::WindowText);
+	auto blend = [](int from, int to) { return from + (to - from) / 4; };
+	palette->setColor(QPalette::Base, QColor(blend(window.red(), text.red()),
+		blend(window.green(), text.green()), blend(window.blue(), text.blue())));
+}
 
 
 QLabel*
@@ -135,6 +151,7 @@ BStatusBar::SetBarColor(rgb_color color)
 	fBarColor = color;
 	QPalette palette = fBar->palette();
 	palette.setColor(QPalette::Highlight, QColor(color.red, color.green, color.blue));
+	LiftGroove(&palette);
 	fBar->setPalette(palette);
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QUrl>
 
@@ -141,6 +143,34 @@ TEST(StatusBarTest, BarIsDrawnAsFarAsTheValue)
 	EXPECT_LT(outside.green, 80);
 	if (window->Lock())
 		window->Quit();
+}
+
+
+// Under a dark palette whose base is as dark as the window, the empty part of the bar still
+// stands out from the window around it; a light palette's bar is left as the style draws it.
+TEST(StatusBarTest, EmptyBarShowsInADarkPalette)
+{
+	const QPalette saved = QApplication::palette();
+	QPalette dark = saved;
+	dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+	dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+	dark.setColor(QPalette::WindowText, QColor(0xf6, 0xf5, 0xf4));
+	for (bool isDark : {true, false}) {
+		const QPalette& palette = isDark ? dark : saved;
+		QApplication::setPalette(palette);
+		BStatusBar bar("progress");
+		QProgressBar* progress = bar.Widget()->findChild<QProgressBar*>();
+		ASSERT_NE(nullptr, progress);
+		progress->resize(200, 16);
+		QImage image = Render(static_cast<QWidget*>(progress));
+		QColor groove = image.pixelColor(image.width() / 2, image.height() / 2);
+		int window = palette.color(QPalette::Window).lightness();
+		if (isDark)
+			EXPECT_GE(groove.lightness() - window, 40);
+		else
+			EXPECT_EQ(palette.color(QPalette::Base), progress->palette().color(QPalette::Base));
+	}
+	QApplication::setPalette(saved);
 }
 
 
