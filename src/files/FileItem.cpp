@@ -50,9 +50,8 @@ CopyCode(char* code, const char* source)
 }	// namespace
 
 
-FileItem::FileItem(const char* name, const char* type, const char* creator, int32 size,
-	BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName,
-	BBitmap* textIcon)
+FileItem::FileItem(const char* name, const char* type, int32 size, BBitmap* folderIcon,
+	BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName, BBitmap* textIcon)
 	:
 	BStringItem(name),
 	fRawName(rawName != nullptr ? rawName : name),
@@ -63,7 +62,6 @@ FileItem::FileItem(const char* name, const char* type, const char* creator, int3
 	fTextIcon(textIcon)
 {
 	CopyCode(fType, type);
-	CopyCode(fCreator, creator);
 }
 
 

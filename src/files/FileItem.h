@@ -17,9 +17,9 @@ class BBitmap;
 // when none is given).
 class FileItem : public BStringItem {
 public:
-	FileItem(const char* name, const char* type, const char* creator, int32 size,
-		BBitmap* folderIcon, BBitmap* stuffitIcon, BBitmap* imageIcon,
-		const char* rawName = nullptr, BBitmap* textIcon = nullptr);
+	FileItem(const char* name, const char* type, int32 size, BBitmap* folderIcon,
+		BBitmap* stuffitIcon, BBitmap* imageIcon, const char* rawName = nullptr,
+		BBitmap* textIcon = nullptr);
 
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	// As tall as a string row and as wide as the list: the size column sits at the row's
@@ -31,7 +31,6 @@ public:
 	const char* FileName() const { return Text(); }
 	const char* RawName() const { return fRawName.String(); }
 	const char* FileType() const { return fType; }
-	const char* FileCreator() const { return fCreator; }
 	int32 FileSize() const { return fSize; }
 	bool IsFolder() const;
 
@@ -55,7 +54,6 @@ private:
 
 	BString fRawName;
 	char fType[5];
-	char fCreator[5];
 	int32 fSize;
 	BBitmap* fFolderIcon;
 	BBitmap* fStuffItIcon;

@@ -313,15 +313,13 @@ FileListWindow::_Fill(BMessage* message)
 	const char* name;
 	for (int32 i = 0; message->FindString("name", i, &name) == B_OK; i++) {
 		const char* type = "";
-		const char* creator = "";
 		const char* rawName = name;
 		int32 size = 0;
 		message->FindString("type", i, &type);
-		message->FindString("creator", i, &creator);
 		message->FindString("rawname", i, &rawName);
 		message->FindInt32("size", i, &size);
-		rows.AddItem(new FileItem(name, type, creator, size, fFolderIcon, fStuffItIcon,
-			fImageIcon, rawName, fTextIcon));
+		rows.AddItem(new FileItem(name, type, size, fFolderIcon, fStuffItIcon, fImageIcon,
+			rawName, fTextIcon));
 	}
 	fFileList->AddList(&rows);
 	_Sort();
