@@ -23,6 +23,11 @@ namespace {
 // Either server starts in well under a second; this is the limit for a loaded machine.
 const int kStartTimeoutMs = 20000;
 
+// Set on the root window by the command openbox runs once it has started. Its announcement
+// on the root window comes earlier, before it manages the windows already asking to be
+// shown, and a window mapped in between may never be managed.
+const char* kReadyProperty = "_QUILLFEN_WM_READY";
+
 // Runs the program, its output to nothing, and with a pipe as its descriptor 3 when
 // displayFd is given; ends with the test program, even one that crashed.
 pid_t
@@ -109,11 +114,13 @@ WindowManagerDisplay::Start(std::string* reason)
 	// No session bus for these windows: without an address, the D-Bus library would launch
 	// one on this display, and keep what it read of it to the end of the program.
 	setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-	const char* manager[] = {"openbox", "--sm-disable", nullptr};
+	std::string ready = std::string("xprop -root -f ") + kReadyProperty + " 8s -set "
+		+ kReadyProperty + " yes";
+	const char* manager[] = {"openbox", "--sm-disable", "--startup", ready.c_str(), nullptr};
 	fWindowManager = Spawn(manager, nullptr);
-	// The window manager is ready once it announces itself on the root window.
 	if (fWindowManager <= 0 || !WaitUntil([] {
-			return !_RootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }, kStartTimeoutMs)) {
+			return _RootProperty(kReadyProperty).find('=') != std::string::npos; },
+			kStartTimeoutMs)) {
 		*reason = "openbox did not start";
 		return false;
 	}
@@ -136,20 +143,29 @@ WindowManagerDisplay::ActiveWindow()
 }
 
 
+// What xprop prints of the root window's property: "NAME(TYPE) = VALUE" when it is set.
+std::string
+WindowManagerDisplay::_RootProperty(const char* property)
+{
+	std::string text;
+	std::string command = std::string("xprop -root ") + property + " 2>/dev/null";
+	FILE* output = popen(command.c_str(), "r");
+	if (output == nullptr)
+		return text;
+	char line[4096];
+	while (fgets(line, sizeof(line), output) != nullptr)
+		text += line;
+	pclose(output);
+	return text;
+}
+
+
 // xprop prints a window list as "NAME(WINDOW): window id # 0x200003, 0x400007".
 std::vector<unsigned long>
 WindowManagerDisplay::_RootWindows(const char* property)
 {
 	std::vector<unsigned long> windows;
-	std::string command = std::string("xprop -root ") + property + " 2>/dev/null";
-	FILE* output = popen(command.c_str(), "r");
-	if (output == nullptr)
-		return windows;
-	char line[4096];
-	std::string text;
-	while (fgets(line, sizeof(line), output) != nullptr)
-		text += line;
-	pclose(output);
+	std::string text = _RootProperty(property);
 	size_t mark = text.find('#');
 	if (mark == std::string::npos)
 		return windows;

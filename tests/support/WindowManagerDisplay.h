@@ -32,6 +32,7 @@ public:
 	static unsigned long ActiveWindow();
 
 private:
+	static std::string _RootProperty(const char* property);
 	static std::vector<unsigned long> _RootWindows(const char* property);
 	static void _End(pid_t* pid);
 
