@@ -24,6 +24,7 @@
 #include <Font.h>
 #include <GuiThread.h>
 #include <KeyFilter.h>
+#include <PopUpMenu.h>
 #include <Roster.h>
 #include <Window.h>
 
@@ -136,6 +137,7 @@ BApplication::_Init(const char* signature, status_t* error)
 BApplication::~BApplication()
 {
 	_Retire();
+	BPopUpMenu::_DeleteOpen();
 	BWindow::_DeleteAll();
 	qApp->removeEventFilter(fKeyFilter);
 	delete fKeyFilter;

@@ -9,7 +9,15 @@
 #include <QSignalBlocker>
 
 #include <memory>
+#include <set>
 #include <vector>
+
+namespace {
+
+// The menus opened with async set, until they close; only the GUI thread opens menus.
+std::set<BPopUpMenu*> sOpen;
+
+} // namespace
 
 BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked,
 	menu_layout layout)
@@ -27,8 +35,11 @@ BPopUpMenu::Go(BPoint where, bool deliversNotificationMessages, bool, bool async
 	QMenu* menu = static_cast<QMenu*>(Widget());
 	QPoint point((int)where.x, (int)where.y);
 	if (async) {
-		QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { delete this; },
-			Qt::QueuedConnection);
+		sOpen.insert(this);
+		QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
+			sOpen.erase(this);
+			delete this;
+		}, Qt::QueuedConnection);
 		menu->popup(point);
 		return nullptr;
 	}
@@ -44,4 +55,14 @@ BPopUpMenu::Go(BPoint where, bool deliversNotificationMessages, bool, bool async
 			return ItemAt(i);
 	}
 	return nullptr;
+}
+
+void
+BPopUpMenu::_DeleteOpen()
+{
+	while (!sOpen.empty()) {
+		BPopUpMenu* menu = *sOpen.begin();
+		sOpen.erase(sOpen.begin());
+		delete menu;
+	}
 }

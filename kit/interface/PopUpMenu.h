@@ -19,6 +19,13 @@ public:
 	// item's message is sent, and the menu deletes itself when it closes.
 	BMenuItem* Go(BPoint where, bool deliversNotificationMessages = false,
 		bool openAnyway = false, bool async = false);
+
+private:
+	friend class BApplication;
+
+	// Deletes the menus opened with async set that are still open: the application that
+	// ends takes them with it.
+	static void _DeleteOpen();
 };
 
 #endif // _POP_UP_MENU_H

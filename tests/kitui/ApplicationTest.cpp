@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <Application.h>
 #include <FilePanel.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <Window.h>
 
 namespace {
@@ -37,6 +41,22 @@ public:
 		be_app->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	}
+};
+
+// Tells when its menu deleted it.
+class WatchedItem : public BMenuItem {
+public:
+	explicit WatchedItem(bool* deleted)
+		:
+		BMenuItem("watched", nullptr),
+		fDeleted(deleted)
+	{
+	}
+
+	~WatchedItem() override { *fDeleted = true; }
+
+private:
+	bool* fDeleted;
 };
 
 class TestApplication : public BApplication {
@@ -104,6 +124,21 @@ TEST(ApplicationLifeTest, FilePanelLeavesNoSettingsBehind)
 	std::error_code error;
 	EXPECT_TRUE(std::filesystem::is_empty(folder, error)) << folder;
 	std::filesystem::remove_all(folder, error);
+}
+
+// A context menu deletes itself when it closes; one still open when the program ends goes
+// with the application.
+TEST(ApplicationLifeTest, AMenuStillOpenEndsWithTheApplication)
+{
+	bool deleted = false;
+	{
+		BApplication application("application/x-vnd.Quillfen-app-test");
+		BPopUpMenu* menu = new BPopUpMenu("context", false, false);
+		menu->AddItem(new WatchedItem(&deleted));
+		menu->Go(BPoint(20, 20), true, false, true);
+		ASSERT_TRUE(menu->Widget()->isVisible());
+	}
+	EXPECT_TRUE(deleted);
 }
 
 } // namespace
