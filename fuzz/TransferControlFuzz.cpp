@@ -23,8 +23,9 @@
 #include <Message.h>
 
 #include "FileTransfer.h"
-#include "HotlineClient.h"
 #include "HotlineProtocol.h"
+#include "HotlineSender.h"
+#include "HotlineSession.h"
 #include "TargetLooper.h"
 #include "Transcript.h"
 #include "TransferController.h"
@@ -74,14 +75,23 @@ struct Download {
 	int resumes = 0;
 };
 
+// A session whose requests all go out, to no server: each download asked for waits for what
+// the script answers.
+class SilentSession : private HotlineSender, public HotlineSession {
+public:
+	SilentSession() : HotlineSession(*static_cast<HotlineSender*>(this)) {}
+
+private:
+	status_t SendFrame(const void*, size_t, const void*, size_t) override { return B_OK; }
+	void Notify(BMessage*) override {}
+};
+
 // Made before the first input; a namespace's string outlives the exit hook that removes it.
 std::string sDownloadsFolder;
 
 class Run {
 public:
 	Run()
-		:
-		fClient(nullptr)
 	{
 		fTranscript.SetTarget(BMessenger(&fChat));
 		fController = std::make_unique<TransferController>(fTranscript,
@@ -215,7 +225,7 @@ private:
 			return;
 		BMessage failed(what);
 		failed.AddString("error", "refused");
-		failed.AddInt32("task", HotlineClient::kTaskDownload);
+		failed.AddInt32("task", HotlineSession::kTaskDownload);
 		FolderPath({kFolder}).AddTo(&failed, "path");
 		failed.AddString("name", download->name.c_str());
 		download->answered = true;
@@ -297,7 +307,7 @@ private:
 	TargetLooper fChat;
 	TargetLooper fMainWindow;
 	Transcript fTranscript;
-	HotlineClient fClient;
+	SilentSession fClient;
 	std::unique_ptr<TransferController> fController;
 	TransfersWindow* fWindow;
 	std::vector<Download> fDownloads;

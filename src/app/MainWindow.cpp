@@ -1211,8 +1211,19 @@ MainWindow::_OpenFileList(const FolderPath& path, const FolderPath& title)
 	fChildWindows.AddFileWindow(window, window->Path());
 	_SendPrivileges(BMessenger(window));
 	window->Show();
-	if (_IsConnected())
-		fClient->RequestFileList(path);
+	_ListFolder(path, BMessenger(window));
+}
+
+
+// A listing that cannot be asked for is told of in the window that would show it.
+void
+MainWindow::_ListFolder(const FolderPath& path, BMessenger window)
+{
+	if (!_IsConnected() || fClient->RequestFileList(path) != 0)
+		return;
+	BMessage notSent(kMsgFileNotSent);
+	notSent.AddString("error", fClient->NotSentSentence(path));
+	window.SendMessage(&notSent);
 }
 
 
@@ -1236,8 +1247,7 @@ MainWindow::_HandleFolderChanged(BMessage* message)
 		return;
 	FolderPath path = FolderPath::From(*message, "path");
 	fChildWindows.SetFileWindowPath(window, path);
-	if (_IsConnected())
-		fClient->RequestFileList(path);
+	_ListFolder(path, fChildWindows.FileWindowMessenger(window));
 }
 
 
@@ -1298,8 +1308,11 @@ MainWindow::_HandleUploadFile(BMessage* message)
 		return;
 	}
 	fTranscript.UploadRequested(name);
+	if (fClient->RequestUpload(path, name, (uint32)size, localPath) == 0) {
+		fTranscript.TransferDone(false, false, name, fClient->WhyNotSent(path));
+		return;
+	}
 	fPendingUploads.push_back(PendingUpload {localPath, path, 0});
-	fClient->RequestUpload(path, name, (uint32)size, localPath);
 }
 
 

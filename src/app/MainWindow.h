@@ -83,6 +83,7 @@ private:
 	void _UsersClear();
 	// title: the folder's names as the window shows them.
 	void _OpenFileList(const FolderPath& path, const FolderPath& title);
+	void _ListFolder(const FolderPath& path, BMessenger window);
 	void _Connect(BMessage* message);
 	void _Disconnect();
 	uint16 _CurrentPort() const;

@@ -9,16 +9,22 @@
 #include "FolderPath.h"
 #include "HotlineProtocol.h"
 #include "HotlineSession.h"
+#include "WindowMessages.h"
 
 
 bool
 FileCommandRouter::Send(HotlineSession* session, const BMessage* command, BMessenger window)
 {
 	uint32 request = _Request(session, command);
-	if (request == 0)
-		return false;
-	fWaiting[request] = window;
-	return true;
+	if (request != 0) {
+		fWaiting[request] = window;
+		return true;
+	}
+	BMessage notSent(kMsgFileNotSent);
+	notSent.AddString("error", session->NotSentSentence(FolderPath::From(*command, "path"),
+		FolderPath::From(*command, "destination")));
+	window.SendMessage(&notSent);
+	return false;
 }
 
 

@@ -19,7 +19,7 @@ class HotlineSession;
 // follows.
 class FileCommandRouter {
 public:
-	// True when a request went out.
+	// True when a request went out; otherwise the window is told why not.
 	bool Send(HotlineSession* session, const BMessage* command, BMessenger window);
 	// True when the notification answers one of the requests sent here.
 	bool Route(HotlineSession* session, BMessage* answer);

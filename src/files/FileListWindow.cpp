@@ -226,6 +226,7 @@ FileListWindow::MessageReceived(BMessage* message)
 		case kHLFileChanged:
 		case kHLTaskError:
 		case kHLNoAnswer:
+		case kMsgFileNotSent:
 			_Answered(message);
 			break;
 		case kMsgUploadBtn:
@@ -649,7 +650,7 @@ void
 FileListWindow::_Answered(BMessage* answer)
 {
 	BString status;
-	if (answer->what == kHLTaskError)
+	if (answer->what == kHLTaskError || answer->what == kMsgFileNotSent)
 		status = answer->GetString("error", "");
 	else if (answer->what == kHLNoAnswer)
 		status << "The server did not answer: " << answer->GetString("what", "");

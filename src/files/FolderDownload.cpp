@@ -108,7 +108,9 @@ FolderDownload::_List(int32 root, const FolderPath& serverPath, const char* loca
 	Root& folder = fRoots[root];
 	uint32 request = folder.client->RequestFileList(serverPath);
 	if (request == 0) {
-		fTransfers.FolderTrouble(folder.transfer, "a folder could not be listed");
+		BString trouble("a folder could not be listed (");
+		trouble << folder.client->WhyNotSent(serverPath) << ")";
+		fTransfers.FolderTrouble(folder.transfer, trouble.String());
 		return;
 	}
 	folder.listings++;

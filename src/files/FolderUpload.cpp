@@ -118,7 +118,10 @@ FolderUpload::_MakeNext(uint32 key)
 			fTrees.insert(std::move(node));
 			return;
 		}
-		fTransfers.FolderTrouble(tree.transfer, "a folder could not be asked for");
+		BString trouble;
+		trouble << "the server was not asked to make " << tree.making.name << " ("
+			<< tree.client->WhyNotSent(tree.making.parent) << ")";
+		fTransfers.FolderTrouble(tree.transfer, trouble.String());
 	}
 	_Finish(tree);
 }

@@ -18,8 +18,8 @@
 #include "BannerTransfer.h"
 #include "DownloadTransfer.h"
 #include "FileListWindow.h"
-#include "HotlineClient.h"
 #include "HotlineProtocol.h"
+#include "HotlineSession.h"
 #include "Transcript.h"
 #include "TransferRow.h"
 #include "TransfersWindow.h"
@@ -164,7 +164,7 @@ TransferController::ShowWindow()
 
 
 void
-TransferController::SetClient(HotlineClient* client)
+TransferController::SetClient(HotlineSession* client)
 {
 	fClient = client;
 }
@@ -180,12 +180,12 @@ TransferController::SetDownloadsFolder(const char* path)
 // A partial file this run left for the same file of the same server is taken up again, in
 // its own row, through the same checks as Resume.
 void
-TransferController::RequestDownload(HotlineClient* client, const FolderPath& folder,
+TransferController::RequestDownload(HotlineSession* client, const FolderPath& folder,
 	const char* name, const char* rawName, uint32 listedSize, const char* localFolder)
 {
 	fClient = client;
 	if (localFolder != nullptr) {
-		_RequestNew(client, folder, name, rawName, listedSize)->localFolder = localFolder;
+		_RequestNew(folder, name, rawName, listedSize)->localFolder = localFolder;
 		return;
 	}
 	for (auto& [id, entry] : fEntries) {
@@ -200,13 +200,13 @@ TransferController::RequestDownload(HotlineClient* client, const FolderPath& fol
 	}
 	if (_AdoptPart(client, folder, name, rawName, listedSize) > 0)
 		return;
-	_RequestNew(client, folder, name, rawName, listedSize);
+	_RequestNew(folder, name, rawName, listedSize);
 }
 
 
 TransferController::Entry*
-TransferController::_RequestNew(HotlineClient* client, const FolderPath& folder,
-	const char* name, const char* rawName, uint32 listedSize)
+TransferController::_RequestNew(const FolderPath& folder, const char* name,
+	const char* rawName, uint32 listedSize)
 {
 	int32 id = _AddRow(false, name, listedSize);
 	Entry& entry = fEntries[id];
@@ -214,8 +214,7 @@ TransferController::_RequestNew(HotlineClient* client, const FolderPath& folder,
 	entry.rawName = rawName;
 	entry.name = name;
 	entry.listedSize = listedSize;
-	uint32 request = client->RequestDownload(folder, rawName);
-	fPending.push_back({folder, rawName, request, id, 0, false, false});
+	_Request(id, 0, false);
 	return &entry;
 }
 
@@ -399,7 +398,7 @@ TransferController::RequestRefused(BMessage* error)
 	reason << error->GetString("error", "no reason given");
 	if (_FileUnanswered(error, reason.String()))
 		return true;
-	if (error->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+	if (error->GetInt32("task", 0) != HotlineSession::kTaskDownload)
 		return false;
 	Pending pending;
 	if (!_TakePending(error, &pending) || pending.stopped)
@@ -413,7 +412,7 @@ void
 TransferController::RequestUnanswered(BMessage* noAnswer)
 {
 	if (_FileUnanswered(noAnswer, "the server did not answer")
-		|| noAnswer->GetInt32("task", 0) != HotlineClient::kTaskDownload)
+		|| noAnswer->GetInt32("task", 0) != HotlineSession::kTaskDownload)
 		return;
 	Pending pending;
 	if (_TakePending(noAnswer, &pending) && !pending.stopped)
@@ -694,7 +693,7 @@ TransferController::_IsRunning(int32 id)
 
 // A download that starts over takes the place of an empty part its last attempt left, which
 // would only stand beside the new file.
-void
+bool
 TransferController::_Request(int32 id, uint32 from, bool resume)
 {
 	Entry& entry = fEntries[id];
@@ -704,10 +703,28 @@ TransferController::_Request(int32 id, uint32 from, bool resume)
 		unlink(entry.partial.path.String());
 	}
 	uint32 request = fClient->RequestDownload(entry.folder, entry.rawName.String(), from);
+	if (request == 0) {
+		_NotSent(id);
+		return false;
+	}
 	fPending.push_back({entry.folder, entry.rawName, request, id, from, resume, false});
 	_UpdateRow(id, TransferRow::kWaiting);
 	if (!resume)
 		entry.partial = FileTransfer::PartialFile();
+	return true;
+}
+
+
+// A request that did not go out ends its row at once, with why; a folder's file is left to
+// its folder, whose row and last line count it.
+void
+TransferController::_NotSent(int32 id)
+{
+	Entry& entry = fEntries[id];
+	const char* reason = fClient->WhyNotSent(entry.folder);
+	_UpdateRow(id, TransferRow::kFailed, reason);
+	if (entry.group == 0)
+		fTranscript.TransferDone(!entry.upload, false, entry.name.String(), reason);
 }
 
 
@@ -762,7 +779,7 @@ TransferController::_LabelPart(const Entry& entry) const
 // from this server and folder and untouched since: its download goes on from it, in a new
 // row. The row's id, or 0 when there is none to take up.
 int32
-TransferController::_AdoptPart(HotlineClient* client, const FolderPath& folder,
+TransferController::_AdoptPart(HotlineSession* client, const FolderPath& folder,
 	const char* name, const char* rawName, uint32 listedSize)
 {
 	if (fDownloadsPath.IsEmpty())
@@ -1114,23 +1131,19 @@ bool
 TransferController::_StartFile(int32 id)
 {
 	Entry& entry = fEntries[id];
-	if (entry.upload) {
-		uint32 request = fClient->RequestUpload(entry.folder, entry.name.String(),
-			entry.listedSize, entry.localPath.String());
-		if (request != 0) {
-			fPending.push_back({entry.folder, entry.name, request, id, 0, false, false});
-			_UpdateRow(id, TransferRow::kWaiting);
-			return true;
-		}
-	} else {
+	if (!entry.upload) {
 		bool resume = _MayResume(entry);
-		_Request(id, resume ? (uint32)entry.partial.size : 0, resume);
-		if (fPending.back().request != 0)
-			return true;
-		fPending.pop_back();
+		return _Request(id, resume ? (uint32)entry.partial.size : 0, resume);
 	}
-	_UpdateRow(id, TransferRow::kFailed, "the request could not be sent");
-	return false;
+	uint32 request = fClient->RequestUpload(entry.folder, entry.name.String(),
+		entry.listedSize, entry.localPath.String());
+	if (request == 0) {
+		_NotSent(id);
+		return false;
+	}
+	fPending.push_back({entry.folder, entry.name, request, id, 0, false, false});
+	_UpdateRow(id, TransferRow::kWaiting);
+	return true;
 }
 
 

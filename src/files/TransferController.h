@@ -20,7 +20,7 @@
 #include "WindowMessages.h"
 
 class BMessage;
-class HotlineClient;
+class HotlineSession;
 class Transcript;
 class TransfersWindow;
 
@@ -49,14 +49,14 @@ public:
 	// Shows the transfers window in front.
 	void ShowWindow();
 	// The client of the running connection, null while there is none.
-	void SetClient(HotlineClient* client);
+	void SetClient(HotlineSession* client);
 	// Where downloads go: a part left there by an earlier run is taken up from there.
 	void SetDownloadsFolder(const char* path);
 
 	// The user asked for a download; the row waits for the server's answer. listedSize is
 	// the file's size in its folder's listing (0: not known). localFolder: where the file
 	// goes instead of the downloads folder, as a folder download asks.
-	void RequestDownload(HotlineClient* client, const FolderPath& folder, const char* name,
+	void RequestDownload(HotlineSession* client, const FolderPath& folder, const char* name,
 		const char* rawName, uint32 listedSize = 0, const char* localFolder = nullptr);
 	void StartDownload(BMessage* ready, const char* downloadsPath);
 	// The upload's transfer id, 0 when none started. folder: where it goes on the server.
@@ -168,13 +168,15 @@ private:
 	void _Remove(int32 id);
 	void _ClearFinished();
 	bool _IsRunning(int32 id);
-	void _Request(int32 id, uint32 from, bool resume);
+	// False when the request could not be sent, and the row has ended.
+	bool _Request(int32 id, uint32 from, bool resume);
+	void _NotSent(int32 id);
 	bool _MayResume(const Entry& entry) const;
 	void _LabelPart(const Entry& entry) const;
 	// A download in a new row; its entry.
-	Entry* _RequestNew(HotlineClient* client, const FolderPath& folder, const char* name,
-		const char* rawName, uint32 listedSize);
-	int32 _AdoptPart(HotlineClient* client, const FolderPath& folder, const char* name,
+	Entry* _RequestNew(const FolderPath& folder, const char* name, const char* rawName,
+		uint32 listedSize);
+	int32 _AdoptPart(HotlineSession* client, const FolderPath& folder, const char* name,
 		const char* rawName, uint32 listedSize);
 
 	// files: of a folder's row, -1 for a file's.
@@ -204,7 +206,7 @@ private:
 	BMessenger fMainWindow;
 	TransfersWindow* fWindow;
 	BMessenger fWindowMessenger;
-	HotlineClient* fClient;
+	HotlineSession* fClient;
 	BString fDownloadsPath;
 	std::map<int32, Entry> fEntries;
 	std::vector<Pending> fPending;

@@ -72,10 +72,7 @@ FileCommands::NewFolder(const FolderPath& parent, const char* name)
 bool
 FileCommands::Move(const FolderPath& folder, const char* name, const FolderPath& destination)
 {
-	if (!_Start(folder, name))
-		return false;
-	_AddFolderOrRoot(kFieldFileNewPath, destination);
-	return true;
+	return _Start(folder, name) && _AddFolderOrRoot(kFieldFileNewPath, destination);
 }
 
 
@@ -86,8 +83,10 @@ FileCommands::MakeAlias(const FolderPath& folder, const char* name,
 	if (IsEmpty(name))
 		return false;
 	_AddName(kFieldFileName, name);
-	_AddFolderOrRoot(kFieldFilePath, folder);
-	_AddFolderOrRoot(kFieldFileNewPath, destination);
+	if (!_AddFolderOrRoot(kFieldFilePath, folder)
+		|| !_AddFolderOrRoot(kFieldFileNewPath, destination)) {
+		return false;
+	}
 	if (!IsEmpty(aliasName))
 		_AddName(kFieldFileNewName, aliasName);
 	return true;
@@ -100,8 +99,7 @@ FileCommands::_Start(const FolderPath& folder, const char* name)
 	if (IsEmpty(name))
 		return false;
 	_AddName(kFieldFileName, name);
-	fWriter->AddFolderPath(folder, fEncoding);
-	return true;
+	return fWriter->AddFolderPath(folder, fEncoding) != TransactionWriter::kPathTooLong;
 }
 
 
@@ -112,9 +110,11 @@ FileCommands::_AddName(uint16 field, const char* name)
 }
 
 
-void
+bool
 FileCommands::_AddFolderOrRoot(uint16 field, const FolderPath& folder)
 {
-	if (!fWriter->AddFolderPath(folder, fEncoding, field))
+	TransactionWriter::PathAdded added = fWriter->AddFolderPath(folder, fEncoding, field);
+	if (added == TransactionWriter::kPathRoot)
 		fWriter->AddInt16(field, 0);
+	return added != TransactionWriter::kPathTooLong;
 }

@@ -8,8 +8,8 @@
  * (205), move (208: 212 the destination) and make alias (209). Each names the
  * item by 201 and the folder it lies in by 202 (a path of the server's own
  * names). Each fills the writer and returns false, with nothing added, when the
- * request would name nothing; names in a path are cut between characters of
- * the encoding.
+ * request would name nothing, or a folder whose path is too long for its field;
+ * names in a path are cut between characters of the encoding.
  *
  * A folder path is left out for the root, except where one server answers
  * nothing without it: the alias's 202 and 212, and the move's 212, are sent as
@@ -44,8 +44,8 @@ public:
 private:
 	bool _Start(const FolderPath& folder, const char* name);
 	void _AddName(uint16 field, const char* name);
-	// The root as 00 00 instead of no field.
-	void _AddFolderOrRoot(uint16 field, const FolderPath& folder);
+	// The root as 00 00 instead of no field; false for a path too long.
+	bool _AddFolderOrRoot(uint16 field, const FolderPath& folder);
 
 	TransactionWriter* fWriter;
 	const TextEncoding& fEncoding;

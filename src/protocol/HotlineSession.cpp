@@ -20,6 +20,7 @@
 #include "RoomRequests.h"
 #include "NewsReplies.h"
 #include "NewsRequest.h"
+#include "ServerName.h"
 #include "TransactionWriter.h"
 #include "UserInfoText.h"
 
@@ -31,6 +32,7 @@ namespace {
 const int32 kMaxRawNickLength = kMaxNickBytes + 3;
 const int32 kMaxServerNameLength = 255;
 const uint32 kMaxFolderNameLength = 255;
+const size_t kMaxNewsNameLength = 255;
 const uint32 kUploadNameLimit = 128;
 // The information fork without its name, and the object and fork headers.
 const uint32 kUploadInfoForkFixed = 74;
@@ -668,11 +670,38 @@ HotlineSession::SetRefusals(uint16 flags, const char* autoReply)
 }
 
 
+bool
+HotlineSession::FitsPath(const FolderPath& folder) const
+{
+	return TransactionWriter::FitsFolderPath(folder, fEncoding);
+}
+
+
+const char*
+HotlineSession::WhyNotSent(const FolderPath& folder, const FolderPath& other) const
+{
+	return FitsPath(folder) && FitsPath(other) ? kNotSent : kPathTooLong;
+}
+
+
+BString
+HotlineSession::NotSentSentence(const FolderPath& folder, const FolderPath& other)
+{
+	const FolderPath& tooLong = FitsPath(folder) ? other : folder;
+	if (FitsPath(tooLong))
+		return BString("The request could not be sent");
+	std::string leaf = tooLong.Leaf();
+	return BString("The folder's path is too long to send to the server: ")
+		<< ServerName::Shown(fEncoding.Decode(leaf.data(), leaf.size()).String());
+}
+
+
 uint32
 HotlineSession::RequestFileList(const FolderPath& path)
 {
 	TransactionWriter writer;
-	writer.AddFolderPath(path, fEncoding);
+	if (writer.AddFolderPath(path, fEncoding) == TransactionWriter::kPathTooLong)
+		return 0;
 	BMessage context;
 	path.AddTo(&context, "path");
 	BString what("the list of files");
@@ -747,8 +776,10 @@ HotlineSession::AskNews(const BMessage& ask)
 	NewsPath path = NewsRequest::PathOf(ask);
 	uint32 id = (uint32)ask.GetInt32("id", 0);
 	std::string text = fEncoding.Encode(ask.GetString("text", ""), kMaxParamDataSize).String();
-	std::string title = fEncoding.Encode(ask.GetString("title", "")).String();
-	std::string name = fEncoding.Encode(ask.GetString("name", "")).String();
+	// NewsRequest keeps 255 bytes of a title or a name: cut here, they end between characters.
+	std::string title = fEncoding.Encode(ask.GetString("title", ""), kMaxNewsNameLength)
+		.String();
+	std::string name = fEncoding.Encode(ask.GetString("name", ""), kMaxNewsNameLength).String();
 	TransactionWriter writer;
 	Handler reply = &HotlineSession::_HandleNewsDone;
 	const char* what = "the news";
@@ -763,39 +794,40 @@ HotlineSession::AskNews(const BMessage& ask)
 			what = "the post";
 			break;
 		case kCmdNewsListBundle:
-			NewsRequest::ListBundle(&writer, path);
+			NewsRequest::ListBundle(&writer, fEncoding, path);
 			reply = &HotlineSession::_HandleNewsListing;
 			what = "the list of news bundles";
 			break;
 		case kCmdNewsListArticles:
-			NewsRequest::ListArticles(&writer, path);
+			NewsRequest::ListArticles(&writer, fEncoding, path);
 			reply = &HotlineSession::_HandleNewsArticles;
 			what = "the list of articles";
 			break;
 		case kCmdNewsGetArticle:
-			NewsRequest::GetArticle(&writer, path, id);
+			NewsRequest::GetArticle(&writer, fEncoding, path, id);
 			reply = &HotlineSession::_HandleNewsArticle;
 			what = "the article";
 			break;
 		case kCmdNewsPostArticle:
-			NewsRequest::PostArticle(&writer, path, (uint32)ask.GetInt32("parent", 0), title,
-				text);
+			NewsRequest::PostArticle(&writer, fEncoding, path, (uint32)ask.GetInt32("parent", 0),
+				title, text);
 			what = "the article";
 			break;
 		case kCmdNewsDeleteArticle:
-			NewsRequest::DeleteArticle(&writer, path, id);
+			NewsRequest::DeleteArticle(&writer, fEncoding, path, id);
 			what = "the deletion of the article";
 			break;
 		case kCmdNewsDeleteItem:
-			NewsRequest::DeleteItem(&writer, path);
+			NewsRequest::DeleteItem(&writer, fEncoding, path);
 			what = "the deletion";
 			break;
 		case kCmdNewsNewBundle:
-			NewsRequest::NewBundle(&writer, path, name, ask.GetBool("terminated", false));
+			NewsRequest::NewBundle(&writer, fEncoding, path, name,
+				ask.GetBool("terminated", false));
 			what = "the new bundle";
 			break;
 		case kCmdNewsNewCategory:
-			NewsRequest::NewCategory(&writer, path, name);
+			NewsRequest::NewCategory(&writer, fEncoding, path, name);
 			what = "the new category";
 			break;
 		default:
@@ -912,7 +944,8 @@ HotlineSession::_Shown(const FolderPath& path)
 
 // Adds the file name and the folder path of a download or upload; false when
 // the request is not to be sent: for a file name that is missing or longer
-// than a parameter can carry (cut, it would name another file).
+// than a parameter can carry (cut, it would name another file), and for a
+// folder whose path is too long.
 bool
 HotlineSession::_StartFileRequest(TransactionWriter* writer, const FolderPath& folder,
 	const char* fileName)
@@ -923,8 +956,7 @@ HotlineSession::_StartFileRequest(TransactionWriter* writer, const FolderPath& f
 	if (nameLength > kMaxParamDataSize)
 		return false;
 	writer->AddParam(kFieldFileName, fileName, (uint16)nameLength);
-	writer->AddFolderPath(folder, fEncoding);
-	return true;
+	return writer->AddFolderPath(folder, fEncoding) != TransactionWriter::kPathTooLong;
 }
 
 

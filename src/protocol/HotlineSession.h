@@ -94,7 +94,17 @@ public:
 	uint32 GetUserInfo(uint16 socket);
 	uint32 SendAgreed(const char* nick, uint16 icon);
 	// Folders are paths of the server's names; a file's name is the server's bytes for a
-	// download, the user's text for an upload.
+	// download, the user's text for an upload. A request naming a folder whose path does
+	// not fit the path field is not sent: cut, the path would name another folder.
+	bool FitsPath(const FolderPath& folder) const;
+	// Why a request naming these folders returned 0, as a row or a line says it.
+	const char* WhyNotSent(const FolderPath& folder,
+		const FolderPath& other = FolderPath()) const;
+	// The same as a sentence of its own: the folder whose path is too long, by its name.
+	BString NotSentSentence(const FolderPath& folder, const FolderPath& other = FolderPath());
+	static constexpr const char* kPathTooLong
+		= "the folder's path is too long to send to the server";
+	static constexpr const char* kNotSent = "the request could not be sent";
 	uint32 RequestFileList(const FolderPath& path);
 	// resumeFrom: the bytes of the data fork already held.
 	uint32 RequestDownload(const FolderPath& folder, const char* fileName,

@@ -11,6 +11,7 @@
 #include <TypeConstants.h>
 
 #include "HotlineProtocol.h"
+#include "TextEncoding.h"
 #include "TransactionWriter.h"
 
 
@@ -31,33 +32,37 @@ NewsRequest::PostBoard(TransactionWriter* writer, const std::string& text)
 
 
 void
-NewsRequest::ListBundle(TransactionWriter* writer, const NewsPath& path)
+NewsRequest::ListBundle(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& path)
 {
-	_AddPath(writer, path);
+	_AddPath(writer, encoding, path);
 }
 
 
 void
-NewsRequest::ListArticles(TransactionWriter* writer, const NewsPath& category)
+NewsRequest::ListArticles(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& category)
 {
-	_AddPath(writer, category);
+	_AddPath(writer, encoding, category);
 }
 
 
 void
-NewsRequest::GetArticle(TransactionWriter* writer, const NewsPath& category, uint32 id)
+NewsRequest::GetArticle(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& category, uint32 id)
 {
-	_AddPath(writer, category);
+	_AddPath(writer, encoding, category);
 	writer->AddInt32(kFieldNewsArticleID, id);
 	_AddText(writer, kFieldNewsFlavour, kFlavour);
 }
 
 
 void
-NewsRequest::PostArticle(TransactionWriter* writer, const NewsPath& category, uint32 parent,
-	const std::string& title, const std::string& text)
+NewsRequest::PostArticle(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& category, uint32 parent, const std::string& title,
+	const std::string& text)
 {
-	_AddPath(writer, category);
+	_AddPath(writer, encoding, category);
 	writer->AddInt32(kFieldNewsArticleID, parent);
 	_AddText(writer, kFieldNewsTitle, title.substr(0, kMaxNameLength));
 	writer->AddInt32(kFieldNewsFlags, 0);
@@ -67,26 +72,28 @@ NewsRequest::PostArticle(TransactionWriter* writer, const NewsPath& category, ui
 
 
 void
-NewsRequest::DeleteArticle(TransactionWriter* writer, const NewsPath& category, uint32 id)
+NewsRequest::DeleteArticle(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& category, uint32 id)
 {
-	_AddPath(writer, category);
+	_AddPath(writer, encoding, category);
 	writer->AddInt32(kFieldNewsArticleID, id);
 	writer->AddInt16(kFieldNewsDeleteReplies, 1);
 }
 
 
 void
-NewsRequest::DeleteItem(TransactionWriter* writer, const NewsPath& path)
+NewsRequest::DeleteItem(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& path)
 {
-	_AddPath(writer, path);
+	_AddPath(writer, encoding, path);
 }
 
 
 void
-NewsRequest::NewBundle(TransactionWriter* writer, const NewsPath& parent,
-	const std::string& name, bool terminated)
+NewsRequest::NewBundle(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& parent, const std::string& name, bool terminated)
 {
-	_AddPath(writer, parent);
+	_AddPath(writer, encoding, parent);
 	std::string sent = name.substr(0, kMaxNameLength);
 	if (terminated)
 		sent.push_back('\0');
@@ -95,10 +102,10 @@ NewsRequest::NewBundle(TransactionWriter* writer, const NewsPath& parent,
 
 
 void
-NewsRequest::NewCategory(TransactionWriter* writer, const NewsPath& parent,
-	const std::string& name)
+NewsRequest::NewCategory(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& parent, const std::string& name)
 {
-	_AddPath(writer, parent);
+	_AddPath(writer, encoding, parent);
 	_AddText(writer, kFieldNewsCategoryName, name.substr(0, kMaxNameLength));
 }
 
@@ -124,14 +131,15 @@ NewsRequest::PathOf(const BMessage& message)
 
 
 void
-NewsRequest::_AddPath(TransactionWriter* writer, const NewsPath& path)
+NewsRequest::_AddPath(TransactionWriter* writer, const TextEncoding& encoding,
+	const NewsPath& path)
 {
 	if (path.empty())
 		return;
 	std::vector<uint8> field(2);
 	uint16 count = 0;
 	for (const std::string& name : path) {
-		size_t length = std::min(name.size(), kMaxNameLength);
+		size_t length = encoding.CutLength(name.data(), name.size(), kMaxNameLength);
 		if (field.size() + 3 + length > kMaxFieldSize || count == 0xFFFF)
 			break;
 		field.push_back(0);

@@ -18,6 +18,7 @@
 #include "NewsPath.h"
 
 class BMessage;
+class TextEncoding;
 class TransactionWriter;
 
 enum NewsCommand : uint32 {
@@ -53,25 +54,31 @@ public:
 	// 103: the text, cut to what one field holds.
 	static void PostBoard(TransactionWriter* writer, const std::string& text);
 	// 370: no path lists the root.
-	static void ListBundle(TransactionWriter* writer, const NewsPath& path);
+	static void ListBundle(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& path);
 	// 371: the path always goes, as a server may never answer without it.
-	static void ListArticles(TransactionWriter* writer, const NewsPath& category);
+	static void ListArticles(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& category);
 	// 400.
-	static void GetArticle(TransactionWriter* writer, const NewsPath& category, uint32 id);
+	static void GetArticle(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& category, uint32 id);
 	// 410: parent 0 starts a thread.
-	static void PostArticle(TransactionWriter* writer, const NewsPath& category, uint32 parent,
-		const std::string& title, const std::string& text);
+	static void PostArticle(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& category, uint32 parent, const std::string& title,
+		const std::string& text);
 	// 411, the replies with it.
-	static void DeleteArticle(TransactionWriter* writer, const NewsPath& category, uint32 id);
+	static void DeleteArticle(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& category, uint32 id);
 	// 380: a bundle or a category.
-	static void DeleteItem(TransactionWriter* writer, const NewsPath& path);
+	static void DeleteItem(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& path);
 	// 381: terminated adds the zero byte a server that does not end the name
 	// itself needs; another keeps that byte as part of the name.
-	static void NewBundle(TransactionWriter* writer, const NewsPath& parent,
-		const std::string& name, bool terminated);
+	static void NewBundle(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& parent, const std::string& name, bool terminated);
 	// 382.
-	static void NewCategory(TransactionWriter* writer, const NewsPath& parent,
-		const std::string& name);
+	static void NewCategory(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& parent, const std::string& name);
 
 	// A path in a message as "path", one B_RAW_TYPE entry per name, and back.
 	static void AddPath(BMessage* message, const NewsPath& path);
@@ -79,8 +86,10 @@ public:
 
 private:
 	// Nothing for an empty path. A name is cut to what its length byte can
-	// say, and the field to what its length can.
-	static void _AddPath(TransactionWriter* writer, const NewsPath& path);
+	// say, between two characters of the encoding, and the field to what its
+	// length can.
+	static void _AddPath(TransactionWriter* writer, const TextEncoding& encoding,
+		const NewsPath& path);
 	static void _AddText(TransactionWriter* writer, uint16 field, const std::string& text);
 };
 

@@ -53,30 +53,42 @@ TransactionWriter::AddInt32(uint16 type, uint32 value)
 }
 
 
-bool
+TransactionWriter::PathAdded
 TransactionWriter::AddFolderPath(const FolderPath& path, const TextEncoding& encoding,
 	uint16 type)
 {
 	if (path.IsRoot())
-		return false;
+		return kPathRoot;
 	uint8 encoded[kMaxPathParamSize];
 	uint32 written = 2;
-	uint16 count = 0;
 	for (int32 i = 0; i < path.CountNames(); i++) {
 		const std::string& name = path.NameAt(i);
 		uint32 length = (uint32)encoding.CutLength(name.data(), name.size(),
 			kMaxFolderNameLength);
 		if (written + 3 + length > kMaxPathParamSize)
-			continue;
+			return kPathTooLong;
 		encoded[written] = 0;
 		encoded[written + 1] = 0;
 		encoded[written + 2] = (uint8)length;
 		memcpy(encoded + written + 3, name.data(), length);
 		written += 3 + length;
-		count++;
 	}
-	HotlineWrite16(encoded, count);
+	HotlineWrite16(encoded, (uint16)path.CountNames());
 	AddParam(type, encoded, (uint16)written);
+	return kPathAdded;
+}
+
+
+bool
+TransactionWriter::FitsFolderPath(const FolderPath& path, const TextEncoding& encoding)
+{
+	uint32 size = 2;
+	for (int32 i = 0; i < path.CountNames(); i++) {
+		const std::string& name = path.NameAt(i);
+		size += 3 + (uint32)encoding.CutLength(name.data(), name.size(), kMaxFolderNameLength);
+		if (size > kMaxPathParamSize)
+			return false;
+	}
 	return true;
 }
 

@@ -27,12 +27,21 @@ public:
 	void AddParam(uint16 type, const void* data, uint16 length);
 	void AddInt16(uint16 type, uint16 value);
 	void AddInt32(uint16 type, uint32 value);
+	enum PathAdded {
+		kPathAdded,
+		// Nothing added: the root has no names.
+		kPathRoot,
+		// Nothing added: the names do not all fit the parameter, and a path
+		// that left some out would name another folder.
+		kPathTooLong
+	};
 	// A folder path as the protocol nests it, in field 202 unless another is
-	// given; false, and nothing added, for the root. A name longer than its
-	// one-byte length can say is cut to 255 bytes between two characters of
-	// the encoding; a name that no longer fits is left out.
-	bool AddFolderPath(const FolderPath& path, const TextEncoding& encoding,
+	// given. A name longer than its one-byte length can say is cut to 255
+	// bytes between two characters of the encoding.
+	PathAdded AddFolderPath(const FolderPath& path, const TextEncoding& encoding,
 		uint16 type = kFieldFilePath);
+	// Whether AddFolderPath() would add the path whole.
+	static bool FitsFolderPath(const FolderPath& path, const TextEncoding& encoding);
 	// The header of a last parameter whose length data bytes the caller
 	// sends right behind the frame.
 	void AddTrailingParam(uint16 type, uint16 length);

@@ -144,8 +144,12 @@ enum {
 	// Every "path", "destination" and "title" of these messages is a
 	// FolderPath, in the form of FolderPath::AddTo().
 	// Its answer comes back as the notification: kHLFileInfo,
-	// kHLFileChanged, kHLTaskError or kHLNoAnswer.
-	kMsgFileCommand = 'flcm'
+	// kHLFileChanged, kHLTaskError or kHLNoAnswer, or, when it could not be
+	// sent, as kMsgFileNotSent.
+	kMsgFileCommand = 'flcm',
+	// To a folder window: its listing or its file request was not sent;
+	// "error", the sentence that says why.
+	kMsgFileNotSent = 'flns'
 };
 
 // A file's info window to its folder window.

@@ -3,16 +3,18 @@
  * Distributed under the terms of the MIT License.
  */
 // The main window's side of the transfers without a server: every download the user asked
-// for ends in something the row shows, when the server refuses it, when the control
-// connection ends before an answer, and when Resume is pressed while not connected.
+// for ends in something the row shows, when its request cannot be sent, when the server
+// refuses it, when the control connection ends before an answer, and when Resume is pressed
+// while not connected.
 
 #include <gtest/gtest.h>
 
 #include <Message.h>
 
 #include "FileTransfer.h"
-#include "HotlineClient.h"
+#include "HotlineSession.h"
 #include "HotlineProtocol.h"
+#include "RecordingSender.h"
 #include "TargetLooper.h"
 #include "Transcript.h"
 #include "TransferController.h"
@@ -43,7 +45,7 @@ protected:
 		ProcessEvents();
 	}
 
-	// A download of "Docs/big.iso" asked for on a client that is not connected, so that no
+	// A download of "Docs/big.iso" asked for on a session without a server, so that no
 	// answer ever comes by itself.
 	TransferRow* RequestDownload()
 	{
@@ -56,7 +58,8 @@ protected:
 	TargetLooper fChat;
 	TargetLooper fMainWindow;
 	Transcript fTranscript;
-	HotlineClient fClient {nullptr};
+	RecordingSender fSender;
+	HotlineSession fClient {fSender};
 	std::unique_ptr<TransferController> fController;
 	TransfersWindow* fWindow = nullptr;
 };
@@ -71,19 +74,55 @@ TEST_F(TransferControllerTest, RequestedDownloadWaitsAndTheWindowOpens)
 }
 
 
+// A request that does not go out leaves nothing waiting: the row fails at once and says why,
+// and so does the transcript.
+TEST_F(TransferControllerTest, ADownloadThatCannotBeAskedForFailsAtOnce)
+{
+	const struct {
+		const char* what;
+		bool refusing;
+		FolderPath folder;
+		std::string reason;
+	} cases[] = {
+		{"no connection takes it", true, FolderPath({"Docs"}), "the request could not be sent"},
+		{"a path too long to send", false, FolderPath({std::string(255, 'a'),
+			std::string(255, 'b')}), "the folder's path is too long to send to the server"},
+	};
+	int32 id = 0;
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.what);
+		fSender.SetRefusing(test.refusing);
+		fChat.Take();
+		fController->RequestDownload(&fClient, test.folder, "big.iso", "big.iso");
+		id++;
+		TransferRow* row = nullptr;
+		ASSERT_TRUE(RunUntil([&] {
+			return (row = fWindow->RowFor(id)) != nullptr
+				&& row->TransferState() == TransferRow::kFailed; }));
+		EXPECT_EQ("Failed: " + test.reason, row->StateText());
+		EXPECT_EQ(0, fController->CountRunning());
+		std::vector<BMessage> lines = fChat.Take();
+		ASSERT_EQ(lines.size(), 1u);
+		EXPECT_EQ("*** Download failed: big.iso (" + test.reason + ") ***\n",
+			std::string(lines[0].GetString("text", "")));
+	}
+	EXPECT_TRUE(fSender.fRequests.empty());
+}
+
+
 TEST_F(TransferControllerTest, RefusedDownloadFailsWithTheServersWords)
 {
 	TransferRow* row = RequestDownload();
 	ASSERT_NE(nullptr, row);
 	BMessage other(kHLTaskError);
 	other.AddString("error", "not this one");
-	other.AddInt32("task", HotlineClient::kTaskDownload);
+	other.AddInt32("task", HotlineSession::kTaskDownload);
 	FolderPath({"Docs"}).AddTo(&other, "path");
 	other.AddString("name", "other.iso");
 	fController->RequestRefused(&other);
 	BMessage refused(kHLTaskError);
 	refused.AddString("error", "1 at a time");
-	refused.AddInt32("task", HotlineClient::kTaskDownload);
+	refused.AddInt32("task", HotlineSession::kTaskDownload);
 	FolderPath({"Docs"}).AddTo(&refused, "path");
 	refused.AddString("name", "big.iso");
 	fController->RequestRefused(&refused);
@@ -156,7 +195,7 @@ TEST_F(TransferControllerTest, OldFinishedTransfersGoPastTheBound)
 		fController->RequestDownload(&fClient, FolderPath(), "done.bin", "done.bin");
 		BMessage refused(kHLTaskError);
 		refused.AddString("error", "no");
-		refused.AddInt32("task", HotlineClient::kTaskDownload);
+		refused.AddInt32("task", HotlineSession::kTaskDownload);
 		refused.AddString("name", "done.bin");
 		fController->RequestRefused(&refused);
 	}
@@ -179,7 +218,7 @@ TEST_F(TransferControllerTest, RetryRemoveAndClearFinished)
 	auto refuse = [&](const FolderPath& folder, const char* name) {
 		BMessage refused(kHLTaskError);
 		refused.AddString("error", "no");
-		refused.AddInt32("task", HotlineClient::kTaskDownload);
+		refused.AddInt32("task", HotlineSession::kTaskDownload);
 		folder.AddTo(&refused, "path");
 		refused.AddString("name", name);
 		fController->RequestRefused(&refused);

@@ -129,10 +129,6 @@ TEST_F(ClientRequestTest, RequestsCarryTheirParametersInOrderAndTheNextNumber)
 			c->RequestFileList(FolderPath({"a", kFolder300, "b"})); }, kCmdGetFileList, 1,
 			ParamBytes(202, Join({{0, 3}, PathEntry("a"), PathEntry(kFolder300.substr(0, 255)),
 				PathEntry("b")}))},
-		{"name that does not fit is left out", [](HotlineClient* c) {
-			c->RequestFileList(FolderPath({kName200, kName200, kName200, "z"})); },
-			kCmdGetFileList, 1, ParamBytes(202, Join({{0, 3}, PathEntry(kName200),
-				PathEntry(kName200), PathEntry("z")}))},
 		{"download from a folder", [](HotlineClient* c) {
 			c->RequestDownload(FolderPath({"Docs", "Old"}), "readme.txt"); }, kCmdGetFile, 3,
 			Join({ParamBytes(201, Text("readme.txt")), ParamBytes(202, Join({{0, 2},
@@ -181,6 +177,11 @@ TEST_F(ClientRequestTest, RefusedRequestsSendNothingAndUseNoNumber)
 	fClient->RequestUpload(FolderPath({"Docs"}), "", 1, "/x");
 	fClient->SendChat(nullptr);
 	fClient->SendPrivateMsg(1, nullptr);
+	// Cut to fit, the path would name another folder.
+	const FolderPath tooLong({kName200, kName200, kName200});
+	fClient->RequestFileList(tooLong);
+	fClient->RequestDownload(tooLong, "readme.txt");
+	fClient->DeleteFile(tooLong, "readme.txt");
 	fClient->RequestUserList();
 	WireTransaction next;
 	ASSERT_TRUE(fServer.NextTransaction(&next));

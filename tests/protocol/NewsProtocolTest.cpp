@@ -55,6 +55,7 @@ Frame(const std::function<void(TransactionWriter*)>& build, uint32 type)
 
 
 const NewsPath kCategory = {"Bun", "Cat"};
+const TextEncoding kEncoding;
 // 325 with two names.
 const std::vector<uint8> kCategoryField = Bytes({0x01, 0x45, 0x00, 0x0E, 0x00, 0x02,
 	0x00, 0x00, 0x03, 'B', 'u', 'n', 0x00, 0x00, 0x03, 'C', 'a', 't'});
@@ -98,35 +99,35 @@ TEST(NewsRequestTest, EachRequestCarriesExactlyItsFields)
 			NewsRequest::PostBoard(w, "hi\rthere");
 		}, 1, Field(101, "hi\rthere")},
 		{"list the root", 370, [](TransactionWriter* w) {
-			NewsRequest::ListBundle(w, {});
+			NewsRequest::ListBundle(w, kEncoding, {});
 		}, 0, {}},
 		{"list a bundle", 370, [](TransactionWriter* w) {
-			NewsRequest::ListBundle(w, kCategory);
+			NewsRequest::ListBundle(w, kEncoding, kCategory);
 		}, 1, kCategoryField},
 		{"list a category", 371, [](TransactionWriter* w) {
-			NewsRequest::ListArticles(w, kCategory);
+			NewsRequest::ListArticles(w, kEncoding, kCategory);
 		}, 1, kCategoryField},
 		{"get an article", 400, [](TransactionWriter* w) {
-			NewsRequest::GetArticle(w, kCategory, 9);
+			NewsRequest::GetArticle(w, kEncoding, kCategory, 9);
 		}, 3, Concat({kCategoryField, id9, flavour})},
 		{"reply to an article", 410, [](TransactionWriter* w) {
-			NewsRequest::PostArticle(w, kCategory, 9, "Re: x", "body");
+			NewsRequest::PostArticle(w, kEncoding, kCategory, 9, "Re: x", "body");
 		}, 6, Concat({kCategoryField, id9, Field(328, "Re: x"),
 			Bytes({0x01, 0x4E, 0x00, 0x04, 0, 0, 0, 0}), flavour, Field(333, "body")})},
 		{"delete an article and its replies", 411, [](TransactionWriter* w) {
-			NewsRequest::DeleteArticle(w, kCategory, 9);
+			NewsRequest::DeleteArticle(w, kEncoding, kCategory, 9);
 		}, 3, Concat({kCategoryField, id9, Bytes({0x01, 0x51, 0x00, 0x02, 0x00, 0x01})})},
 		{"delete a category", 380, [](TransactionWriter* w) {
-			NewsRequest::DeleteItem(w, kCategory);
+			NewsRequest::DeleteItem(w, kEncoding, kCategory);
 		}, 1, kCategoryField},
 		{"new bundle, name ended by a zero byte", 381, [](TransactionWriter* w) {
-			NewsRequest::NewBundle(w, {}, "Bun", true);
+			NewsRequest::NewBundle(w, kEncoding, {}, "Bun", true);
 		}, 1, Field(201, std::string("Bun\0", 4))},
 		{"new bundle, the name alone", 381, [](TransactionWriter* w) {
-			NewsRequest::NewBundle(w, kCategory, "Bun", false);
+			NewsRequest::NewBundle(w, kEncoding, kCategory, "Bun", false);
 		}, 2, Concat({kCategoryField, Field(201, "Bun")})},
 		{"new category at the root", 382, [](TransactionWriter* w) {
-			NewsRequest::NewCategory(w, {}, "Cat");
+			NewsRequest::NewCategory(w, kEncoding, {}, "Cat");
 		}, 1, Field(322, "Cat")},
 	};
 	for (const RequestCase& c : cases) {
@@ -147,7 +148,7 @@ TEST(NewsRequestTest, NamesAndTextsAreCutToWhatTheirLengthsCanSay)
 {
 	std::string longName(300, 'n');
 	std::vector<uint8> frame = Frame([&](TransactionWriter* w) {
-		NewsRequest::ListBundle(w, {longName});
+		NewsRequest::ListBundle(w, kEncoding, {longName});
 	}, 370);
 	ASSERT_EQ(frame.size(), 22u + 4 + 2 + 3 + 255);
 	EXPECT_EQ(frame[22 + 4 + 2 + 2], 255);
@@ -155,6 +156,44 @@ TEST(NewsRequestTest, NamesAndTextsAreCutToWhatTheirLengthsCanSay)
 	std::string longText(70000, 't');
 	frame = Frame([&](TransactionWriter* w) { NewsRequest::PostBoard(w, longText); }, 103);
 	EXPECT_EQ(frame.size(), 22u + 4 + 65535);
+}
+
+
+// A name of a path is cut between two characters of the encoding it reads in: a byte cut at
+// 255 would split the 128th "é" or "日" in two and name a category the server does not have.
+TEST(NewsRequestTest, PathNamesAreCutBetweenCharacters)
+{
+	std::string e(200 * 2, '\0');
+	std::string sun;
+	for (int i = 0; i < 200; i++) {
+		e[2 * i] = '\xC3';
+		e[2 * i + 1] = '\xA9';
+		sun += "\x93\xFA";
+	}
+	const struct {
+		const char* what;
+		TextEncoding::Choice encoding;
+		std::string name;
+		size_t kept;
+	} cases[] = {
+		{"UTF-8, read as such", TextEncoding::kAutomatic, e, 254},
+		{"UTF-8 chosen", TextEncoding::kUtf8, e, 254},
+		{"Shift JIS chosen", TextEncoding::kShiftJis, sun, 254},
+		{"Shift JIS chosen, a byte before", TextEncoding::kShiftJis, "a" + sun, 255},
+		{"Mac Roman", TextEncoding::kMacRoman, std::string(300, '\x8E'), 255},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.what);
+		TextEncoding encoding(test.encoding);
+		std::vector<uint8> frame = Frame([&](TransactionWriter* w) {
+			NewsRequest::ListArticles(w, encoding, {test.name, "z"});
+		}, 371);
+		ASSERT_EQ(frame.size(), 22u + 4 + 2 + 3 + test.kept + 3 + 1);
+		EXPECT_EQ(frame[22 + 4 + 2 + 2], test.kept);
+		EXPECT_EQ(std::string(frame.begin() + 31, frame.begin() + 31 + (long)test.kept),
+			test.name.substr(0, test.kept));
+		EXPECT_EQ(frame.back(), 'z');
+	}
 }
 
 

@@ -7,6 +7,7 @@
 // and a reply is matched by its number alone.
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,68 @@ TEST_F(SessionTest, ARequestThatIsNotSentReturnsZeroAndLeavesNothingWaiting)
 	EXPECT_EQ(fSession.RequestDownload(FolderPath(), ""), 0u);
 	Reply(sent + 1, 0);
 	EXPECT_TRUE(fSender.fNotifications.empty());
+}
+
+
+// A folder path that does not fit its field whole would name another folder if it were cut:
+// no request naming it goes out, whichever field names it, nothing waits for it, and the
+// user can be told why. A path of one byte less goes out whole.
+TEST_F(SessionTest, ARequestNamingAPathTooLongForItsFieldIsNotSent)
+{
+	typedef std::function<uint32(HotlineSession&, const FolderPath&)> Ask;
+	const struct {
+		const char* name;
+		Ask ask;
+	} cases[] = {
+		{"listing", [](HotlineSession& s, const FolderPath& p) { return s.RequestFileList(p); }},
+		{"download", [](HotlineSession& s, const FolderPath& p) {
+			return s.RequestDownload(p, "f"); }},
+		{"upload", [](HotlineSession& s, const FolderPath& p) {
+			return s.RequestUpload(p, "f", 1, "/tmp/f"); }},
+		{"info", [](HotlineSession& s, const FolderPath& p) { return s.GetFileInfo(p, "f"); }},
+		{"rename", [](HotlineSession& s, const FolderPath& p) {
+			return s.SetFileInfo(p, "f", "g", nullptr); }},
+		{"delete", [](HotlineSession& s, const FolderPath& p) { return s.DeleteFile(p, "f"); }},
+		{"new folder", [](HotlineSession& s, const FolderPath& p) {
+			return s.NewFolder(p, "f"); }},
+		{"move from", [](HotlineSession& s, const FolderPath& p) {
+			return s.MoveFile(p, "f", FolderPath()); }},
+		{"move into", [](HotlineSession& s, const FolderPath& p) {
+			return s.MoveFile(FolderPath(), "f", p); }},
+		{"alias of", [](HotlineSession& s, const FolderPath& p) {
+			return s.MakeAlias(p, "f", FolderPath()); }},
+		{"alias into", [](HotlineSession& s, const FolderPath& p) {
+			return s.MakeAlias(FolderPath(), "f", p); }},
+	};
+	const std::string a(200, 'a');
+	const std::string b(200, 'b');
+	const FolderPath fits({a, b, std::string(100, 'c')});
+	const FolderPath tooLong({a, b, std::string(101, 'c')});
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.name);
+		fSender.fRequests.clear();
+		EXPECT_EQ(test.ask(fSession, tooLong), 0u);
+		EXPECT_TRUE(fSender.fRequests.empty());
+		ASSERT_NE(test.ask(fSession, fits), 0u);
+		ASSERT_EQ(fSender.fRequests.size(), 1u);
+		const WireTransaction& sent = fSender.fRequests[0];
+		const WireParam* path = sent.Find(202);
+		if (path == nullptr || path->data.size() < 511)
+			path = sent.Find(212);
+		ASSERT_NE(path, nullptr);
+		EXPECT_EQ(path->data.size(), 511u);
+		EXPECT_EQ(WireRead16(path->data.data()), 3);
+	}
+	fSession.ExpireRequests(B_INFINITE_TIMEOUT);
+	EXPECT_EQ(fSender.fNotifications.size(), std::size(cases));
+
+	EXPECT_FALSE(fSession.FitsPath(tooLong));
+	EXPECT_TRUE(fSession.FitsPath(fits));
+	EXPECT_STREQ(fSession.WhyNotSent(FolderPath(), tooLong), HotlineSession::kPathTooLong);
+	EXPECT_STREQ(fSession.WhyNotSent(fits), HotlineSession::kNotSent);
+	EXPECT_EQ(std::string(fSession.NotSentSentence(FolderPath(), tooLong).String()),
+		"The folder's path is too long to send to the server: " + std::string(101, 'c'));
+	EXPECT_STREQ(fSession.NotSentSentence(fits).String(), "The request could not be sent");
 }
 
 

@@ -257,7 +257,8 @@ TEST(TransactionWriterTest, FrameCarriesItsParametersCountAndSizes)
 namespace {
 
 std::vector<WireParam>
-WrittenPath(const FolderPath& path, const TextEncoding& encoding, bool* added)
+WrittenPath(const FolderPath& path, const TextEncoding& encoding,
+	TransactionWriter::PathAdded* added)
 {
 	TransactionWriter writer;
 	*added = writer.AddFolderPath(path, encoding);
@@ -268,44 +269,59 @@ WrittenPath(const FolderPath& path, const TextEncoding& encoding, bool* added)
 } // namespace
 
 
+// A path whose names do not all fit the parameter's 511 bytes is not added at all: one that
+// left names out would name another folder. A name is cut to what its length byte can say
+// before it is measured.
 TEST(TransactionWriterTest, FolderPathsNestTheirNamesWithinTheParameter)
 {
+	const std::string a255(255, 'a');
 	struct {
 		const char* what;
 		FolderPath path;
-		bool added;
+		TransactionWriter::PathAdded added;
 		std::vector<uint8_t> data;
 	} cases[] = {
-		{"root", FolderPath(), false, {}},
-		{"one name", FolderPath({"Docs"}), true, {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'}},
-		{"a slash inside a name", FolderPath({"a/b", "c"}), true,
+		{"root", FolderPath(), TransactionWriter::kPathRoot, {}},
+		{"one name", FolderPath({"Docs"}), TransactionWriter::kPathAdded,
+			{0, 1, 0, 0, 4, 'D', 'o', 'c', 's'}},
+		{"a slash inside a name", FolderPath({"a/b", "c"}), TransactionWriter::kPathAdded,
 			{0, 2, 0, 0, 3, 'a', '/', 'b', 0, 0, 1, 'c'}},
-		{"an empty name", FolderPath({""}), true, {0, 1, 0, 0, 0}},
+		{"an empty name", FolderPath({""}), TransactionWriter::kPathAdded, {0, 1, 0, 0, 0}},
+		{"511 bytes", FolderPath({a255, std::string(248, 'b')}), TransactionWriter::kPathAdded,
+			{}},
+		{"511 bytes once the first name is cut", FolderPath({std::string(300, 'a'),
+			std::string(248, 'b')}), TransactionWriter::kPathAdded, {}},
+		{"512 bytes", FolderPath({a255, std::string(249, 'b')}),
+			TransactionWriter::kPathTooLong, {}},
+		{"too many names", FolderPath(std::vector<std::string>(200, "x")),
+			TransactionWriter::kPathTooLong, {}},
+		{"too long before a last short name", FolderPath({a255, std::string(250, 'b'), "c"}),
+			TransactionWriter::kPathTooLong, {}},
 	};
 	for (const auto& test : cases) {
 		SCOPED_TRACE(test.what);
-		bool added = !test.added;
+		TransactionWriter::PathAdded added = TransactionWriter::kPathAdded;
 		std::vector<WireParam> params = WrittenPath(test.path, TextEncoding(), &added);
 		EXPECT_EQ(added, test.added);
-		ASSERT_EQ(params.size(), test.added ? 1u : 0u);
-		if (test.added) {
-			EXPECT_EQ(params[0].type, 202);
-			EXPECT_EQ(params[0].data, test.data);
+		EXPECT_EQ(TransactionWriter::FitsFolderPath(test.path, TextEncoding()),
+			test.added != TransactionWriter::kPathTooLong);
+		bool written = test.added == TransactionWriter::kPathAdded;
+		ASSERT_EQ(params.size(), written ? 1u : 0u);
+		if (!written)
+			continue;
+		EXPECT_EQ(params[0].type, 202);
+		const std::vector<uint8_t>& data = params[0].data;
+		if (!test.data.empty()) {
+			EXPECT_EQ(data, test.data);
+			continue;
 		}
+		ASSERT_EQ(data.size(), 511u);
+		EXPECT_EQ(WireRead16(data.data()), 2);
+		EXPECT_EQ(data[4], 255);
+		EXPECT_EQ(std::string(data.begin() + 5, data.begin() + 5 + 255), a255);
+		EXPECT_EQ(data[2 + 3 + 255 + 2], 248);
+		EXPECT_EQ(data.back(), 'b');
 	}
-
-	// A name is cut to what its length byte can say, and names that no longer
-	// fit the parameter's 511 bytes are left out.
-	bool added = false;
-	std::vector<WireParam> params = WrittenPath(FolderPath({std::string(300, 'a'),
-		std::string(250, 'b'), "c"}), TextEncoding(), &added);
-	ASSERT_EQ(params.size(), 1u);
-	const std::vector<uint8_t>& data = params[0].data;
-	ASSERT_EQ(data.size(), 2u + 3 + 255 + 3 + 1);
-	EXPECT_EQ(WireRead16(data.data()), 2);
-	EXPECT_EQ(data[4], 255);
-	EXPECT_EQ(data[2 + 3 + 255 + 2], 1);
-	EXPECT_EQ(data.back(), 'c');
 }
 
 
@@ -343,7 +359,7 @@ TEST(TransactionWriterTest, LongNamesAreCutBetweenCharacters)
 	};
 	for (const auto& test : cases) {
 		SCOPED_TRACE(test.what);
-		bool added = false;
+		TransactionWriter::PathAdded added;
 		std::vector<WireParam> params = WrittenPath(FolderPath({test.name, "z"}),
 			TextEncoding(test.encoding), &added);
 		ASSERT_EQ(params.size(), 1u);
