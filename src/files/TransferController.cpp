@@ -531,7 +531,11 @@ TransferController::_Done(BMessage* report)
 		fMainWindow.SendMessage(&ended);
 	}
 	bool stopped = entry.stopped;
+	bool resumeOwed = entry.resumeOwed;
 	entry.stopped = false;
+	entry.resumeOwed = false;
+	if (stopped && resumeOwed && !success)
+		_ResumeDownload(id);
 	if (stopped && !success)
 		return;
 	if (cancelled && !success)
@@ -567,9 +571,16 @@ TransferController::_Stop(BMessage* message)
 		return;
 	}
 	auto found = fEntries.find(id);
-	if (found == fEntries.end() || found->second.stopped)
+	if (found == fEntries.end())
 		return;
 	Entry& entry = found->second;
+	if (entry.resumeOwed) {
+		entry.resumeOwed = false;
+		_UpdateRow(id, TransferRow::kCancelled);
+		return;
+	}
+	if (entry.stopped)
+		return;
 	Pending* pending = _FindPending(id);
 	if (pending != nullptr)
 		pending->stopped = true;
@@ -583,8 +594,8 @@ TransferController::_Stop(BMessage* message)
 }
 
 
-// A partial file is taken up only while it is the one the last attempt left, of the same
-// server and folder; otherwise the download starts over in a new file.
+// A stopped download whose worker is still ending waits for it, in the row as waiting for
+// the server: only then is the part it leaves known.
 void
 TransferController::_Resume(BMessage* message)
 {
@@ -594,17 +605,33 @@ TransferController::_Resume(BMessage* message)
 		return;
 	}
 	auto found = fEntries.find(id);
-	if (found == fEntries.end() || found->second.worker != nullptr || found->second.upload
-		|| _FindPending(id) != nullptr) {
+	if (found == fEntries.end() || found->second.upload || _FindPending(id) != nullptr)
+		return;
+	Entry& entry = found->second;
+	if (entry.worker != nullptr) {
+		if (!entry.stopped || entry.resumeOwed)
+			return;
+		entry.resumeOwed = true;
+		_UpdateRow(id, TransferRow::kWaiting);
 		return;
 	}
+	_ResumeDownload(id);
+}
+
+
+// A partial file is taken up only while it is the one the last attempt left, of the same
+// server and folder; otherwise the download starts over in a new file.
+void
+TransferController::_ResumeDownload(int32 id)
+{
 	if (fClient == nullptr) {
 		_UpdateRow(id, TransferRow::kFailed, "not connected to the server");
 		return;
 	}
-	fTranscript.DownloadRequested(found->second.name.String());
-	if (_MayResume(found->second))
-		_Request(id, (uint32)found->second.partial.size, true);
+	const Entry& entry = fEntries[id];
+	fTranscript.DownloadRequested(entry.name.String());
+	if (_MayResume(entry))
+		_Request(id, (uint32)entry.partial.size, true);
 	else
 		_Request(id, 0, false);
 }
@@ -686,7 +713,8 @@ TransferController::_IsRunning(int32 id)
 		return !folder->second.stopped && !folder->second.ended;
 	auto found = fEntries.find(id);
 	return found != fEntries.end()
-		&& ((found->second.worker != nullptr && !found->second.stopped)
+		&& ((found->second.worker != nullptr
+				&& (!found->second.stopped || found->second.resumeOwed))
 			|| _FindPending(id) != nullptr);
 }
 

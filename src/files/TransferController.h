@@ -115,6 +115,8 @@ private:
 		bool moving = false;
 		// The user pressed Stop: the row and the transcript have said so.
 		bool stopped = false;
+		// Resume was pressed while the stopped worker was still ending: done once it has.
+		bool resumeOwed = false;
 		// The folder's transfer it is a file of (no row of its own), 0 for none.
 		int32 group = 0;
 		// As its folder's row counts it.
@@ -164,6 +166,7 @@ private:
 	void _BannerDone(BMessage* message);
 	void _Stop(BMessage* message);
 	void _Resume(BMessage* message);
+	void _ResumeDownload(int32 id);
 	void _Retry(BMessage* message);
 	void _Remove(int32 id);
 	void _ClearFinished();

@@ -90,7 +90,8 @@ protected:
 		app_info info;
 		be_app->GetAppInfo(&info);
 		fDownloads = fs::path(info.ref.path).parent_path() / "Downloads";
-		fPrefix = std::string("qf-xfer-")
+		// Copies of these tests run at once share the downloads folder: each has its own names.
+		fPrefix = "qf-xfer-" + std::to_string(getpid()) + "-"
 			+ ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-";
 		std::replace(fPrefix.begin(), fPrefix.end(), '/', '_');
 		_RemoveOwnFiles();
@@ -512,7 +513,9 @@ TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
 		&& Fraction(Name(3)) > 0.1f; }));
 	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled); }));
+	// Resume shows once the worker has ended and what it left is known.
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
 	uintmax_t partial = fs::file_size(Part(3));
 	ASSERT_GT(partial, 0u);
 
@@ -534,6 +537,35 @@ INSTANTIATE_TEST_SUITE_P(Servers, ResumeFlow, ::testing::Values(
 	ResumeCase {"announcing_the_whole_in_the_header", true, true},
 	ResumeCase {"ignoring_the_offset", false, false}),
 	[](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
+
+
+// After a second Stop the row offers Resume at once, while the stopped worker may still be
+// ending: a press then is carried out as soon as it has ended, and the file completes.
+TEST_F(TransferFlow, ResumeRightAfterASecondStopCompletesTheFile)
+{
+	SetBehaviour(kSlowRate / 2);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.1f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	Press(Name(3), "resume");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
+		&& Fraction(Name(3)) > 0.4f; }));
+	Press(Name(3), "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+
+	SetBehaviour(0);
+	Press(Name(3), "resume");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000))
+		<< Row(Name(3))->StateText();
+	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(Part(3)));
+	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Download complete: " + Name(3)); }));
+	EXPECT_EQ(2u, Count(Transcript(), "*** Download cancelled: " + Name(3)));
+}
 
 
 TEST_F(TransferFlow, UploadStopsHalfWay)

@@ -248,6 +248,58 @@ TEST_F(TransferControllerTest, RetryRemoveAndClearFinished)
 }
 
 
+// Resume pressed after Stop while the stopped worker has not ended yet shows at once and is
+// carried out when the worker's report comes; Stop pressed again meanwhile leaves it undone.
+TEST_F(TransferControllerTest, ResumeBeforeTheStoppedWorkerEndsIsCarriedOut)
+{
+	TransferRow* row = RequestDownload();
+	ASSERT_NE(nullptr, row);
+	fController->SetClient(&fClient);
+	BMessage ready(kHLDownloadReady);
+	ready.AddUInt32("ref", 77);
+	ready.AddUInt32("size", 1000);
+	ready.AddString("filename", "big.iso");
+	FolderPath({"Docs"}).AddTo(&ready, "path");
+	ready.AddString("name", "big.iso");
+	ready.AddString("address", "127.0.0.1");
+	// The controller is in no looper here: the worker's own report never comes.
+	ready.AddUInt16("port", 0);
+	fController->StartDownload(&ready, "/tmp");
+	auto press = [&](uint32 what) {
+		BMessage message(what);
+		message.AddInt32("id", 1);
+		fController->MessageReceived(&message);
+	};
+	auto report = [&] {
+		BMessage done(FileTransfer::kMsgDownloadDone);
+		done.AddInt32("id", 1);
+		done.AddString("filename", "big.iso");
+		done.AddBool("cancelled", true);
+		fController->MessageReceived(&done);
+	};
+
+	press(TransfersWindow::kMsgStopTransfer);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kCancelled; }));
+	press(TransfersWindow::kMsgResumeTransfer);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kWaiting; }));
+	EXPECT_EQ(1, fController->CountRunning());
+	report();
+	ProcessEvents();
+	EXPECT_EQ(TransferRow::kWaiting, row->TransferState());
+	EXPECT_EQ(1, fController->CountRunning()) << "no new request was made";
+
+	fController->StartDownload(&ready, "/tmp");
+	press(TransfersWindow::kMsgStopTransfer);
+	press(TransfersWindow::kMsgResumeTransfer);
+	press(TransfersWindow::kMsgStopTransfer);
+	ASSERT_TRUE(RunUntil([&] { return row->TransferState() == TransferRow::kCancelled; }));
+	report();
+	ProcessEvents();
+	EXPECT_EQ(TransferRow::kCancelled, row->TransferState());
+	EXPECT_EQ(0, fController->CountRunning());
+}
+
+
 TEST_F(TransferControllerTest, ResumeWithoutAConnectionSaysSo)
 {
 	TransferRow* row = RequestDownload();
