@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <Application.h>
+#include <Roster.h>
 #include <Button.h>
 #include <Entry.h>
 #include <StringView.h>
@@ -86,6 +87,15 @@ protected:
 		fServer.Stop();
 		for (const fs::path& source : fSources)
 			fs::remove_all(source);
+		// The folder a folder's download makes before it lists what goes in.
+		app_info info;
+		be_app->GetAppInfo(&info);
+		std::error_code error;
+		fs::path downloads = fs::path(info.ref.path).parent_path() / "Downloads";
+		for (const fs::directory_entry& entry : fs::directory_iterator(downloads, error)) {
+			if (entry.path().filename().string().rfind(kDeep, 0) == 0)
+				fs::remove_all(entry.path(), error);
+		}
 	}
 
 	// The folder window of the path once it shows so many rows.
