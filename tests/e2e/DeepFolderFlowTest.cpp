@@ -5,8 +5,9 @@
 // A folder nested so deep that its path no longer fits the request's path field, against the
 // loopback server: no request naming it goes out, since a cut path would name another folder,
 // and each thing the user asks of it ends in one line that says why: its own window's
-// listing and file requests, a download (whose row ends as failed, and again on Retry), a
-// folder's download from the window above, and uploads of a file and of a folder into it.
+// listing and file requests, a download (whose row ends as failed, and again on Retry), its
+// download as a folder and that of the folder above it, and uploads of a file and of a
+// folder into it.
 
 #include <filesystem>
 #include <fstream>
@@ -87,13 +88,14 @@ protected:
 		fServer.Stop();
 		for (const fs::path& source : fSources)
 			fs::remove_all(source);
-		// The folder a folder's download makes before it lists what goes in.
+		// The folders that the folders' downloads made.
 		app_info info;
 		be_app->GetAppInfo(&info);
 		std::error_code error;
 		fs::path downloads = fs::path(info.ref.path).parent_path() / "Downloads";
 		for (const fs::directory_entry& entry : fs::directory_iterator(downloads, error)) {
-			if (entry.path().filename().string().rfind(kDeep, 0) == 0)
+			std::string name = entry.path().filename().string();
+			if (name.rfind(kDeep, 0) == 0 || name.rfind(kMiddle, 0) == 0)
 				fs::remove_all(entry.path(), error);
 		}
 	}
@@ -280,6 +282,19 @@ TEST_F(DeepFolderFlow, DownloadsThereEndAsFailedAndSayWhy)
 	RoundTrip();
 	EXPECT_EQ(Count(kCmdGetFile), 0);
 	EXPECT_EQ(Count(kCmdGetFileList), fListings);
+
+	// The folder above it, downloaded as the window above would ask: what fits comes, and
+	// the deep folder it holds is named among what went wrong.
+	BMessage middle(kMsgDownloadFile);
+	FolderPath({kOuter}).AddTo(&middle, "path");
+	middle.AddString("name", kMiddle.c_str());
+	middle.AddBool("folder", true);
+	fWindow->PostMessage(&middle);
+	EXPECT_TRUE(RunUntil([&] {
+		return TranscriptHas("*** Folder download failed: " + kMiddle + " (1 of 1 file whole; "
+			"a folder could not be listed (" + kTooLong + ")) ***\n"); }, 5000)) << Transcript();
+	EXPECT_EQ(Count(kCmdGetFile), 1);
+	EXPECT_EQ(Count(kCmdGetFileList), fListings + 1);
 }
 
 
