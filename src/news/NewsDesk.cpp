@@ -93,7 +93,8 @@ NewsDesk::Ask(BMessage* ask, HotlineSession* session)
 		return;
 	}
 	BMessage error(kHLTaskError);
-	error.AddString("error", "Not connected.");
+	error.AddString("error", session != nullptr ? "The request could not be sent."
+		: "Not connected.");
 	error.AddInt32("token", token);
 	fMessenger.SendMessage(&error);
 }

@@ -774,6 +774,8 @@ uint32
 HotlineSession::AskNews(const BMessage& ask)
 {
 	NewsPath path = NewsRequest::PathOf(ask);
+	if (!NewsRequest::FitsPath(path, fEncoding))
+		return 0;
 	uint32 id = (uint32)ask.GetInt32("id", 0);
 	std::string text = fEncoding.Encode(ask.GetString("text", ""), kMaxParamDataSize).String();
 	// NewsRequest keeps 255 bytes of a title or a name: cut here, they end between characters.

@@ -116,7 +116,8 @@ public:
 	// "command" (101, 103, 370, 371, 400, 410, 411, 380, 381 or 382), "path" (B_RAW_TYPE,
 	// one per name, the server's bytes), and as the command needs "id", "parent", "title",
 	// "text", "name" (UTF-8) and "terminated" (381: end the name with a zero byte). The
-	// replies are the notifications of NewsReplies.h.
+	// replies are the notifications of NewsReplies.h. A path too long for its field is not
+	// sent.
 	uint32 AskNews(const BMessage& ask);
 
 	// Administration; each success ends in kHLRequestDone. A ban sends 113 = 1, which one

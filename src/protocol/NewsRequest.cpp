@@ -110,6 +110,18 @@ NewsRequest::NewCategory(TransactionWriter* writer, const TextEncoding& encoding
 }
 
 
+bool
+NewsRequest::FitsPath(const NewsPath& path, const TextEncoding& encoding)
+{
+	if (path.size() > 0xFFFF)
+		return false;
+	size_t size = 2;
+	for (const std::string& name : path)
+		size += 3 + encoding.CutLength(name.data(), name.size(), kMaxNameLength);
+	return size <= kMaxFieldSize;
+}
+
+
 void
 NewsRequest::AddPath(BMessage* message, const NewsPath& path)
 {

@@ -80,6 +80,9 @@ public:
 	static void NewCategory(TransactionWriter* writer, const TextEncoding& encoding,
 		const NewsPath& parent, const std::string& name);
 
+	// Whether the path's names, each cut as a request cuts it, all fit the path field: a
+	// request that left some out would name another bundle or category.
+	static bool FitsPath(const NewsPath& path, const TextEncoding& encoding);
 	// A path in a message as "path", one B_RAW_TYPE entry per name, and back.
 	static void AddPath(BMessage* message, const NewsPath& path);
 	static NewsPath PathOf(const BMessage& message);

@@ -197,6 +197,27 @@ TEST(NewsRequestTest, PathNamesAreCutBetweenCharacters)
 }
 
 
+// A path whose names, cut as a request cuts them, do not all fit the field is not to be sent:
+// cut short, it would name another bundle.
+TEST(NewsRequestTest, APathFitsItsFieldOnlyWhole)
+{
+	const std::string n255(255, 'n');
+	const struct {
+		const char* what;
+		NewsPath path;
+		bool fits;
+	} cases[] = {
+		{"the root", {}, true},
+		{"254 names of 255 bytes, 65534 in all", NewsPath(254, n255), true},
+		{"the same names before their cut", NewsPath(254, std::string(300, 'n')), true},
+		{"255 names of 255 bytes", NewsPath(255, n255), false},
+		{"more names than the count can say", NewsPath(0x10000, ""), false},
+	};
+	for (const auto& test : cases)
+		EXPECT_EQ(NewsRequest::FitsPath(test.path, kEncoding), test.fits) << test.what;
+}
+
+
 std::vector<uint8>
 CategoryEntry(const std::string& name, uint16 articles)
 {

@@ -14,6 +14,7 @@
 
 #include "HotlineSession.h"
 #include "HotlineWire.h"
+#include "NewsRequest.h"
 #include "RecordingSender.h"
 
 
@@ -187,6 +188,13 @@ TEST_F(SessionTest, ARequestNamingAPathTooLongForItsFieldIsNotSent)
 		EXPECT_EQ(path->data.size(), 511u);
 		EXPECT_EQ(WireRead16(path->data.data()), 3);
 	}
+	// The news' own paths too: 256 names of 255 bytes overflow their field's 16-bit length.
+	fSender.fRequests.clear();
+	BMessage news;
+	news.AddInt32("command", 371);
+	NewsRequest::AddPath(&news, NewsPath(256, std::string(255, 'n')));
+	EXPECT_EQ(fSession.AskNews(news), 0u);
+	EXPECT_TRUE(fSender.fRequests.empty());
 	fSession.ExpireRequests(B_INFINITE_TIMEOUT);
 	EXPECT_EQ(fSender.fNotifications.size(), std::size(cases));
 
