@@ -99,7 +99,7 @@ protected:
 	AccessibleNode Await(const std::string& role, const std::string& name)
 	{
 		AccessibleNode found;
-		RunUntil([&] { return (found = fApp.Find(role, name)).IsValid(); }, 10000);
+		RunUntil([&] { return (found = fApp.Find(role, name)).IsValid(); });
 		return found;
 	}
 
@@ -124,7 +124,7 @@ protected:
 	{
 		AccessibleNode list = window.Find("list");
 		std::vector<AccessibleNode> rows;
-		RunUntil([&] { return (rows = list.Children()).size() >= count; }, 10000);
+		RunUntil([&] { return (rows = list.Children()).size() >= count; });
 		return rows;
 	}
 

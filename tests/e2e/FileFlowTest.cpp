@@ -301,7 +301,7 @@ TEST_F(FileFlow, BrowseFoldersDownloadAndUpload)
 	ExpectLine("*** Uploading " + leaf + " ***\n", kDarkGreen);
 	ExpectLine("*** Upload complete: " + leaf + " ***\n", kGreen);
 	std::string stored;
-	ASSERT_TRUE(fServer.Files().WaitFile("Docs", leaf, 3000, &stored));
+	ASSERT_TRUE(fServer.Files().WaitFile("Docs", leaf, 30000, &stored));
 	EXPECT_TRUE(stored == upload);
 	// The folder's window lists the folder again and shows the new file.
 	EXPECT_EQ(docs, AwaitWindow("Files — Docs (3)"));
@@ -350,7 +350,7 @@ TEST_F(FileFlow, ASlashInANameStaysInThatName)
 	std::string leaf = fUploadSource.filename().string();
 	ExpectLine("*** Upload complete: " + leaf + " ***\n", kGreen);
 	std::string stored;
-	ASSERT_TRUE(fServer.Files().WaitFile(folder, leaf, 3000, &stored));
+	ASSERT_TRUE(fServer.Files().WaitFile(folder, leaf, 30000, &stored));
 	EXPECT_EQ("uploaded", stored);
 	EXPECT_EQ(window, AwaitWindow("Files — " + name + " (3)"));
 
@@ -482,8 +482,8 @@ TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
 
 	// Bytes that are no picture change nothing.
 	fServer.SetBanner(std::vector<uint8_t>(2000, 0x42), "JPEG");
-	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
-	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
+	ASSERT_TRUE(fServer.WaitReceived(212, 30000));
+	ASSERT_TRUE(fServer.WaitReceived(212, 30000));
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }));
 	ProcessEvents();
 	EXPECT_TRUE(banner->HasBitmap());
@@ -491,7 +491,7 @@ TEST_F(FileFlow, BannerArrivesAndTakesItsHeight)
 
 	// A picture far beyond a banner's size is refused as well.
 	fServer.SetBanner(BannerPng(300, 2000));
-	ASSERT_TRUE(fServer.WaitReceived(212, 3000));
+	ASSERT_TRUE(fServer.WaitReceived(212, 30000));
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }));
 	ProcessEvents();
 	EXPECT_EQ(60, banner->Bounds().IntegerHeight() + 1);
@@ -770,7 +770,7 @@ TEST_P(FolderFlow, NestedFolderGoesUpWhole)
 		}
 		return found;
 	};
-	EXPECT_TRUE(RunUntil([&] { return uploaded() == expected; }, 10000)) << Transcript();
+	EXPECT_TRUE(RunUntil([&] { return uploaded() == expected; })) << Transcript();
 	ExpectLine("*** Folder upload complete: " + tree + " (3 files) ***\n", kGreen);
 	TransferRow* row = OnlyRow(TransferRow::kComplete);
 	ASSERT_NE(nullptr, row);

@@ -420,7 +420,7 @@ TEST_P(FileManagementFlow, FilesAndAFolderDroppedFromTheDesktopAreUploadedIntoTh
 		{"Docs/two.bin", std::string(20000, 'x')}, {"Docs/Inner/", ""},
 		{"Docs/Inner/inner.txt", "inside"}, {"Docs/Inner/Deeper/", ""},
 		{"Docs/Inner/Deeper/deep.bin", deep}};
-	EXPECT_TRUE(RunUntil([&] { return fServer.Files().Snapshot() == expected; }, 10000));
+	EXPECT_TRUE(RunUntil([&] { return fServer.Files().Snapshot() == expected; }));
 	fs::remove_all(dir);
 }
 

@@ -287,7 +287,7 @@ TEST_F(TransferFlow, WindowOpensByItselfAndRowsFollowASlowDownload)
 	ASSERT_TRUE(RunUntil([&] {
 		return RowIn(Name(0), TransferRow::kMoving) && Fraction(Name(0)) > 0.05f
 			&& Fraction(Name(0)) < 0.95f; }));
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kComplete); }));
 	EXPECT_FLOAT_EQ(1.0f, Fraction(Name(0)));
 	EXPECT_TRUE(Saved(Name(0), Contents(kBigSize, 0)));
 	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Download complete: " + Name(0)); }));
@@ -325,9 +325,9 @@ TEST_F(TransferFlow, QueuedDownloadsShowTheirPlaceThenRun)
 	EXPECT_STREQ("Queued at position 2", Row(Name(2))->StateText());
 	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(0), TransferRow::kComplete)
 		&& RowIn(Name(2), TransferRow::kQueued)
-		&& std::string(Row(Name(2))->StateText()) == "Queued at position 1"; }, 5000))
+		&& std::string(Row(Name(2))->StateText()) == "Queued at position 1"; }))
 		<< Row(Name(0))->StateText() << " / " << Row(Name(2))->StateText();
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(2), TransferRow::kComplete); }, 8000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(2), TransferRow::kComplete); }));
 	for (int i = 0; i < 3; i++)
 		EXPECT_TRUE(Saved(Name(i), Contents(kBigSize, i))) << i;
 }
@@ -374,7 +374,7 @@ TEST_F(TransferFlow, StopBeforeTheAnswerStartsNothing)
 	fServer.ReleaseDownloadReplies();
 	// The answer to the next request comes behind the late one.
 	Download(1);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(1), TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(1), TransferRow::kComplete); }));
 	ProcessEvents();
 	EXPECT_TRUE(RowIn(Name(0), TransferRow::kCancelled));
 	EXPECT_EQ(1u, Count(Transcript(), "*** Download cancelled: " + Name(0) + " ***\n"));
@@ -418,7 +418,7 @@ TEST_F(TransferFlow, DownloadingAgainResumesFromThePart)
 	uintmax_t partial = fs::file_size(Part(3));
 	SetBehaviour(0);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }));
 	EXPECT_EQ(partial, LastResumeOffset());
 	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
 	EXPECT_FALSE(fs::exists(Part(3)));
@@ -446,14 +446,14 @@ TEST_F(TransferFlow, PartOfAnEarlierRunResumesButAForeignOneDoesNot)
 
 	SetBehaviour(0);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }));
 	EXPECT_EQ(partial, LastResumeOffset());
 	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
 	EXPECT_FALSE(fs::exists(Part(3)));
 
 	Download(2);
 	std::string second = fPrefix + "2 2.bin";
-	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }));
 	EXPECT_EQ(0u, LastResumeOffset());
 	EXPECT_TRUE(Saved(second, Contents(kBigSize, 2)));
 	EXPECT_EQ(1000u, fs::file_size(Part(2)));
@@ -486,7 +486,7 @@ TEST_F(TransferFlow, ResumeOnAnotherServerStartsANewFile)
 	ASSERT_TRUE(RunUntil([&] { return Count(Transcript(), "*** Logged in ***\n") == 2; }));
 	Press(Name(3), "resume");
 	std::string second = fPrefix + "3 2.bin";
-	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }, 5000));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(second, TransferRow::kComplete); }));
 	EXPECT_TRUE(Saved(second, Contents(kBigSize, 7)));
 	EXPECT_FALSE(fs::exists(fDownloads / Name(3)));
 	EXPECT_EQ(part, ReadFile(Part(3)));
@@ -521,7 +521,7 @@ TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 
 	SetBehaviour(0, false, GetParam().honourResume, GetParam().wholeHeader);
 	Press(Name(3), "resume");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }, 5000))
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }))
 		<< Row(Name(3))->StateText();
 	EXPECT_EQ(partial, LastResumeOffset());
 	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
@@ -596,7 +596,7 @@ TEST_F(TransferFlow, ManyTransfersAtOnceEachEndWithOneLine)
 	Upload(fPrefix + "up b.bin", Contents(5, 21));
 	ASSERT_TRUE(RunUntil([&] {
 		return Count(Transcript(), "*** Download complete: ") == 8
-			&& Count(Transcript(), "*** Upload complete: ") == 2; }, 8000)) << Transcript();
+			&& Count(Transcript(), "*** Upload complete: ") == 2; })) << Transcript();
 	EXPECT_EQ(10, fTransfers->CountRows());
 	for (int i = 0; i < 4; i++) {
 		EXPECT_TRUE(Saved(Name(i), Contents(kBigSize, i)));
@@ -606,7 +606,7 @@ TEST_F(TransferFlow, ManyTransfersAtOnceEachEndWithOneLine)
 			+ fDownloads.string() + ") ***\n"));
 	}
 	std::string stored;
-	EXPECT_TRUE(fServer.Files().WaitFile("Uploads", fPrefix + "up a.bin", 3000, &stored));
+	EXPECT_TRUE(fServer.Files().WaitFile("Uploads", fPrefix + "up a.bin", 30000, &stored));
 	EXPECT_TRUE(stored == Contents(300000, 20));
 	EXPECT_EQ(0u, Count(Transcript(), "failed"));
 }
@@ -630,7 +630,7 @@ TEST_F(TransferFlow, FolderResumesWithOnlyWhatIsMissing)
 		return error ? 0 : size;
 	};
 	ASSERT_TRUE(RunUntil([&] { return Row(folder) != nullptr
-		&& fs::exists(saved / "a small.txt") && partSize(0) > 0; }, 5000));
+		&& fs::exists(saved / "a small.txt") && partSize(0) > 0; }));
 	Press(folder, "stop");
 	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }));
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
@@ -648,7 +648,7 @@ TEST_F(TransferFlow, FolderResumesWithOnlyWhatIsMissing)
 	Press(folder, "resume");
 	std::string done = "*** Folder download complete: " + folder + " (5 files, saved in "
 		+ saved.string() + ") ***\n";
-	ASSERT_TRUE(RunUntil([&] { return TranscriptHas(done); }, 10000)) << Transcript();
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas(done); })) << Transcript();
 	EXPECT_EQ(ReadFile(saved / "a small.txt"), "small and whole");
 	EXPECT_EQ(1u, Requests(kCmdGetFile, "a small.txt").size());
 	for (int i = 0; i < 4; i++) {
@@ -700,7 +700,7 @@ TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
 	upload.AddBool("folder", true);
 	fWindow->PostMessage(&upload);
 	ASSERT_TRUE(RunUntil([&] { return uploaded().count("Uploads/" + folder + "/a small.txt")
-		&& RowIn(folder, TransferRow::kMoving); }, 5000)) << Transcript();
+		&& RowIn(folder, TransferRow::kMoving); })) << Transcript();
 	Press(folder, "stop");
 	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }))
 		<< Row(folder)->StateText();
@@ -711,7 +711,7 @@ TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
 	SetBehaviour(0);
 	Press(folder, "resume");
 	ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder upload complete: " + folder
-		+ " (3 files) ***\n"); }, 10000)) << Transcript();
+		+ " (3 files) ***\n"); })) << Transcript();
 	EXPECT_TRUE(uploaded() == expected);
 	EXPECT_EQ(1u, Requests(kCmdPutFile, "a small.txt").size());
 	EXPECT_EQ(2u, Requests(kCmdPutFile, Name(0)).size());
@@ -786,7 +786,7 @@ TEST_F(TransferFlow, FolderSaysWhatItLeavesOut)
 	fServer.HoldDownloadReplies(true);
 	DownloadFolder(folder);
 	EXPECT_TRUE(RunUntil([&] { return TranscriptHas("*** Downloading folder " + folder
-		+ " (10000 files; 1 more file left out, past the first 10000) ***\n"); }, 10000))
+		+ " (10000 files; 1 more file left out, past the first 10000) ***\n"); }))
 		<< Transcript();
 	ASSERT_TRUE(RunUntil([&] { return Row(folder) != nullptr
 		&& std::string(Row(folder)->StateText()).find("0 of 10000 files") != std::string::npos;

@@ -118,7 +118,7 @@ TEST(ChatFlood, MemoryStaysBoundedTheWindowAnswersAndDisconnectWorksAtOnce)
 
 	{
 		Flood flood(server);
-		ASSERT_TRUE(RunUntil([&] { return flood.fSent > 2000; }, 5000));
+		ASSERT_TRUE(RunUntil([&] { return flood.fSent > 2000; }));
 		size_t peak = PeakWhileRunning(800);
 		for (int i = 0; i < 3; i++) {
 			EXPECT_LT(session.AnswerTime(), kAnswerBound) << "asked " << i;

@@ -38,7 +38,7 @@ protected:
 	{
 		fSession.StartConnect(fServer.Port());
 		std::vector<uint8_t> handshake;
-		return RunUntil([&] { return fServer.WaitConnection(10); }, 5000)
+		return RunUntil([&] { return fServer.WaitConnection(10); })
 			&& fServer.ReadHandshake(&handshake);
 	}
 

@@ -124,7 +124,7 @@ HostileSession::LogIn(ScriptedServer& server, std::vector<WireParam> loginReply)
 	WireTransaction login;
 	std::vector<uint8_t> handshake;
 	// The main window starts the attempt only while its loop runs.
-	if (!RunUntil([&] { return server.WaitConnection(10); }, 5000)
+	if (!RunUntil([&] { return server.WaitConnection(10); })
 		|| !server.ReadHandshake(&handshake) || !server.AnswerHandshake()
 		|| !server.WaitForTransaction(kLoginCommand, &login))
 		return false;

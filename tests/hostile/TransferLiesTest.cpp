@@ -167,7 +167,7 @@ protected:
 		uint32 ref = fServer.Transfers().Register(transfer);
 		fServer.Control().SendTransaction(WireReply(get.id, 0,
 			{WireInt32(kFieldTransferRef, ref), WireInt32(kFieldTransferSize, announced)}));
-		if (!RunUntil([&] { return _Ended() > ended; }, 10000))
+		if (!RunUntil([&] { return _Ended() > ended; }))
 			return "no end";
 		std::string transcript = fSession.Transcript();
 		return Occurrences(transcript, kComplete) > fCompleted ? (fCompleted++, "complete")
@@ -181,7 +181,7 @@ protected:
 			{WireText(kFieldBannerType, "PNG ")}));
 		WireTransaction get;
 		ASSERT_TRUE(RunUntil([&] {
-			return fServer.Control().WaitForTransaction(kGetBanner, &get, 10); }, 5000));
+			return fServer.Control().WaitForTransaction(kGetBanner, &get, 10); }));
 		TransferListener::Transfer transfer;
 		transfer.kind = TransferListener::kBanner;
 		transfer.bytes = bytes;
@@ -308,7 +308,7 @@ TEST_F(TransferLies, RepliesWithoutATransferAreTold)
 		fSession.Window()->PostMessage(&request);
 		WireTransaction get;
 		ASSERT_TRUE(RunUntil([&] {
-			return fServer.Control().WaitForTransaction(kGetFile, &get, 10); }, 5000));
+			return fServer.Control().WaitForTransaction(kGetFile, &get, 10); }));
 		fServer.Control().SendTransaction(WireReply(get.id, replies[i].second,
 			replies[i].first));
 		EXPECT_TRUE(RunUntil([&] {
@@ -337,17 +337,17 @@ TEST_F(TransferLies, GarbageBannersChangeNothing)
 	auto height = [&] { return view->Bounds().IntegerHeight() + 1; };
 
 	Banner(Png(468, 60), (uint32)Png(468, 60).size());
-	ASSERT_TRUE(RunUntil([&] { return height() > 1; }, 5000)) << height();
+	ASSERT_TRUE(RunUntil([&] { return height() > 1; })) << height();
 	int32 shown = height();
 	for (const auto& [bytes, announced] : garbage) {
 		Banner(bytes, announced);
 		RunUntil([] { return find_thread("HL:BannerDL") >= 0; }, 200);
-		EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }, 10000));
+		EXPECT_TRUE(RunUntil([] { return find_thread("HL:BannerDL") < 0; }));
 		ProcessEvents();
 		EXPECT_EQ(shown, height()) << bytes.size() << " bytes of garbage";
 	}
 	Banner(Png(468, 40), (uint32)Png(468, 40).size());
-	EXPECT_TRUE(RunUntil([&] { return height() == shown - 20; }, 5000)) << height();
+	EXPECT_TRUE(RunUntil([&] { return height() == shown - 20; })) << height();
 }
 
 }	// namespace

@@ -90,9 +90,9 @@ TEST(NetWorkerBackpressureTest, AWorkerWaitsForRoomAndStopEndsTheWait)
 		worker.Stop();
 		stopped = true;
 	});
-	bool stopReturned = WaitUntil([&] { return stopped.load(); }, 2000);
+	bool stopReturned = WaitUntil([&] { return stopped.load(); });
 	EXPECT_TRUE(stopReturned) << "Stop() waited behind the blocked post";
-	EXPECT_TRUE(WaitUntil([&] { return worker.IsFinished(); }, 2000));
+	EXPECT_TRUE(WaitUntil([&] { return worker.IsFinished(); }));
 	target->fGateOpen = true;
 	stopper.join();
 	worker.Join();

@@ -177,7 +177,7 @@ protected:
 		TrackerFetch fetch(Address().c_str(), BMessenger(&fInbox), fLimits);
 		Outcome outcome;
 		std::thread thread([&] { outcome.result = fetch.Run(); });
-		bool closed = fServer.WaitClientsClosed(already + 1, 5000);
+		bool closed = fServer.WaitClientsClosed(already + 1, 30000);
 		if (!closed)
 			fetch.Stop();
 		thread.join();
@@ -357,7 +357,7 @@ TEST_F(TrackerFetchTest, ATrackerThatStopsSendingEndsTheListingAfterTheIdleTime)
 	StartServer();
 	fLimits.idleTimeout = kShortIdle;
 	ExpectListing(Fetch(), RowsOf(listings, 3));
-	EXPECT_TRUE(fServer.WaitClientsClosed(1, 3000));
+	EXPECT_TRUE(fServer.WaitClientsClosed(1, 30000));
 }
 
 

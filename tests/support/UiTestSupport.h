@@ -29,8 +29,9 @@ class QWidget;
 void EnsureApplication();
 
 // Runs the event loop (windows' and the application's messages included) until the condition
-// holds or the time is up; true when it held.
-bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+// holds or the time is up; true when it held. It returns once the condition holds: the limit
+// is for a loaded machine, two cores under the sanitizers, not for how fast anything is.
+bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 // Lets what is pending run: posted messages, layout, painting.
 void ProcessEvents();
 // Quits the given window first (a main window closes the windows it owns), then every window

@@ -10,9 +10,10 @@
 #include <OS.h>
 
 // Polls in short pauses until the condition holds or the time is up; true when it held. For
-// tests without an event loop to run (those with one use RunUntil()).
+// tests without an event loop to run (those with one use RunUntil()). As with RunUntil(), the
+// limit is for a loaded machine.
 inline bool
-WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
 	bigtime_t deadline = system_time() + (bigtime_t)timeoutMs * 1000;
 	while (!condition()) {

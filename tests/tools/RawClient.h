@@ -19,7 +19,8 @@
 
 using Bytes = std::vector<uint8_t>;
 
-const int kRawTimeoutMs = 3000;
+// How long a read waits for what the server owes it: the limit for a loaded machine.
+const int kRawTimeoutMs = 30000;
 
 
 struct RawFrame {

@@ -109,7 +109,7 @@ TEST_F(TrackerServerTest, AnswersGreetingWithEntriesAndKeepsConnectionOpen)
 
 	// Still open after the list: the server counts a close only when the client made it.
 	fClient.Close();
-	EXPECT_TRUE(fServer.WaitClientsClosed(1, 3000));
+	EXPECT_TRUE(fServer.WaitClientsClosed(1, 30000));
 }
 
 

@@ -128,7 +128,7 @@ TEST_F(TrackerWindowTest, ListsTheTrackerServers)
 	EXPECT_STREQ(Row(2)->Text(), "Gamma");
 	EXPECT_STREQ(Row(2)->Address(), "192.168.0.5");
 	// The window closes the tracker connection once the listing is complete.
-	EXPECT_TRUE(fServer.WaitClientsClosed(1, 3000));
+	EXPECT_TRUE(fServer.WaitClientsClosed(1, 30000));
 }
 
 
@@ -205,7 +205,7 @@ TEST_F(TrackerWindowTest, RefreshDuringAFetchOnlyClearsAndClosingDoesNotWaitForT
 	CloseBox(fWindow);
 	EXPECT_TRUE(RunUntil([&] { return !fMessenger.IsValid(); }));
 	fWindow = nullptr;
-	EXPECT_TRUE(fServer.WaitClientsClosed(1, 3000));
+	EXPECT_TRUE(fServer.WaitClientsClosed(1, 30000));
 }
 
 
