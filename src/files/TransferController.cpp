@@ -446,17 +446,21 @@ TransferController::ConnectionEnded()
 }
 
 
-// Progress before the first byte ("moving" false) leaves a queued row queued.
+// Progress before the first byte ("moving" false) leaves a queued row queued. The file's
+// name is kept after Stop too: a Stop handled before the worker's first news still leaves a
+// part, which Resume completes under that name.
 void
 TransferController::_Progress(BMessage* progress)
 {
 	int32 id = progress->GetInt32("id", 0);
 	auto found = fEntries.find(id);
-	if (found == fEntries.end() || found->second.worker == nullptr || found->second.stopped)
+	if (found == fEntries.end() || found->second.worker == nullptr)
 		return;
 	Entry& entry = found->second;
-	bool moving = progress->GetBool("moving", false);
 	entry.localPath = progress->GetString("localpath", entry.localPath.String());
+	if (entry.stopped)
+		return;
+	bool moving = progress->GetBool("moving", false);
 	BMessage update(kMsgUpdateTransfer);
 	update.AddInt32("id", id);
 	update.AddInt64("done", progress->GetInt64("done", 0));
@@ -720,7 +724,10 @@ TransferController::_IsRunning(int32 id)
 
 
 // A download that starts over takes the place of an empty part its last attempt left, which
-// would only stand beside the new file.
+// would only stand beside the new file. A request stopped while its answer was still to come
+// is taken up again when it asks for the same bytes: its answer starts the download, and the
+// server, which may count an answered request as one of the user's downloads, is not asked
+// twice.
 bool
 TransferController::_Request(int32 id, uint32 from, bool resume)
 {
@@ -729,6 +736,15 @@ TransferController::_Request(int32 id, uint32 from, bool resume)
 	if (!resume && entry.partial.IsKnown() && entry.partial.size == 0
 		&& now.Read(entry.partial.path.String()) && now == entry.partial) {
 		unlink(entry.partial.path.String());
+	}
+	auto stopped = std::find_if(fPending.begin(), fPending.end(), [&](const Pending& pending) {
+		return pending.id == id && pending.stopped && pending.resume == resume
+			&& pending.resumeFrom == from;
+	});
+	if (stopped != fPending.end()) {
+		stopped->stopped = false;
+		_UpdateRow(id, TransferRow::kWaiting);
+		return true;
 	}
 	uint32 request = fClient->RequestDownload(entry.folder, entry.rawName.String(), from);
 	if (request == 0) {

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <MessageQueue.h>
 #include <OS.h>
 #include <Roster.h>
 #include <StatusBar.h>
@@ -186,6 +189,17 @@ protected:
 				? WireRead32(resume->data.data() + 46) : 0);
 		}
 		return offsets;
+	}
+
+	// Waits on the condition without handling any window's messages, which stay queued.
+	bool WaitWithoutDispatching(const std::function<bool()>& condition)
+	{
+		for (int i = 0; i < 30000; i++) {
+			if (condition())
+				return true;
+			snooze(1000);
+		}
+		return false;
 	}
 
 	// Everything the client sent before now has reached the server.
@@ -494,6 +508,52 @@ TEST_F(TransferFlow, ResumeOnAnotherServerStartsANewFile)
 }
 
 
+// Stop that the main window handles after the download's worker has started, but before
+// anything the worker says of its file: the part it leaves is still resumed into the file
+// it was made for.
+TEST_F(TransferFlow, StopBeforeTheWorkersFirstNewsResumesTheSameFile)
+{
+	SetBehaviour(kSlowRate / 2);
+	fServer.HoldDownloadReplies(true);
+	Download(3);
+	ASSERT_TRUE(RunUntil([&] { return fServer.HeldDownloadReplies() == 1
+		&& Row(Name(3)) != nullptr; }));
+	BMessage stop(TransfersWindow::kMsgStopTransfer);
+	stop.AddInt32("id", Row(Name(3))->Id());
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
+	// From here until the part has bytes nothing is dispatched but the answer: the Stop is
+	// queued ahead of the worker's first message.
+	ASSERT_TRUE(WaitWithoutDispatching([&] {
+		return fWindow->CountQueuedMessages() > 0; }));
+	ASSERT_TRUE(fWindow->Lock());
+	std::unique_ptr<BMessage> ready(fWindow->MessageQueue()->NextMessage());
+	bool answer = ready != nullptr && ready->what == kHLDownloadReady;
+	if (answer)
+		fWindow->DispatchMessage(ready.get(), fWindow);
+	fWindow->Unlock();
+	ASSERT_TRUE(answer);
+	ASSERT_TRUE(fTransfers->Lock());
+	fTransfers->MessageReceived(&stop);
+	fTransfers->Unlock();
+	ASSERT_TRUE(WaitWithoutDispatching([&] {
+		std::error_code error;
+		return fs::file_size(Part(3), error) > 0 && !error; }));
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
+		&& !Row(Name(3))->FindView("resume")->IsHidden(); })) << Row(Name(3))->StateText();
+	ASSERT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
+	uintmax_t partial = fs::file_size(Part(3));
+
+	SetBehaviour(0);
+	Press(Name(3), "resume");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kComplete); }))
+		<< Transcript();
+	EXPECT_EQ(partial, LastResumeOffset());
+	EXPECT_TRUE(Saved(Name(3), Contents(kBigSize, 3)));
+	EXPECT_FALSE(fs::exists(Part(3)));
+}
+
+
 struct ResumeCase {
 	const char* name;
 	bool honourResume;
@@ -636,6 +696,8 @@ TEST_F(TransferFlow, FolderResumesWithOnlyWhatIsMissing)
 	EXPECT_TRUE(RunUntil([] { return find_thread("HL:Download") < 0; }));
 	EXPECT_EQ(1u, Count(Transcript(), "*** Folder download cancelled: " + folder + " ("));
 	EXPECT_EQ(0u, Count(Transcript(), "Folder download complete"));
+	// Every request sent before Stop is counted, also one whose answer is still to come.
+	RoundTrip();
 	uintmax_t parts[4];
 	size_t asked[4];
 	for (int i = 0; i < 4; i++) {
@@ -655,8 +717,14 @@ TEST_F(TransferFlow, FolderResumesWithOnlyWhatIsMissing)
 		SCOPED_TRACE(i);
 		EXPECT_TRUE(ReadFile(saved / "Sub" / Name(i)) == Contents(kBigSize, 10 + i));
 		EXPECT_FALSE(fs::exists(saved / "Sub" / (Name(i) + ".part")));
+		// A file whose request was still unanswered at Stop is not asked for again: that
+		// request's answer starts it. One with a part was answered and is asked once more.
 		std::vector<uint32> again = Requests(kCmdGetFile, Name(i));
-		ASSERT_EQ(asked[i] + 1, again.size());
+		ASSERT_FALSE(again.empty());
+		EXPECT_LE(again.size(), asked[i] + 1);
+		if (parts[i] > 0) {
+			EXPECT_EQ(asked[i] + 1, again.size());
+		}
 		EXPECT_EQ(parts[i], again.back());
 	}
 	// The five files and Sub, no part and no second copy beside them.
@@ -699,7 +767,10 @@ TEST_F(TransferFlow, FolderUploadResumesWithTheFilesNotYetSent)
 	upload.AddString("localpath", local.c_str());
 	upload.AddBool("folder", true);
 	fWindow->PostMessage(&upload);
+	// Stopped once the first large file is asked for: the small one alone makes the row move
+	// too, before the folder it goes into is made.
 	ASSERT_TRUE(RunUntil([&] { return uploaded().count("Uploads/" + folder + "/a small.txt")
+		&& Requests(kCmdPutFile, Name(0)).size() == 1
 		&& RowIn(folder, TransferRow::kMoving); })) << Transcript();
 	Press(folder, "stop");
 	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }))
@@ -748,6 +819,36 @@ TEST_F(TransferFlow, FolderAsksForAFewFilesAtATime)
 	for (int i = 0; i < 6; i++) {
 		EXPECT_TRUE(ReadFile(fDownloads / folder / ("file " + std::to_string(i)))
 			== Contents(100, i)) << i;
+	}
+}
+
+
+// Resume of a folder stopped while its files' answers are still to come asks for none of
+// them again: the answers that come start them.
+TEST_F(TransferFlow, FolderStoppedBeforeItsAnswersAsksForNoFileTwice)
+{
+	std::string folder = fPrefix + "Held";
+	for (int i = 0; i < 4; i++)
+		fServer.Files().AddFile(folder, "file " + std::to_string(i), Contents(100, i));
+	fServer.HoldDownloadReplies(true);
+	DownloadFolder(folder);
+	ASSERT_TRUE(RunUntil([&] { return fServer.HeldDownloadReplies() == 3
+		&& Row(folder) != nullptr; }));
+	Press(folder, "stop");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kCancelled); }));
+	Press(folder, "resume");
+	ASSERT_TRUE(RunUntil([&] { return RowIn(folder, TransferRow::kWaiting); }));
+	RoundTrip();
+	EXPECT_EQ(3u, fServer.HeldDownloadReplies());
+
+	fServer.HoldDownloadReplies(false);
+	fServer.ReleaseDownloadReplies();
+	ASSERT_TRUE(RunUntil([&] { return TranscriptHas("*** Folder download complete: " + folder
+		+ " (4 files"); })) << Transcript();
+	for (int i = 0; i < 4; i++) {
+		std::string name = "file " + std::to_string(i);
+		EXPECT_EQ(1u, Requests(kCmdGetFile, name).size()) << name;
+		EXPECT_TRUE(ReadFile(fDownloads / folder / name) == Contents(100, i)) << name;
 	}
 }
 
