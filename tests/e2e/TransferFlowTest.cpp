@@ -522,17 +522,20 @@ TEST_F(TransferFlow, StopBeforeTheWorkersFirstNewsResumesTheSameFile)
 	stop.AddInt32("id", Row(Name(3))->Id());
 	fServer.HoldDownloadReplies(false);
 	fServer.ReleaseDownloadReplies();
-	// From here until the part has bytes nothing is dispatched but the answer: the Stop is
-	// queued ahead of the worker's first message.
-	ASSERT_TRUE(WaitWithoutDispatching([&] {
-		return fWindow->CountQueuedMessages() > 0; }));
-	ASSERT_TRUE(fWindow->Lock());
-	std::unique_ptr<BMessage> ready(fWindow->MessageQueue()->NextMessage());
-	bool answer = ready != nullptr && ready->what == kHLDownloadReady;
-	if (answer)
-		fWindow->DispatchMessage(ready.get(), fWindow);
-	fWindow->Unlock();
-	ASSERT_TRUE(answer);
+	// From here until the part has bytes the main window handles only what came up to the
+	// answer: the Stop is queued ahead of the worker's first message.
+	uint32 handled = 0;
+	while (handled != kHLDownloadReady) {
+		ASSERT_TRUE(WaitWithoutDispatching([&] {
+			return fWindow->CountQueuedMessages() > 0; }));
+		ASSERT_TRUE(fWindow->Lock());
+		std::unique_ptr<BMessage> next(fWindow->MessageQueue()->NextMessage());
+		if (next != nullptr)
+			fWindow->DispatchMessage(next.get(), fWindow);
+		fWindow->Unlock();
+		ASSERT_NE(nullptr, next);
+		handled = next->what;
+	}
 	ASSERT_TRUE(fTransfers->Lock());
 	fTransfers->MessageReceived(&stop);
 	fTransfers->Unlock();
