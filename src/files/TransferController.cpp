@@ -583,18 +583,28 @@ TransferController::_Stop(BMessage* message)
 		_UpdateRow(id, TransferRow::kCancelled);
 		return;
 	}
-	if (entry.stopped)
-		return;
-	Pending* pending = _FindPending(id);
-	if (pending != nullptr)
-		pending->stopped = true;
-	else if (entry.worker != nullptr) {
-		entry.worker->Stop();
-		entry.stopped = true;
-	} else
+	if (entry.stopped || !_StopFile(id))
 		return;
 	_UpdateRow(id, TransferRow::kCancelled);
 	fTranscript.TransferCancelled(!entry.upload, entry.name.String());
+}
+
+
+// Its request, when the answer has not come, or its worker: false when neither runs.
+bool
+TransferController::_StopFile(int32 id)
+{
+	Pending* pending = _FindPending(id);
+	if (pending != nullptr) {
+		pending->stopped = true;
+		return true;
+	}
+	Entry& entry = fEntries[id];
+	if (entry.worker == nullptr)
+		return false;
+	entry.worker->Stop();
+	entry.stopped = true;
+	return true;
 }
 
 
@@ -1004,10 +1014,7 @@ TransferController::StartFolder(bool upload, const char* name, const char* local
 	Entry& entry = fEntries[id];
 	entry.name = name;
 	entry.localPath = localPath;
-	Folder& folder = fFolders[id];
-	folder.upload = upload;
-	folder.name = name;
-	folder.localPath = localPath;
+	fFolders[id];
 	return id;
 }
 
@@ -1021,7 +1028,7 @@ TransferController::AddFolderFile(int32 folder, const FolderPath& serverFolder,
 		return;
 	int32 id = fNextId++;
 	Entry& entry = fEntries[id];
-	entry.upload = found->second.upload;
+	entry.upload = fEntries[folder].upload;
 	entry.folder = serverFolder;
 	entry.name = name;
 	entry.rawName = rawName;
@@ -1116,6 +1123,7 @@ TransferController::_UpdateFolderRow(int32 id)
 	if (found == fFolders.end())
 		return;
 	const Folder& folder = found->second;
+	const Entry& entry = fEntries[id];
 	bool whole = folder.whole == (int32)folder.files.size() && folder.trouble.IsEmpty();
 	int32 state = TransferRow::kWaiting;
 	if (folder.stopped)
@@ -1134,8 +1142,8 @@ TransferController::_UpdateFolderRow(int32 id)
 	update.AddInt32("filesdone", folder.whole);
 	update.AddInt32("files", (int32)folder.files.size());
 	update.AddString("current", state == TransferRow::kMoving ? folder.current : BString());
-	if (!folder.upload && folder.whole > 0)
-		update.AddString("localpath", folder.localPath);
+	if (!entry.upload && folder.whole > 0)
+		update.AddString("localpath", entry.localPath);
 	fWindowMessenger.SendMessage(&update);
 }
 
@@ -1236,13 +1244,14 @@ void
 TransferController::_EndFolder(int32 id)
 {
 	Folder& folder = fFolders[id];
+	const Entry& entry = fEntries[id];
 	folder.ended = true;
 	_UpdateFolderRow(id);
 	bool whole = folder.whole == (int32)folder.files.size() && folder.trouble.IsEmpty();
-	fTranscript.FolderDone(!folder.upload, folder.name.String(), folder.whole,
+	fTranscript.FolderDone(!entry.upload, entry.name.String(), folder.whole,
 		(int32)folder.files.size(), whole ? nullptr : _FolderReason(folder).String(),
-		folder.localPath.String());
-	if (!folder.upload)
+		entry.localPath.String());
+	if (!entry.upload)
 		return;
 	BMessage ended(kMsgUploadEnded);
 	ended.AddInt32("id", id);
@@ -1258,23 +1267,17 @@ void
 TransferController::_StopFolder(int32 id)
 {
 	Folder& folder = fFolders[id];
+	const Entry& entry = fEntries[id];
 	if (folder.stopped || folder.ended)
 		return;
 	folder.stopped = true;
 	for (int32 file : folder.active) {
-		Pending* pending = _FindPending(file);
-		Entry& entry = fEntries[file];
-		if (pending != nullptr)
-			pending->stopped = true;
-		else if (entry.worker != nullptr) {
-			entry.worker->Stop();
-			entry.stopped = true;
-		}
+		_StopFile(file);
 		_UpdateRow(file, TransferRow::kCancelled);
 	}
 	folder.active.clear();
 	_UpdateFolderRow(id);
-	fTranscript.FolderCancelled(!folder.upload, folder.name.String(), folder.whole,
+	fTranscript.FolderCancelled(!entry.upload, entry.name.String(), folder.whole,
 		(int32)folder.files.size());
 }
 
@@ -1285,14 +1288,11 @@ void
 TransferController::_ResumeFolder(int32 id)
 {
 	Folder& folder = fFolders[id];
+	const Entry& entry = fEntries[id];
 	if ((!folder.stopped && !folder.ended) || folder.whole == (int32)folder.files.size())
 		return;
 	if (fClient == nullptr) {
-		BMessage update(kMsgUpdateTransfer);
-		update.AddInt32("id", id);
-		update.AddInt32("state", TransferRow::kFailed);
-		update.AddString("reason", "not connected to the server");
-		fWindowMessenger.SendMessage(&update);
+		_UpdateRow(id, TransferRow::kFailed, "not connected to the server");
 		return;
 	}
 	folder.stopped = false;
@@ -1303,10 +1303,10 @@ TransferController::_ResumeFolder(int32 id)
 		if (fEntries[file].shownState != TransferRow::kComplete)
 			folder.waiting.push_back(file);
 	}
-	if (folder.upload)
-		fTranscript.UploadRequested(folder.name.String());
+	if (entry.upload)
+		fTranscript.UploadRequested(entry.name.String());
 	else
-		fTranscript.DownloadRequested(folder.name.String());
+		fTranscript.DownloadRequested(entry.name.String());
 	_UpdateFolderRow(id);
 	_FillFolder(id);
 }

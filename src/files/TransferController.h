@@ -125,10 +125,8 @@ private:
 		uint64 shownTotal = 0;
 	};
 
+	// Its direction, name and local path are those of its entry.
 	struct Folder {
-		bool upload = false;
-		BString name;
-		BString localPath;
 		// Its files in the order they came, and those not asked for yet.
 		std::vector<int32> files;
 		std::deque<int32> waiting;
@@ -171,6 +169,7 @@ private:
 	void _Remove(int32 id);
 	void _ClearFinished();
 	bool _IsRunning(int32 id);
+	bool _StopFile(int32 id);
 	// False when the request could not be sent, and the row has ended.
 	bool _Request(int32 id, uint32 from, bool resume);
 	void _NotSent(int32 id);

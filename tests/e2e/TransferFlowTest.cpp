@@ -235,6 +235,19 @@ protected:
 		return bar->CurrentValue() / bar->MaxValue();
 	}
 
+	// Stops file 3 once more than the fraction of it has come, and waits until its worker
+	// has ended and Resume shows: what it left is known only then.
+	bool StopPartway(float fraction)
+	{
+		const std::string name = Name(3);
+		if (!RunUntil([&] { return RowIn(name, TransferRow::kMoving)
+				&& Fraction(name) > fraction; }))
+			return false;
+		Press(name, "stop");
+		return RunUntil([&] { return RowIn(name, TransferRow::kCancelled)
+			&& !Row(name)->FindView("resume")->IsHidden(); });
+	}
+
 	void Press(const std::string& name, const char* button)
 	{
 		Click(dynamic_cast<BButton*>(Row(name)->FindView(button)));
@@ -424,11 +437,7 @@ TEST_F(TransferFlow, DownloadingAgainResumesFromThePart)
 {
 	SetBehaviour(kSlowRate / 2);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.1f; }));
-	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.1f));
 	uintmax_t partial = fs::file_size(Part(3));
 	SetBehaviour(0);
 	Download(3);
@@ -448,11 +457,7 @@ TEST_F(TransferFlow, PartOfAnEarlierRunResumesButAForeignOneDoesNot)
 {
 	SetBehaviour(kSlowRate / 2);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.1f; }));
-	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.1f));
 	uintmax_t partial = fs::file_size(Part(3));
 	fTransfers->PostMessage(TransfersWindow::kMsgClearFinished);
 	ASSERT_TRUE(RunUntil([&] { return fTransfers->CountRows() == 0; }));
@@ -485,11 +490,7 @@ TEST_F(TransferFlow, ResumeOnAnotherServerStartsANewFile)
 	ASSERT_TRUE(other.Start());
 	SetBehaviour(kSlowRate / 2);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.1f; }));
-	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.1f));
 	std::string part = ReadFile(Part(3));
 
 	fWindow->PostMessage(kMsgToolDisconnect);
@@ -573,12 +574,7 @@ TEST_P(ResumeFlow, CompletesTheFileByteForByte)
 {
 	SetBehaviour(kSlowRate / 2);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.1f; }));
-	Press(Name(3), "stop");
-	// Resume shows once the worker has ended and what it left is known.
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.1f));
 	uintmax_t partial = fs::file_size(Part(3));
 	ASSERT_GT(partial, 0u);
 
@@ -608,17 +604,9 @@ TEST_F(TransferFlow, ResumeRightAfterASecondStopCompletesTheFile)
 {
 	SetBehaviour(kSlowRate / 2);
 	Download(3);
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.1f; }));
-	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.1f));
 	Press(Name(3), "resume");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kMoving)
-		&& Fraction(Name(3)) > 0.4f; }));
-	Press(Name(3), "stop");
-	ASSERT_TRUE(RunUntil([&] { return RowIn(Name(3), TransferRow::kCancelled)
-		&& !Row(Name(3))->FindView("resume")->IsHidden(); }));
+	ASSERT_TRUE(StopPartway(0.4f));
 
 	SetBehaviour(0);
 	Press(Name(3), "resume");
